@@ -1,0 +1,100 @@
+#pragma once
+// The file services the portable core needs, one interface with a POSIX and a
+// Win32 implementation. Paths are UTF-8 strings of any length; the Win32 side
+// widens them and adds the long-path prefix itself, so callers never do.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace quillet::platform {
+
+// The separator the native file system prefers; the core joins paths with it.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+using FileTime = std::chrono::system_clock::time_point;
+
+struct FileStatus {
+    bool isFolder = false;
+    std::uint64_t size = 0;
+    FileTime lastWrite{};
+};
+
+struct FolderEntry {
+    std::string name; // name only, no folder part
+    FileStatus status;
+};
+
+struct VolumeSpace {
+    std::uint64_t freeBytes = 0;  // available to the calling user
+    std::uint64_t totalBytes = 0;
+};
+
+// A file opened for reading; closed when destroyed.
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // Reads up to buffer.size() bytes: the count read, 0 at the end of the
+    // file, or an error.
+    virtual std::size_t read(std::span<std::byte> buffer, std::error_code& error) = 0;
+};
+
+// A file opened for writing; closed when destroyed. A write error is sticky:
+// close() reports it too, so a caller may check only once at the end.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual std::error_code write(std::span<const std::byte> data) = 0;
+    // Flushes and closes; further writes fail.
+    virtual std::error_code close() = 0;
+};
+
+enum class CreateMode {
+    Exclusive, // fails when the file exists
+    Replace,   // creates or truncates
+};
+
+template <typename T>
+struct Result {
+    T value{};
+    std::error_code error;
+    explicit operator bool() const { return !error; }
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The entries of a folder (files and sub-folders, without "." and ".."),
+    // in the order the file system gives them.
+    virtual Result<std::vector<FolderEntry>> listFolder(const std::string& folder) = 0;
+    virtual Result<FileStatus> status(const std::string& path) = 0;
+    virtual Result<std::unique_ptr<InputFile>> openRead(const std::string& path) = 0;
+    virtual Result<std::unique_ptr<OutputFile>> create(const std::string& path, CreateMode mode) = 0;
+    // Never replaces: fails when `to` exists.
+    virtual std::error_code rename(const std::string& from, const std::string& to) = 0;
+    // Removes a file (not a folder).
+    virtual std::error_code remove(const std::string& path) = 0;
+    // Creates one folder; its parent must exist.
+    virtual std::error_code makeFolder(const std::string& path) = 0;
+    // Space of the volume that holds `path`.
+    virtual Result<VolumeSpace> space(const std::string& path) = 0;
+};
+
+// The implementation for the system the program was built for.
+std::unique_ptr<FileSystem> makeNativeFileSystem();
+
+// `folder` joined with `name` by one separator.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+} // namespace quillet::platform

@@ -1,0 +1,102 @@
+#include "recorder/Strings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillet::recorder {
+namespace {
+
+using namespace text;
+
+constexpr std::array kTable = {
+    StringEntry{kFolderA, "A"},
+    StringEntry{kFolderB, "B"},
+    StringEntry{kFolderC, "C"},
+    StringEntry{kFolderMusic, "MUSIC"},
+    StringEntry{kFolderVoice, "Voice"},
+    StringEntry{kRecorderNode, "Quillet"},
+    StringEntry{kBusy, "Uploading/Downloading/Formating Now!!!"},
+    StringEntry{kColumnName, "Name"},
+    StringEntry{kColumnType, "Type"},
+    StringEntry{kColumnSize, "Size"},
+    StringEntry{kColumnDate, "Date"},
+    StringEntry{kPercentComplete, "%d%% Complete"},
+    StringEntry{kPercentCompleteOfFiles, "%d%% Complete (%d/%d)"},
+    StringEntry{kItemsSelected, "%d item(s) selected"},
+    StringEntry{kFormatQuestion, "All data of the recorder will be deleted.\nDo you want to continue ?\n"},
+    StringEntry{kDeleteQuestion, "%d file(s) will be deleted.\nDo you want to continue ?"},
+    StringEntry{kSelectionPane, " "},
+    StringEntry{kFreeSpacePane, " "},
+    StringEntry{kNotAFile, "Please select a file, Not directory."},
+    StringEntry{kVoiceFileOnly, "Error : Please select voice file (*.QWF)"},
+    StringEntry{kFileOpenFailed, "File open failed."},
+    StringEntry{kTransferCancelled, "Up/Download canceled."},
+    StringEntry{kBiggerThanFree, "Selected files is bigger than free memory.  ( %s over )"},
+    StringEntry{kMusicFileOnly, "Error : Please select MP3 file (*.mp3) or WMA file ( *.wma)"},
+    StringEntry{kOverSpace, "    ( Recorder over space : %s )"},
+    StringEntry{kConverting, "Converting Now!!!"},
+    StringEntry{kFreeSpace, "    ( Recorder free space : %s )"},
+    StringEntry{kNewFolder, "New Folder"},
+    StringEntry{kTooManyFiles, "Error : Maximum 99 files can store in each folder."},
+    StringEntry{kCannotConvert, "This type of file can not be converted."},
+    StringEntry{kWaveFormatUnsupported, "The converting only supports 8K/16KHz, 16bit, Mono Wave data !!"},
+    StringEntry{kOverwriteQuestion, "\"%s\" already exists. It will be overwritten.\nDo you want to continue?"},
+    StringEntry{kFolderD, "D"},
+    StringEntry{kColumnKind, "Kind"},
+    StringEntry{kChooseOne, "Choose one file."},
+    StringEntry{kChooseSome, "Choose some files."},
+    StringEntry{kAbout, "About Quillet"},
+    StringEntry{kMp3BitRate, "MP3 File is Not Compatible Bit Rate"},
+    StringEntry{kNumberTaken, "\"%s\" already exists on the recorder, so the folder's numbering is broken.\n"
+                              "Nothing was overwritten; the files before it were copied."},
+    StringEntry{kRenameFailed, "\"%s\" could not be renamed to \"%s\".\n%s"},
+    StringEntry{kDeleteFailed, "\"%s\" could not be deleted.\n%s"},
+    StringEntry{kSwapUndoFailed, "The move could not be undone: \"%s\" is left as \"%s\".\n%s"},
+};
+
+static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));
+
+} // namespace
+
+std::span<const StringEntry> stringTable()
+{
+    return kTable;
+}
+
+std::string_view textOf(int id)
+{
+    const auto found = std::ranges::lower_bound(kTable, id, {}, &StringEntry::id);
+    return found != kTable.end() && found->id == id ? found->text : std::string_view{};
+}
+
+std::string fillText(std::string_view pattern, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    out.reserve(pattern.size());
+    auto next = args.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c != '%' || i + 1 == pattern.size()) {
+            out += c;
+            continue;
+        }
+        const char spec = pattern[++i];
+        if (spec == 'd' || spec == 's') {
+            if (next != args.end())
+                out += *next++;
+        } else if (spec == '%') {
+            out += '%';
+        } else {
+            out += c;
+            out += spec;
+        }
+    }
+    return out;
+}
+
+std::string messageText(int id, std::initializer_list<std::string_view> args)
+{
+    return fillText(textOf(id), args);
+}
+
+} // namespace quillet::recorder
