@@ -1,0 +1,28 @@
+# GoogleTest for both trees: Debian's package natively, built from Debian's source
+# package with the cross compiler for Windows.
+include(CTest)
+if(CMAKE_CROSSCOMPILING)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# quillet_add_test(NAME SOURCES... [LIBS libs...] [LABELS labels...])
+# One test program per call; CTest runs it (through Wine in the Windows tree).
+function(quillet_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QUILLET_VECTORS=${QUILLET_VECTORS_DIR};QUILLET_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    LABELS "${ARG_LABELS}")
+endfunction()
+
+# The shared codec vectors live beside the repository.
+set(QUILLET_VECTORS_DIR ${PROJECT_SOURCE_DIR}/../shared/codec-vectors CACHE PATH "Codec test vectors")

@@ -1,0 +1,72 @@
+#pragma once
+// ADPCM modes 4, 5 and 6: 3, 4 or 5 bits per sample, 240 samples per frame.
+
+#include <cstdint>
+#include <span>
+
+#include "qwfc/coder.h"
+
+namespace qwfc {
+
+// The quantizer, inverse-quantizer and step-size tables of one code width.
+struct AdpcmCodebook {
+    int bits;
+    std::span<const int16_t> decisionLevels; // m levels, ascending
+    std::span<const int16_t> logMagnitudes;  // one per code
+    std::span<const int32_t> stepWeights;    // W per code, already scaled
+    int signBit() const { return 1 << (bits - 1); }
+    int topCode() const { return (1 << bits) - 1; }
+};
+
+// The codebook of a width of 3, 4 or 5 bits, or nullptr.
+const AdpcmCodebook* adpcmCodebook(int bits);
+// The code width of an ADPCM mode (4, 5, 6), or 0.
+int adpcmBitsOfMode(unsigned mode);
+
+// The pole-zero predictor shared by both directions.
+class AdpcmPredictor {
+public:
+    // Feeds one quantized difference; returns the new signal estimate.
+    int32_t update(int32_t dq);
+    int32_t estimate() const { return se_; }
+
+private:
+    int32_t a1_ = 0, a2_ = 0;
+    int32_t b_[6] = {};
+    int32_t dq_[6] = {}; // dq_[0] is the most recent
+    int32_t sr1_ = 0, sr2_ = 0;
+    int32_t p1_ = 0, p2_ = 0;
+    int32_t se_ = 0, sez_ = 0;
+};
+
+// Step size and predictor of one direction: what encoder and decoder share.
+class AdpcmChannel {
+public:
+    explicit AdpcmChannel(const AdpcmCodebook& codebook) : codebook_(codebook) {}
+
+protected:
+    int quantize(int32_t d) const;
+    // Inverse-quantizes `code`, then adapts the step size to it.
+    int32_t reconstruct(int code);
+
+    const AdpcmCodebook& codebook_;
+    int16_t step_ = 544;
+    int16_t estimate_ = 0;
+    AdpcmPredictor predictor_;
+};
+
+class AdpcmEncoder final : public FrameEncoder, private AdpcmChannel {
+public:
+    explicit AdpcmEncoder(const AdpcmCodebook& codebook) : AdpcmChannel(codebook) {}
+    int encodeSample(int16_t x);
+    void encode(const int16_t* pcm, uint8_t* frame) override;
+};
+
+class AdpcmDecoder final : public FrameDecoder, private AdpcmChannel {
+public:
+    explicit AdpcmDecoder(const AdpcmCodebook& codebook) : AdpcmChannel(codebook) {}
+    int16_t decodeSample(int code);
+    void decode(const uint8_t* frame, int16_t* pcm) override;
+};
+
+} // namespace qwfc

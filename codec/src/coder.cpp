@@ -1,0 +1,58 @@
+#include "qwfc/coder.h"
+
+#include <array>
+
+#include "qwfc/adpcm.h"
+#include "qwfc/rate_converter.h"
+
+namespace qwfc {
+
+namespace {
+
+// Mode 0: 320 samples are converted down to 240 before the 5.3 kbit/s coder.
+class DownConvertingEncoder final : public FrameEncoder {
+public:
+    explicit DownConvertingEncoder(std::unique_ptr<FrameEncoder> inner) : inner_(std::move(inner)) {}
+    void encode(const int16_t* pcm, uint8_t* frame) override {
+        converter_.downConvert(pcm, converted_.data(), kOuterFrame);
+        inner_->encode(converted_.data(), frame);
+    }
+
+private:
+    static constexpr int kOuterFrame = 320;
+    std::unique_ptr<FrameEncoder> inner_;
+    RateConverter converter_{3, 4};
+    std::array<int16_t, 240> converted_{};
+};
+
+// Mode 0: the decoder's 240 samples are converted back up to 320.
+class UpConvertingDecoder final : public FrameDecoder {
+public:
+    explicit UpConvertingDecoder(std::unique_ptr<FrameDecoder> inner) : inner_(std::move(inner)) {}
+    void decode(const uint8_t* frame, int16_t* pcm) override {
+        inner_->decode(frame, decoded_.data());
+        converter_.upConvert(decoded_.data(), pcm, kInnerFrame);
+    }
+
+private:
+    static constexpr int kInnerFrame = 240;
+    std::unique_ptr<FrameDecoder> inner_;
+    RateConverter converter_{3, 4};
+    std::array<int16_t, kInnerFrame> decoded_{};
+};
+
+} // namespace
+
+std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode) {
+    if (const AdpcmCodebook* codebook = adpcmCodebook(adpcmBitsOfMode(mode)))
+        return std::make_unique<AdpcmEncoder>(*codebook);
+    return nullptr;
+}
+
+std::unique_ptr<FrameDecoder> makeDecoder(unsigned mode) {
+    if (const AdpcmCodebook* codebook = adpcmCodebook(adpcmBitsOfMode(mode)))
+        return std::make_unique<AdpcmDecoder>(*codebook);
+    return nullptr;
+}
+
+} // namespace qwfc
