@@ -24,7 +24,25 @@ protected:
         root_ = std::filesystem::temp_directory_path() / ("quillet-fs-" + std::to_string(random()));
         std::filesystem::create_directories(root_);
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override
+    {
+        // The standard library cannot walk folders beyond MAX_PATH on Windows:
+        // deep folders are removed one by one, deepest first, by the long name.
+        for (auto folder = deepFolders_.rbegin(); folder != deepFolders_.rend(); ++folder)
+            std::filesystem::remove(longName(*folder));
+        std::filesystem::remove_all(root_);
+    }
+
+    static std::filesystem::path longName(const std::string& path)
+    {
+#ifdef _WIN32
+        return L"\\\\?\\" + std::filesystem::path(path).wstring();
+#else
+        return path;
+#endif
+    }
+
+    std::vector<std::string> deepFolders_;
 
     std::string path(const std::string& name) const { return joinPath(root_.string(), name); }
 
@@ -127,6 +145,7 @@ TEST_F(FileSystemTest, PathsLongerThanTheOldWindowsLimitWork)
     for (int level = 0; level < 4; ++level) {
         folder = joinPath(folder, std::string(90, static_cast<char>('a' + level)));
         ASSERT_FALSE(fs_->makeFolder(folder)) << folder.size();
+        deepFolders_.push_back(folder);
     }
     ASSERT_GT(folder.size(), 360u);
     const std::string file = joinPath(folder, "IC_A0001.QWF");
