@@ -1,0 +1,76 @@
+#pragma once
+// The two conversions between QWF recordings and WAVE files, as jobs over the
+// file services, a coder, a progress sink, a cancel flag and a prompt.
+//
+// Both report Start once the input was accepted, Progress with the percent
+// done after every coded frame (never 100), and End exactly once, last. Every
+// failure is told to the user first and ends with EndCode::Failed; a
+// cancelled or failed job leaves no target behind, so a target that exists
+// after the job is complete.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "convert/StreamCoder.h"
+#include "convert/WaveFormat.h"
+#include "platform/FileSystem.h"
+#include "recorder/Job.h"
+
+namespace quillet::convert {
+
+enum class Direction { ToWave, ToQwf };
+
+struct ConversionPaths {
+    std::string source;
+    std::string target;
+};
+
+// How a WAVE file is coded: the rate put into the QWF header and the mode.
+struct QwfCoding {
+    std::uint16_t sampleRate = 8000;
+    std::uint16_t mode = 0;
+};
+
+// The quality dialog's answers: "LP" codes mode 0, "SP" mode 2, both at 8000 Hz.
+std::optional<QwfCoding> codingForType(std::string_view type);
+
+// What a conversion needs besides its paths.
+struct ConversionContext {
+    platform::FileSystem& files;
+    StreamCoder& coder;
+    recorder::ProgressSink& progress;
+    const recorder::CancelFlag& cancel;
+    recorder::Prompt& prompt;
+};
+
+// The target's name beside the source: the name with its last three
+// characters replaced ("memo.qwf" gives "memo.WAV"), or nothing when the
+// name's extension is not the one the direction converts (".QWF" for
+// ToWave, ".WAV" for ToQwf, letter case ignored).
+std::optional<std::string> targetNameFor(const std::string& name, Direction direction);
+
+// Asks before an existing `target` is overwritten and removes it when the user
+// agrees. True when the target is free now.
+bool confirmReplace(platform::FileSystem& files, recorder::Prompt& prompt, const std::string& target);
+
+// The conversion starter's checks for the file `name` in `folder`: tells
+// "This type of file can not be converted." for a wrong extension, asks about
+// an existing target. Nothing when the conversion must not start.
+std::optional<ConversionPaths> prepareConversion(platform::FileSystem& files, recorder::Prompt& prompt,
+                                                 const std::string& folder, const std::string& name,
+                                                 Direction direction);
+
+// True when the WAVE format can be coded: mono, 16 bits, 8000 or 16000 Hz.
+bool isConvertibleWave(const WaveFormat& format);
+
+// Decodes a QWF recording into a 16-bit mono WAVE file at the stream's rate.
+// A trailing partial frame is dropped.
+recorder::EndCode convertQwfToWave(const ConversionPaths& paths, const ConversionContext& context);
+
+// Codes the samples of a WAVE file's "data" chunk into a QWF recording with a
+// long header. The last frame is padded with silence.
+recorder::EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context);
+
+} // namespace quillet::convert

@@ -1,0 +1,28 @@
+#pragma once
+// The size, date and kind texts that the file lists show for a file.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace quillet::convert {
+
+// The size in whole kilobytes, rounded up, with thousands commas: "1,206KB".
+std::string GetSizeText(std::uint64_t sizeBytes);
+
+// The last-write time in local time, short date then time without seconds.
+// A time the system cannot convert gives the text of time 0.
+std::string GetDateText(platform::FileTime lastWrite);
+
+// The recording kind by the file's extension (letter case ignored):
+// QWF files by the mode in their long header ("SLP", "LP", "HQ", "SP", "SHQ",
+// or empty), WAVE files by their sample rate ("8KHz"), anything else empty.
+// Reads only the file's header, with a codec of its own: it never touches the
+// stream of a running conversion.
+std::string GetKindText(platform::FileSystem& files, const std::string& path);
+
+// The list's name for a QWF mode at a sample rate; empty for modes it has none for.
+std::string qwfKindName(unsigned mode, unsigned sampleRate);
+
+} // namespace quillet::convert

@@ -1,0 +1,55 @@
+#pragma once
+// Writes a RIFF WAVE file of 16-bit mono PCM:
+//   "RIFF" size "WAVE" "fmt " 18 <format record> "data" size <samples> [pad byte]
+// The file services write front to back only, so the caller announces the
+// number of sample bytes when it creates the file and both sizes are final from
+// the first byte on; WaveFinish fails when a different number of bytes came.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <system_error>
+
+#include "convert/WaveFormat.h"
+#include "platform/FileSystem.h"
+
+namespace quillet::convert {
+
+inline constexpr std::size_t kWaveHeaderBytes = 46;
+
+class WaveWriter {
+public:
+    explicit WaveWriter(platform::FileSystem& files) : files_(files) {}
+
+    // The format of the next file: 16-bit mono PCM at `sampleRate`.
+    void WaveSetFormat(std::uint16_t sampleRate) { format_ = pcmMono16(sampleRate); }
+
+    // Creates or truncates `path` and writes everything up to the first sample.
+    // False when the file cannot be created or `dataBytes` does not fit the
+    // 32-bit sizes of a RIFF file.
+    bool WaveCreate(const std::string& path, std::uint64_t dataBytes);
+
+    // Appends samples; false (and nothing written) past the announced size,
+    // false when the write fails.
+    bool WaveWrite(std::span<const std::byte> samples);
+
+    // Adds the pad byte of an odd data size and closes the file. False when the
+    // announced size was not reached or any write or the close failed.
+    bool WaveFinish();
+
+    bool isOpen() const { return file_ != nullptr; }
+    const WaveFormat& format() const { return format_; }
+    // Why the last call failed, when the file services said so.
+    std::error_code lastError() const { return error_; }
+
+private:
+    platform::FileSystem& files_;
+    WaveFormat format_ = pcmMono16(0);
+    std::unique_ptr<platform::OutputFile> file_;
+    std::uint32_t announced_ = 0;
+    std::uint32_t written_ = 0;
+    std::error_code error_;
+};
+
+} // namespace quillet::convert

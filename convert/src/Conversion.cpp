@@ -1,0 +1,282 @@
+#include "convert/Conversion.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "ByteReader.h"
+#include "LittleEndian.h"
+#include "convert/WaveReader.h"
+#include "convert/WaveWriter.h"
+#include "recorder/Strings.h"
+
+namespace quillet::convert {
+namespace {
+
+using recorder::EndCode;
+using recorder::JobProgress;
+using recorder::ProgressPhase;
+namespace text = recorder::text;
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::uint64_t percentOf(std::uint64_t done, std::uint64_t total)
+{
+    return total == 0 ? 0 : done * 100 / total;
+}
+
+// One run of a conversion: reports its phases and, unless kept, removes the
+// target it wrote when it stops.
+class ConversionRun {
+public:
+    ConversionRun(const ConversionContext& context, const std::string& target) : context_(context), target_(target) {}
+    ConversionRun(const ConversionRun&) = delete;
+    ConversionRun& operator=(const ConversionRun&) = delete;
+
+    void started() { report(ProgressPhase::Start, 0); }
+    void progressed(std::uint64_t percent) { report(ProgressPhase::Progress, static_cast<std::int64_t>(percent)); }
+    bool cancelRequested() const { return context_.cancel.load(); }
+
+    // From here on the target is ours to remove if the job does not complete;
+    // `close` closes it first (an open file cannot be removed everywhere).
+    void targetCreated(std::function<void()> close) { closeTarget_ = std::move(close); }
+
+    EndCode fail(int stringId)
+    {
+        discardTarget();
+        context_.prompt.tell(stringId, recorder::messageText(stringId));
+        return end(EndCode::Failed);
+    }
+
+    EndCode cancelled()
+    {
+        discardTarget();
+        return end(EndCode::Cancelled);
+    }
+
+    EndCode completed() { return end(EndCode::Done); }
+
+private:
+    void report(ProgressPhase phase, std::int64_t value)
+    {
+        JobProgress progress;
+        progress.phase = phase;
+        progress.value = value;
+        context_.progress.report(progress);
+    }
+
+    void discardTarget()
+    {
+        if (!closeTarget_)
+            return;
+        std::exchange(closeTarget_, nullptr)();
+        if (const std::error_code error = context_.files.remove(target_))
+            context_.prompt.tell(text::kDeleteFailed, recorder::messageText(text::kDeleteFailed, {target_, error.message()}));
+    }
+
+    EndCode end(EndCode code)
+    {
+        report(ProgressPhase::End, static_cast<std::int64_t>(code));
+        return code;
+    }
+
+    const ConversionContext& context_;
+    const std::string& target_;
+    std::function<void()> closeTarget_;
+};
+
+// The frames of a QWF stream, read front to back. Bytes of the first 16 that
+// lie past a short header already belong to the first frame.
+class FrameSource {
+public:
+    FrameSource(ByteReader& reader, std::span<const std::uint8_t> carried) : reader_(reader), carried_(carried.begin(), carried.end()) {}
+
+    // True when a whole frame arrived.
+    bool read(std::span<std::uint8_t> frame, std::error_code& error)
+    {
+        const std::size_t fromCarried = std::min(frame.size(), carried_.size() - used_);
+        std::copy_n(carried_.begin() + static_cast<std::ptrdiff_t>(used_), fromCarried, frame.begin());
+        used_ += fromCarried;
+        const auto rest = std::as_writable_bytes(frame.subspan(fromCarried));
+        return reader_.readFull(rest, error) == rest.size();
+    }
+
+private:
+    ByteReader& reader_;
+    std::vector<std::uint8_t> carried_;
+    std::size_t used_ = 0;
+};
+
+} // namespace
+
+std::optional<QwfCoding> codingForType(std::string_view type)
+{
+    if (type == "LP")
+        return QwfCoding{8000, 0};
+    if (type == "SP")
+        return QwfCoding{8000, 2};
+    return std::nullopt;
+}
+
+std::optional<std::string> targetNameFor(const std::string& name, Direction direction)
+{
+    const auto dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : upper(name.substr(dot));
+    const bool toWave = direction == Direction::ToWave;
+    if (extension != (toWave ? ".QWF" : ".WAV"))
+        return std::nullopt;
+    return name.substr(0, name.size() - 3) + (toWave ? "WAV" : "QWF");
+}
+
+bool confirmReplace(platform::FileSystem& files, recorder::Prompt& prompt, const std::string& target)
+{
+    if (!files.status(target))
+        return true;
+    const std::string question = recorder::messageText(text::kOverwriteQuestion, {target});
+    if (prompt.ask(text::kOverwriteQuestion, question, recorder::Buttons::YesNo) != recorder::Answer::Yes)
+        return false;
+    if (const std::error_code error = files.remove(target)) {
+        prompt.tell(text::kDeleteFailed, recorder::messageText(text::kDeleteFailed, {target, error.message()}));
+        return false;
+    }
+    return true;
+}
+
+std::optional<ConversionPaths> prepareConversion(platform::FileSystem& files, recorder::Prompt& prompt,
+                                                 const std::string& folder, const std::string& name,
+                                                 Direction direction)
+{
+    const auto targetName = targetNameFor(name, direction);
+    if (!targetName) {
+        prompt.tell(text::kCannotConvert, recorder::messageText(text::kCannotConvert));
+        return std::nullopt;
+    }
+    ConversionPaths paths{platform::joinPath(folder, name), platform::joinPath(folder, *targetName)};
+    if (!confirmReplace(files, prompt, paths.target))
+        return std::nullopt;
+    return paths;
+}
+
+bool isConvertibleWave(const WaveFormat& format)
+{
+    const bool supportedRate = format.nSamplesPerSec == 8000 || format.nSamplesPerSec == 16000;
+    return format.nChannels == 1 && supportedRate && format.nAvgBytesPerSec == format.nSamplesPerSec * 2;
+}
+
+EndCode convertQwfToWave(const ConversionPaths& paths, const ConversionContext& context)
+{
+    ConversionRun run(context, paths.target);
+    auto opened = context.files.openRead(paths.source);
+    const auto status = context.files.status(paths.source);
+    if (!opened || !status)
+        return run.fail(text::kFileOpenFailed);
+
+    ByteReader reader(*opened.value);
+    std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
+    std::error_code error;
+    if (reader.readFull(std::as_writable_bytes(std::span(header)), error) != header.size())
+        return run.fail(error ? text::kFileOpenFailed : text::kCannotConvert);
+    run.started();
+
+    QwfHeader info{};
+    if (context.coder.openDecode(header, info) < 0)
+        return run.fail(text::kCannotConvert);
+
+    // The header may be longer than the bytes read so far, or shorter.
+    const std::uint64_t headerLength = info.header_length;
+    const std::uint64_t payload = status.value.size > headerLength ? status.value.size - headerLength : 0;
+    const std::uint64_t frames = payload / info.frame_bytes;
+    const std::size_t carriedFrom = static_cast<std::size_t>(std::min<std::uint64_t>(headerLength, header.size()));
+    if (headerLength > header.size() && !reader.skip(headerLength - header.size(), error) && error)
+        return run.fail(text::kFileOpenFailed);
+    FrameSource source(reader, std::span(header).subspan(carriedFrom));
+
+    WaveWriter writer(context.files);
+    writer.WaveSetFormat(info.sample_rate);
+    if (!writer.WaveCreate(paths.target, frames * info.pcm_frame * 2)) {
+        const bool tooLong = writer.lastError() == std::errc::file_too_large;
+        return run.fail(tooLong ? text::kCannotConvert : text::kFileOpenFailed);
+    }
+    run.targetCreated([&writer] { writer.WaveFinish(); });
+
+    std::vector<std::uint8_t> frame(info.frame_bytes);
+    std::vector<std::int16_t> pcm(info.pcm_frame);
+    std::vector<std::byte> samples(pcm.size() * 2);
+    std::uint64_t done = 0;
+    for (std::uint64_t n = 0; n < frames; ++n) {
+        if (run.cancelRequested())
+            return run.cancelled();
+        if (!source.read(frame, error))
+            return run.fail(text::kFileOpenFailed);
+        context.coder.decode(frame.data(), pcm.data());
+        for (std::size_t i = 0; i < pcm.size(); ++i)
+            put16(&samples[i * 2], static_cast<std::uint16_t>(pcm[i]));
+        if (!writer.WaveWrite(samples))
+            return run.fail(text::kFileOpenFailed);
+        done += info.frame_bytes;
+        if (done < payload)
+            run.progressed(percentOf(done, payload));
+    }
+    if (run.cancelRequested())
+        return run.cancelled();
+    if (!writer.WaveFinish())
+        return run.fail(text::kFileOpenFailed);
+    return run.completed();
+}
+
+EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context)
+{
+    ConversionRun run(context, paths.target);
+    WaveReader reader(context.files);
+    if (!reader.WaveOpen(paths.source) || !isConvertibleWave(reader.format()) || reader.dataAvailable() == 0)
+        return run.fail(text::kWaveFormatUnsupported);
+
+    QwfHeader info{};
+    std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
+    const int headerLength = context.coder.openEncode(coding.sampleRate, coding.mode, info, header);
+    if (headerLength < 0)
+        return run.fail(text::kCannotConvert);
+
+    auto created = context.files.create(paths.target, platform::CreateMode::Replace);
+    if (!created)
+        return run.fail(text::kFileOpenFailed);
+    platform::OutputFile& target = *created.value;
+    run.targetCreated([&target] { target.close(); });
+    run.started();
+
+    std::error_code error = target.write(std::as_bytes(std::span(header).first(static_cast<std::size_t>(headerLength))));
+    std::vector<std::byte> samples(std::size_t{info.pcm_frame} * 2);
+    std::vector<std::int16_t> pcm(info.pcm_frame);
+    std::vector<std::uint8_t> frame(info.frame_bytes);
+    const std::uint64_t total = reader.dataAvailable();
+    std::uint64_t done = 0;
+    while (!error && done < total) {
+        if (run.cancelRequested())
+            return run.cancelled();
+        // A short last read leaves the rest of the frame silent.
+        std::fill(samples.begin(), samples.end(), std::byte{0});
+        const std::size_t got = reader.readData(samples, error);
+        if (error || got == 0)
+            return run.fail(text::kFileOpenFailed);
+        for (std::size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = static_cast<std::int16_t>(get16(&samples[i * 2]));
+        context.coder.encode(pcm.data(), frame.data());
+        error = target.write(std::as_bytes(std::span(frame)));
+        done += got;
+        if (done < total)
+            run.progressed(percentOf(done, total));
+    }
+    if (error || target.close())
+        return run.fail(text::kFileOpenFailed);
+    return run.completed();
+}
+
+} // namespace quillet::convert

@@ -1,0 +1,98 @@
+#include "convert/FileTexts.h"
+
+#include <array>
+#include <cctype>
+#include <ctime>
+
+#include "ByteReader.h"
+#include "convert/WaveReader.h"
+#include "qwfc/header.h"
+
+namespace quillet::convert {
+namespace {
+
+std::string upperExtension(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    for (char& c : extension)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+std::string qwfKindText(platform::FileSystem& files, const std::string& path)
+{
+    auto opened = files.openRead(path);
+    if (!opened)
+        return {};
+    // A file shorter than the header leaves the rest of it zero.
+    std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
+    std::error_code error;
+    ByteReader(*opened.value).readFull(std::as_writable_bytes(std::span(header)), error);
+    QwfHeader info{};
+    if (qwfc::parseHeader(header.data(), info) != static_cast<int>(qwfc::kLongHeaderBytes))
+        return {};
+    return qwfKindName(info.mode, info.sample_rate);
+}
+
+std::string waveKindText(platform::FileSystem& files, const std::string& path)
+{
+    WaveReader reader(files);
+    reader.WaveOpen(path);
+    // A file that is no WAVE file shows the rate read so far, usually 0KHz.
+    return std::to_string(reader.format().nSamplesPerSec / 1000) + "KHz";
+}
+
+bool toLocalTime(std::time_t time, std::tm& local)
+{
+#ifdef _WIN32
+    return localtime_s(&local, &time) == 0;
+#else
+    return localtime_r(&time, &local) != nullptr;
+#endif
+}
+
+} // namespace
+
+std::string qwfKindName(unsigned mode, unsigned sampleRate)
+{
+    switch (mode) {
+    case 0: return "SLP";
+    case 2: return "LP";
+    case 4: return sampleRate == 16000 ? "HQ" : "SP";
+    case 5: return "SHQ";
+    default: return {};
+    }
+}
+
+std::string GetSizeText(std::uint64_t sizeBytes)
+{
+    std::string digits = std::to_string(sizeBytes / 1024 + (sizeBytes % 1024 != 0));
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return digits + "KB";
+}
+
+std::string GetDateText(platform::FileTime lastWrite)
+{
+    std::tm local{};
+    if (!toLocalTime(std::chrono::system_clock::to_time_t(lastWrite), local))
+        toLocalTime(0, local);
+    std::array<char, 260> date{};
+    std::array<char, 260> time{};
+    std::strftime(date.data(), date.size(), "%x", &local);
+    std::strftime(time.data(), time.size(), "%H:%M", &local);
+    return std::string(date.data()) + " " + time.data();
+}
+
+std::string GetKindText(platform::FileSystem& files, const std::string& path)
+{
+    const std::string extension = upperExtension(path);
+    if (extension == ".QWF")
+        return qwfKindText(files, path);
+    if (extension == ".WAV")
+        return waveKindText(files, path);
+    return {};
+}
+
+} // namespace quillet::convert
