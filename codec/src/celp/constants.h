@@ -3,9 +3,9 @@
 
 #include "basic_ops.h"
 
-namespace qwfc::celp {
+#include <qwfc/celp.h>
 
-enum class Rate { Rate53, Rate63 };
+namespace qwfc::celp {
 
 inline constexpr int Frame = 240;         // samples per frame
 inline constexpr int SubFrames = 4;
