@@ -1,0 +1,245 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace quillet::convert::testing {
+
+TempFolder::TempFolder()
+{
+    std::random_device random;
+    const auto folder = std::filesystem::temp_directory_path() / ("quillet-convert-" + std::to_string(random()));
+    std::filesystem::create_directories(folder);
+    root_ = folder.string();
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::string TempFolder::path(const std::string& name) const
+{
+    return platform::joinPath(root_, name);
+}
+
+std::optional<Bytes> readAll(platform::FileSystem& files, const std::string& path)
+{
+    auto opened = files.openRead(path);
+    if (!opened)
+        return std::nullopt;
+    Bytes content;
+    std::byte buffer[4096];
+    std::error_code error;
+    while (const std::size_t got = opened.value->read(buffer, error))
+        content.insert(content.end(), buffer, buffer + got);
+    if (error)
+        return std::nullopt;
+    return content;
+}
+
+void writeAll(platform::FileSystem& files, const std::string& path, const Bytes& content)
+{
+    auto created = files.create(path, platform::CreateMode::Replace);
+    ASSERT_TRUE(created) << path << ": " << created.error.message();
+    ASSERT_FALSE(created.value->write(content));
+    ASSERT_FALSE(created.value->close());
+}
+
+bool exists(platform::FileSystem& files, const std::string& path)
+{
+    return static_cast<bool>(files.status(path));
+}
+
+Bytes le16(std::uint32_t value)
+{
+    return {std::byte(value & 0xFF), std::byte(value >> 8 & 0xFF)};
+}
+
+Bytes le32(std::uint32_t value)
+{
+    return le16(value & 0xFFFF) + le16(value >> 16);
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes tag(const char (&fourCC)[5])
+{
+    Bytes out(4);
+    std::memcpy(out.data(), fourCC, 4);
+    return out;
+}
+
+RiffBuilder& RiffBuilder::chunk(const char (&id)[5], const Bytes& body)
+{
+    return chunkClaiming(id, static_cast<std::uint32_t>(body.size()), body);
+}
+
+RiffBuilder& RiffBuilder::chunkClaiming(const char (&id)[5], std::uint32_t claimed, const Bytes& body)
+{
+    chunks_ = chunks_ + tag(id) + le32(claimed) + body;
+    if (body.size() % 2 != 0)
+        chunks_.push_back(std::byte{0});
+    return *this;
+}
+
+Bytes RiffBuilder::build(const char (&riff)[5], const char (&form)[5]) const
+{
+    return tag(riff) + le32(static_cast<std::uint32_t>(4 + chunks_.size())) + tag(form) + chunks_;
+}
+
+Bytes pcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
+{
+    const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
+    return le16(1) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
+}
+
+Bytes testSamples(std::size_t count, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(-3000, 3000);
+    Bytes out;
+    out.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        // A slow sweep with some noise: something a voice coder has to work on.
+        const int value = static_cast<int>(8000.0 * ((i / 40) % 2 ? 1 : -1) * ((i % 40) / 40.0)) + noise(random);
+        const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+        out.push_back(std::byte(sample & 0xFF));
+        out.push_back(std::byte(sample >> 8));
+    }
+    return out;
+}
+
+Bytes monoWave(std::uint32_t rate, const Bytes& samples)
+{
+    return RiffBuilder().chunk("fmt ", pcmFormat(1, rate, 16)).chunk("data", samples).build();
+}
+
+recorder::Answer RecordingPrompt::ask(int stringId, const std::string& text, recorder::Buttons)
+{
+    asked.push_back({stringId, text});
+    return answer_;
+}
+
+void RecordingPrompt::tell(int stringId, const std::string& text, recorder::Icon)
+{
+    told.push_back({stringId, text});
+}
+
+void RecordingProgress::report(const recorder::JobProgress& progress)
+{
+    reports.push_back(progress);
+    if (cancel_ && progress.phase == recorder::ProgressPhase::Progress && progress.value >= cancelAt_)
+        cancel_->store(true);
+}
+
+void RecordingProgress::cancelAtPercent(recorder::CancelFlag& flag, std::int64_t percent)
+{
+    cancel_ = &flag;
+    cancelAt_ = percent;
+}
+
+std::vector<std::int64_t> RecordingProgress::percents() const
+{
+    std::vector<std::int64_t> out;
+    for (const auto& report : reports)
+        if (report.phase == recorder::ProgressPhase::Progress)
+            out.push_back(report.value);
+    return out;
+}
+
+namespace {
+
+class LimitedOutput final : public platform::OutputFile {
+public:
+    LimitedOutput(std::unique_ptr<platform::OutputFile> inner, std::uint64_t limit) : inner_(std::move(inner)), left_(limit) {}
+    std::error_code write(std::span<const std::byte> data) override
+    {
+        if (data.size() > left_)
+            return std::make_error_code(std::errc::no_space_on_device);
+        left_ -= data.size();
+        return inner_->write(data);
+    }
+    std::error_code close() override { return inner_->close(); }
+
+private:
+    std::unique_ptr<platform::OutputFile> inner_;
+    std::uint64_t left_;
+};
+
+class LimitedInput final : public platform::InputFile {
+public:
+    LimitedInput(std::unique_ptr<platform::InputFile> inner, std::uint64_t limit) : inner_(std::move(inner)), left_(limit) {}
+    std::size_t read(std::span<std::byte> buffer, std::error_code& error) override
+    {
+        if (left_ == 0) {
+            error = std::make_error_code(std::errc::io_error);
+            return 0;
+        }
+        const std::size_t got = inner_->read(buffer.first(std::min<std::uint64_t>(buffer.size(), left_)), error);
+        left_ -= got;
+        return got;
+    }
+
+private:
+    std::unique_ptr<platform::InputFile> inner_;
+    std::uint64_t left_;
+};
+
+} // namespace
+
+platform::Result<std::vector<platform::FolderEntry>> FailingFileSystem::listFolder(const std::string& folder)
+{
+    return inner_.listFolder(folder);
+}
+
+platform::Result<platform::FileStatus> FailingFileSystem::status(const std::string& path)
+{
+    return inner_.status(path);
+}
+
+platform::Result<std::unique_ptr<platform::InputFile>> FailingFileSystem::openRead(const std::string& path)
+{
+    auto opened = inner_.openRead(path);
+    if (opened && readLimit_)
+        opened.value = std::make_unique<LimitedInput>(std::move(opened.value), *readLimit_);
+    return opened;
+}
+
+platform::Result<std::unique_ptr<platform::OutputFile>> FailingFileSystem::create(const std::string& path,
+                                                                                  platform::CreateMode mode)
+{
+    auto created = inner_.create(path, mode);
+    if (created && writeLimit_)
+        created.value = std::make_unique<LimitedOutput>(std::move(created.value), *writeLimit_);
+    return created;
+}
+
+std::error_code FailingFileSystem::rename(const std::string& from, const std::string& to)
+{
+    return inner_.rename(from, to);
+}
+
+std::error_code FailingFileSystem::remove(const std::string& path)
+{
+    return inner_.remove(path);
+}
+
+std::error_code FailingFileSystem::makeFolder(const std::string& path)
+{
+    return inner_.makeFolder(path);
+}
+
+platform::Result<platform::VolumeSpace> FailingFileSystem::space(const std::string& path)
+{
+    return inner_.space(path);
+}
+
+} // namespace quillet::convert::testing

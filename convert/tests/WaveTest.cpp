@@ -1,0 +1,208 @@
+#include "convert/WaveReader.h"
+#include "convert/WaveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace quillet::convert {
+namespace {
+
+using namespace testing;
+
+class WaveTest : public ::testing::Test {
+protected:
+    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    TempFolder folder_;
+    std::string path_ = folder_.path("sound.wav");
+};
+
+// The layout every WAVE file we write has, spelled out field by field.
+Bytes expectedHeader(std::uint32_t rate, std::uint32_t dataBytes, std::uint32_t pad = 0)
+{
+    return tag("RIFF") + le32(38 + dataBytes + pad) + tag("WAVE") + tag("fmt ") + le32(18) + le16(1) + le16(1) +
+           le32(rate) + le32(rate * 2) + le16(2) + le16(16) + le16(0) + tag("data") + le32(dataBytes);
+}
+
+TEST_F(WaveTest, WrittenFileHasTheExactLayout)
+{
+    const Bytes samples = testSamples(960);
+    WaveWriter writer(*files_);
+    writer.WaveSetFormat(16000);
+    ASSERT_TRUE(writer.WaveCreate(path_, samples.size()));
+    for (std::size_t at = 0; at < samples.size(); at += 640)
+        ASSERT_TRUE(writer.WaveWrite(std::span(samples).subspan(at, 640)));
+    ASSERT_TRUE(writer.WaveFinish());
+    EXPECT_FALSE(writer.isOpen());
+
+    const auto written = readAll(*files_, path_);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->size(), 46u + 1920u);
+    EXPECT_EQ(*written, expectedHeader(16000, 1920) + samples);
+}
+
+TEST_F(WaveTest, FinishRightAfterCreateGivesAnEmptyValidFile)
+{
+    WaveWriter writer(*files_);
+    writer.WaveSetFormat(8000);
+    ASSERT_TRUE(writer.WaveCreate(path_, 0));
+    ASSERT_TRUE(writer.WaveFinish());
+    EXPECT_EQ(readAll(*files_, path_), expectedHeader(8000, 0));
+
+    WaveReader reader(*files_);
+    ASSERT_TRUE(reader.WaveOpen(path_));
+    EXPECT_EQ(reader.dataSize(), 0u);
+    EXPECT_EQ(reader.format(), pcmMono16(8000));
+}
+
+TEST_F(WaveTest, OddDataSizeIsFollowedByAPadByte)
+{
+    const Bytes samples = {std::byte{1}, std::byte{2}, std::byte{3}};
+    WaveWriter writer(*files_);
+    writer.WaveSetFormat(8000);
+    ASSERT_TRUE(writer.WaveCreate(path_, samples.size()));
+    ASSERT_TRUE(writer.WaveWrite(samples));
+    ASSERT_TRUE(writer.WaveFinish());
+    EXPECT_EQ(readAll(*files_, path_), expectedHeader(8000, 3, 1) + samples + Bytes{std::byte{0}});
+}
+
+TEST_F(WaveTest, WriterRefusesMoreOrFewerBytesThanAnnounced)
+{
+    const Bytes samples = testSamples(10);
+    WaveWriter writer(*files_);
+    writer.WaveSetFormat(8000);
+    ASSERT_TRUE(writer.WaveCreate(path_, 16));
+    EXPECT_FALSE(writer.WaveWrite(samples)) << "20 bytes do not fit in 16";
+    ASSERT_TRUE(writer.WaveWrite(std::span(samples).first(10)));
+    EXPECT_FALSE(writer.WaveFinish()) << "a file missing 6 of its bytes is not complete";
+    EXPECT_FALSE(writer.isOpen());
+}
+
+TEST_F(WaveTest, WriterRefusesSizesBeyondThe32BitFields)
+{
+    WaveWriter writer(*files_);
+    writer.WaveSetFormat(8000);
+    EXPECT_FALSE(writer.WaveCreate(path_, std::uint64_t{UINT32_MAX} - 37));
+    EXPECT_EQ(writer.lastError(), std::errc::file_too_large);
+    EXPECT_FALSE(exists(*files_, path_));
+    EXPECT_TRUE(writer.WaveCreate(path_, std::uint64_t{UINT32_MAX} - 39));
+}
+
+TEST_F(WaveTest, WriterReportsAFailedCreate)
+{
+    WaveWriter writer(*files_);
+    EXPECT_FALSE(writer.WaveCreate(folder_.path("missing-folder/sound.wav"), 0));
+    EXPECT_TRUE(writer.lastError());
+    EXPECT_FALSE(writer.WaveWrite(testSamples(1)));
+    EXPECT_FALSE(writer.WaveFinish());
+}
+
+TEST_F(WaveTest, WriterReportsAFailingWrite)
+{
+    FailingFileSystem failing(*files_);
+    failing.failWritesAfter(100);
+    WaveWriter writer(failing);
+    writer.WaveSetFormat(8000);
+    ASSERT_TRUE(writer.WaveCreate(path_, 200));
+    EXPECT_FALSE(writer.WaveWrite(testSamples(100)));
+    EXPECT_EQ(writer.lastError(), std::errc::no_space_on_device);
+    EXPECT_FALSE(writer.WaveFinish());
+}
+
+struct ReaderCase {
+    const char* name;
+    Bytes file;
+    bool opens;
+    std::uint32_t dataSize;
+    std::uint64_t available;
+    std::uint32_t rate; // the format record as far as it was read
+};
+
+class WaveReaderCases : public WaveTest, public ::testing::WithParamInterface<ReaderCase> {};
+
+TEST_P(WaveReaderCases, OpensWhatARiffWaveFileIs)
+{
+    const ReaderCase& c = GetParam();
+    writeAll(*files_, path_, c.file);
+    WaveReader reader(*files_);
+    EXPECT_EQ(reader.WaveOpen(path_), c.opens);
+    EXPECT_EQ(reader.dataSize(), c.dataSize);
+    EXPECT_EQ(reader.dataAvailable(), c.available);
+    EXPECT_EQ(reader.format().nSamplesPerSec, c.rate);
+    EXPECT_EQ(reader.WaveClose(), c.opens) << "closing tells whether a file was open";
+}
+
+const Bytes kFmt8k = pcmFormat(1, 8000, 16);
+const Bytes kSamples = testSamples(50);
+const Bytes kList = tag("INFO") + tag("ISFT") + le32(3) + Bytes{std::byte{'q'}, std::byte{'w'}, std::byte{0}, std::byte{0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WaveReaderCases,
+    ::testing::Values(
+        ReaderCase{"Plain", monoWave(8000, kSamples), true, 100, 100, 8000},
+        ReaderCase{"NotRiff", RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).build("RIFX"), false, 0, 0, 0},
+        ReaderCase{"NotWave", RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).build("RIFF", "AVI "), false, 0, 0, 0},
+        ReaderCase{"ListBetweenFmtAndData",
+                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).chunk("data", kSamples).build(), true, 100, 100, 8000},
+        ReaderCase{"OddChunkIsPadded",
+                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("junk", Bytes(3)).chunk("data", kSamples).build(), true, 100, 100, 8000},
+        ReaderCase{"ExtensibleSizedFmt",
+                   RiffBuilder().chunk("fmt ", pcmFormat(1, 16000, 16) + le16(0) + Bytes(22)).chunk("data", kSamples).build(), true, 100, 100, 16000},
+        ReaderCase{"NoDataChunk", RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).build(), false, 0, 0, 8000},
+        ReaderCase{"NoFmtChunk", RiffBuilder().chunk("data", kSamples).build(), false, 0, 0, 0},
+        ReaderCase{"DataClaimsMoreThanTheFile",
+                   RiffBuilder().chunk("fmt ", kFmt8k).chunkClaiming("data", 1000, kSamples).build(), true, 1000, 100, 8000},
+        ReaderCase{"TrailingChunkAfterData",
+                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).chunk("LIST", kList).build(), true, 100, 100, 8000},
+        ReaderCase{"TruncatedHeader", Bytes{std::byte{'R'}, std::byte{'I'}, std::byte{'F'}}, false, 0, 0, 0},
+        ReaderCase{"Empty", Bytes{}, false, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WaveTest, DataIsReadFromTheDataChunkOnly)
+{
+    const Bytes trailing = tag("LIST") + le32(4) + tag("INFO");
+    writeAll(*files_, path_,
+             RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).chunk("data", kSamples).build() + trailing);
+    WaveReader reader(*files_);
+    ASSERT_TRUE(reader.WaveOpen(path_));
+    Bytes read(300);
+    std::error_code error;
+    const std::size_t got = reader.readData(read, error);
+    EXPECT_FALSE(error);
+    ASSERT_EQ(got, kSamples.size());
+    read.resize(got);
+    EXPECT_EQ(read, kSamples);
+    EXPECT_EQ(reader.readData(read, error), 0u);
+}
+
+TEST_F(WaveTest, ReaderRoundTripsWhatTheWriterWrote)
+{
+    const Bytes samples = testSamples(333);
+    WaveWriter writer(*files_);
+    writer.WaveSetFormat(12000);
+    ASSERT_TRUE(writer.WaveCreate(path_, samples.size()));
+    ASSERT_TRUE(writer.WaveWrite(samples));
+    ASSERT_TRUE(writer.WaveFinish());
+
+    WaveReader reader(*files_);
+    ASSERT_TRUE(reader.WaveOpen(path_));
+    EXPECT_EQ(reader.format(), pcmMono16(12000));
+    Bytes read(samples.size());
+    std::error_code error;
+    EXPECT_EQ(reader.readData(read, error), samples.size());
+    EXPECT_EQ(read, samples);
+}
+
+TEST_F(WaveTest, CloseTwiceAndOpenOfAMissingFile)
+{
+    writeAll(*files_, path_, monoWave(8000, kSamples));
+    WaveReader reader(*files_);
+    ASSERT_TRUE(reader.WaveOpen(path_));
+    EXPECT_TRUE(reader.WaveClose());
+    EXPECT_FALSE(reader.WaveClose());
+    EXPECT_FALSE(reader.WaveOpen(folder_.path("missing.wav")));
+    EXPECT_FALSE(reader.WaveClose());
+}
+
+} // namespace
+} // namespace quillet::convert
