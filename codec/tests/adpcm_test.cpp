@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "qwfc/adpcm.h"
@@ -67,7 +68,7 @@ TEST_P(AdpcmWidth, DecoderFollowsTheSignal) {
     AdpcmDecoder decoder(*adpcmCodebook(bits));
     double error = 0, energy = 0;
     for (int n = 0; n < 4000; ++n) {
-        const auto x = static_cast<int16_t>(8000 * std::sin(n * 2 * M_PI * 300 / 8000));
+        const auto x = static_cast<int16_t>(8000 * std::sin(n * 2 * std::numbers::pi * 300 / 8000));
         const int16_t y = decoder.decodeSample(encoder.encodeSample(x));
         if (n > 400) {
             error += (x - y) * double(x - y);
