@@ -1,0 +1,54 @@
+#pragma once
+// The application object: one per process. It holds the settings location, the main window
+// and the single document, and runs the message loop.
+#include "fw/Profile.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class Document {
+public:
+    virtual ~Document() = default;
+    // Asked before the frame closes; false keeps it open.
+    virtual bool CanCloseFrame() { return true; }
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+private:
+    bool modified_ = false;
+};
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* Current();
+
+    // Settings then live under HKEY_CURRENT_USER\Software\<company>\<application title>.
+    void SetRegistryKey(const std::string& company, const std::string& applicationTitle);
+    // Tests point the settings at a scratch key of their own.
+    void SetProfileRoot(const std::string& rootKey) { profile_ = std::make_unique<Profile>(rootKey); }
+    const Profile& GetProfile() const { return *profile_; }
+
+    HWND MainWindow() const { return mainWindow_; }
+    void SetMainWindow(HWND hwnd) { mainWindow_ = hwnd; }
+    Document* ActiveDocument() const { return document_; }
+    void SetActiveDocument(Document* document) { document_ = document; }
+
+    // Runs the message loop; accelerators go to the main window.
+    int Run(HACCEL accelerators);
+
+private:
+    std::unique_ptr<Profile> profile_;
+    HWND mainWindow_ = nullptr;
+    Document* document_ = nullptr;
+};
+
+}  // namespace fw

@@ -1,0 +1,87 @@
+#include "fw/StatusBar.h"
+
+#include "fw/Resources.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace fw {
+
+bool StatusBar::Create(HWND parent, UINT controlId)
+{
+    CreateParams p;
+    p.className = STATUSCLASSNAMEA;
+    p.style = WS_CHILD | WS_VISIBLE | CCS_BOTTOM;
+    p.rect = {0, 0, 0, 0};
+    p.parent = parent;
+    p.idOrMenu = controlId;
+    return Wnd::Create(p);
+}
+
+bool StatusBar::SetIndicators(std::vector<StatusPane> panes)
+{
+    panes_ = std::move(panes);
+    ApplyParts();
+    for (int i = 0; i < PaneCount(); ++i) {
+        if (panes_[static_cast<size_t>(i)].id != 0)
+            SetPaneText(i, Resources::String(panes_[static_cast<size_t>(i)].id), false);
+    }
+    return true;
+}
+
+void StatusBar::Reposition()
+{
+    Send(WM_SIZE, 0, 0);
+    ApplyParts();
+}
+
+int StatusBar::Height() const
+{
+    RECT rc{};
+    ::GetWindowRect(Handle(), &rc);
+    return rc.bottom - rc.top;
+}
+
+void StatusBar::ApplyParts()
+{
+    if (panes_.empty())
+        return;
+    int fixed = 0;
+    for (const auto& pane : panes_)
+        fixed += pane.stretch ? 0 : pane.width;
+    const int available = ClientRect().right;
+    std::vector<int> edges;
+    int right = 0;
+    for (const auto& pane : panes_) {
+        right += pane.stretch ? std::max(pane.width, available - fixed) : pane.width;
+        edges.push_back(right);
+    }
+    Send(SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+}
+
+bool StatusBar::SetPaneText(int index, const std::string& text, bool update)
+{
+    bool ok = Send(SB_SETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str())) != 0;
+    if (update)
+        ::UpdateWindow(Handle());
+    return ok;
+}
+
+std::string StatusBar::PaneText(int index) const
+{
+    const auto length = LOWORD(Send(SB_GETTEXTLENGTHA, static_cast<WPARAM>(index), 0));
+    std::string text(length + 1u, '\0');
+    Send(SB_GETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return text;
+}
+
+RECT StatusBar::PaneRect(int index) const
+{
+    RECT rc{};
+    Send(SB_GETRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc));
+    return rc;
+}
+
+}  // namespace fw

@@ -1,0 +1,35 @@
+#include "fw/Resources.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ResourcesTest, StringsComeFromTheProgramWhenNoLanguageLibraryIsLoaded)
+{
+    fw::Resources::SetLanguageModule(nullptr);
+    EXPECT_EQ(fw::Resources::String(100), "first");
+    EXPECT_EQ(fw::Resources::String(102), "second\nline");
+}
+
+TEST(ResourcesTest, AMissingStringIsToldApartFromAnEmptyOne)
+{
+    EXPECT_FALSE(fw::Resources::FindString(103).has_value());
+    EXPECT_EQ(fw::Resources::String(103), "");
+    EXPECT_EQ(fw::Resources::ModuleFor(RT_DIALOG, 200), fw::Resources::ProgramModule());
+}
+
+TEST(ResourcesTest, TheLanguageLibraryIsAskedFirstAndTheProgramFillsItsGaps)
+{
+    HMODULE library = ::LoadLibraryA("fw_test_language.dll");
+    ASSERT_NE(library, nullptr);
+    fw::Resources::SetLanguageModule(library);
+    EXPECT_EQ(fw::Resources::String(100), "erste");
+    EXPECT_EQ(fw::Resources::String(102), "second\nline") << "missing from the library: the program's own";
+    EXPECT_EQ(fw::Resources::ModuleFor(RT_DIALOG, 200), library);
+    EXPECT_EQ(fw::Resources::ModuleFor(RT_DIALOG, 300), fw::Resources::ProgramModule());
+    fw::Resources::SetLanguageModule(nullptr);
+    EXPECT_EQ(fw::Resources::String(100), "first");
+    ::FreeLibrary(library);
+}
+
+}  // namespace
