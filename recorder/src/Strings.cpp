@@ -47,11 +47,12 @@ constexpr std::array kTable = {
     StringEntry{kChooseSome, "Choose some files."},
     StringEntry{kAbout, "About Quillet"},
     StringEntry{kMp3BitRate, "MP3 File is Not Compatible Bit Rate"},
-    StringEntry{kNumberTaken, "\"%s\" already exists on the recorder, so the folder's numbering is broken.\n"
-                              "Nothing was overwritten; the files before it were copied."},
+    StringEntry{kTargetExists, "\"%s\" already exists on the recorder and was not overwritten.\n"
+                               "The files before it were copied; it and the files after it were not."},
     StringEntry{kRenameFailed, "\"%s\" could not be renamed to \"%s\".\n%s"},
     StringEntry{kDeleteFailed, "\"%s\" could not be deleted.\n%s"},
     StringEntry{kSwapUndoFailed, "The move could not be undone: \"%s\" is left as \"%s\".\n%s"},
+    StringEntry{kFolderUnreadable, "The folder \"%s\" could not be read.\n%s"},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

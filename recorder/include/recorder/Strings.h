@@ -55,10 +55,11 @@ inline constexpr int kAbout = 61251;
 inline constexpr int kMp3BitRate = 61252;
 
 // Reports of our own for failures the original texts do not cover.
-inline constexpr int kNumberTaken = 61260;
+inline constexpr int kTargetExists = 61260;
 inline constexpr int kRenameFailed = 61261;
 inline constexpr int kDeleteFailed = 61262;
 inline constexpr int kSwapUndoFailed = 61263;
+inline constexpr int kFolderUnreadable = 61264;
 
 // The literal shown for a file that may not go to the recorder.
 inline constexpr std::string_view kCanNotDownload = "Can Not Download This File";

@@ -1,0 +1,39 @@
+#pragma once
+// Moving one recording of a voice folder one place up or down by swapping its
+// number with its neighbour's, through a temporary ".tmp" name. Both files
+// keep their real extensions (a QWF may swap with an MP3). When a later
+// rename fails, the renames already done are undone, so no recording is left
+// under its temporary name; the failure is told.
+
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "recorder/Job.h"
+#include "recorder/Storage.h"
+
+namespace quillet::recorder {
+
+enum class MoveDirection { Up, Down };
+
+struct ReorderRequest {
+    RecorderLayout recorder;
+    int folderIndex = 0;      // voice folders only; MUSIC is never reordered
+    std::string selectedName; // the one selected recording, as listed
+    int rowCount = 0;         // files in the folder (the highest number)
+    MoveDirection direction = MoveDirection::Up;
+};
+
+enum class ReorderOutcome {
+    Moved,
+    NotMoved, // nothing to do: MUSIC, first or last entry, not a recording name
+    Failed,   // a rename failed (told); the files are back under their names
+};
+
+struct ReorderResult {
+    ReorderOutcome outcome = ReorderOutcome::NotMoved;
+    int target = 0; // the selected recording's new number when moved
+};
+
+ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, Prompt& prompt);
+
+} // namespace quillet::recorder

@@ -1,0 +1,77 @@
+#pragma once
+// Copying between the PC and the recorder.
+//
+// Each direction has a check that runs before the job on the caller's thread
+// (questions, refusals, all before a byte is copied) and the job itself,
+// which may run on a worker thread. A caller that finds no recorder attached
+// when the worker starts reports End with EndCode::Done itself.
+//
+//   if (ConfirmDownloadTargets(fs, request, prompt))
+//       Download(fs, request, sink, cancel, prompt);
+//
+//   if (auto plan = PlanUpload(fs, request, prompt))
+//       Upload(fs, *plan, sink, cancel, prompt);
+//
+// Failures stop the job with a message, remove the partly written file and
+// keep the files already completed; the job then ends with EndCode::Failed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "recorder/Job.h"
+#include "recorder/Storage.h"
+
+namespace quillet::recorder {
+
+struct CopyPair {
+    std::string source;
+    std::string target;
+};
+
+struct DownloadRequest {
+    RecorderLayout recorder;
+    int folderIndex = 0;             // 0..3 voice folders, anything else MUSIC
+    std::vector<std::string> names;  // recorder file names, in list order
+    std::string pcFolder;            // target folder
+};
+
+// Asks before each PC file that would be overwritten (61243) and deletes it on
+// OK. False when nothing may start: no names (61250), Cancel, a folder in
+// the way, or a file that could not be deleted (told). Files deleted for
+// earlier names stay deleted.
+bool ConfirmDownloadTargets(platform::FileSystem& fs, const DownloadRequest& request, Prompt& prompt);
+
+// Copies the named recorder files into the PC folder under their own names.
+EndCode Download(platform::FileSystem& fs, const DownloadRequest& request, ProgressSink& sink,
+                 const CancelFlag& cancel, Prompt& prompt);
+
+struct UploadRequest {
+    RecorderLayout recorder;
+    int folderIndex = 0;
+    std::int32_t productNumber = 0;
+    std::string pcFolder;
+    std::vector<std::string> names;      // PC file names, in list order
+    int recorderFileCount = 0;           // files now in the recorder folder
+    std::uint64_t recorderFreeBytes = 0; // free space of the recorder
+};
+
+struct UploadPlan {
+    std::vector<CopyPair> files;
+    std::uint64_t units = 0; // 32 KiB units the files take on the recorder
+};
+
+// Checks every file (kind, name, model, MP3 rate), the 99-file limit and the
+// free space, and names the targets: voice files get the folder's next
+// numbers, MUSIC files their upper-cased names. Nothing when refused (told).
+// A MUSIC file the user agreed to overwrite is deleted here.
+std::optional<UploadPlan> PlanUpload(platform::FileSystem& fs, const UploadRequest& request, Prompt& prompt);
+
+// Copies the planned files. Targets are created exclusively: a name that is
+// already taken stops the job with 61260 and is left as it was.
+EndCode Upload(platform::FileSystem& fs, const UploadPlan& plan, ProgressSink& sink, const CancelFlag& cancel,
+               Prompt& prompt);
+
+} // namespace quillet::recorder

@@ -1,0 +1,91 @@
+#include "ChunkCopier.h"
+
+#include "recorder/Strings.h"
+
+namespace quillet::recorder {
+
+ChunkCopier::ChunkCopier(platform::FileSystem& fs, ProgressSink& sink, const CancelFlag& cancel)
+    : fs_(fs), sink_(sink), cancel_(cancel), buffer_(kChunkBytes)
+{
+}
+
+CopyOutcome ChunkCopier::copy(const CopyPair& file, platform::CreateMode mode, JobProgress position)
+{
+    const std::uint64_t size = fs_.status(file.source).value.size; // 0 when unknown
+    auto source = fs_.openRead(file.source);
+    if (!source)
+        return CopyOutcome::Failed;
+    auto target = fs_.create(file.target, mode);
+    if (!target)
+        return target.error == std::errc::file_exists ? CopyOutcome::TargetExists : CopyOutcome::Failed;
+
+    CopyOutcome outcome = copyInto(*source.value, *target.value, size, position);
+    if (target.value->close() && outcome == CopyOutcome::Done)
+        outcome = CopyOutcome::Failed;
+    if (outcome != CopyOutcome::Done)
+        fs_.remove(file.target);
+    return outcome;
+}
+
+CopyOutcome ChunkCopier::copyInto(platform::InputFile& source, platform::OutputFile& target, std::uint64_t size,
+                                  JobProgress position)
+{
+    position.phase = ProgressPhase::Progress;
+    std::int64_t done = 0;
+    while (!cancel_) {
+        std::error_code error;
+        const std::size_t got = source.read(buffer_, error);
+        if (error)
+            return CopyOutcome::Failed;
+        if (got == 0)
+            return CopyOutcome::Done;
+        if (target.write(std::span(buffer_).first(got)))
+            return CopyOutcome::Failed;
+        done += static_cast<std::int64_t>(got);
+        // A size that could not be read, or a file that grew, must not divide by 0 or pass 100.
+        const auto whole = static_cast<std::int64_t>(size);
+        position.value = done >= whole ? 100 : done * 100 / whole;
+        sink_.report(position);
+    }
+    return CopyOutcome::Cancelled;
+}
+
+namespace {
+
+std::string fileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files, platform::CreateMode mode,
+                   ProgressSink& sink, const CancelFlag& cancel, Prompt& prompt)
+{
+    ChunkCopier copier(fs, sink, cancel);
+    const int count = static_cast<int>(files.size());
+    EndCode end = EndCode::Done;
+    for (int i = 0; i < count && !cancel; ++i) {
+        const JobProgress position{ProgressPhase::Start, count, i, count};
+        sink.report(position);
+        const CopyOutcome outcome = copier.copy(files[static_cast<std::size_t>(i)], mode, position);
+        if (outcome == CopyOutcome::Failed) {
+            prompt.tell(text::kFileOpenFailed, messageText(text::kFileOpenFailed));
+            end = EndCode::Failed;
+            break;
+        }
+        if (outcome == CopyOutcome::TargetExists) {
+            const std::string name = fileNameOf(files[static_cast<std::size_t>(i)].target);
+            prompt.tell(text::kTargetExists, messageText(text::kTargetExists, {name}));
+            end = EndCode::Failed;
+            break;
+        }
+    }
+    if (end == EndCode::Done && cancel)
+        end = EndCode::Cancelled;
+    sink.report({ProgressPhase::End, static_cast<std::int64_t>(end), 0, count});
+    return end;
+}
+
+} // namespace quillet::recorder

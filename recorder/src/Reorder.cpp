@@ -1,0 +1,108 @@
+#include "recorder/Reorder.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "recorder/RecorderFolders.h"
+#include "recorder/Strings.h"
+
+namespace quillet::recorder {
+namespace {
+
+struct Rename {
+    std::string from;
+    std::string to;
+};
+
+// Renames in order; on a failure undoes the renames already done, newest
+// first, and tells what happened.
+class RenameSequence {
+public:
+    RenameSequence(platform::FileSystem& fs, Prompt& prompt) : fs_(fs), prompt_(prompt) {}
+
+    bool run(const std::vector<Rename>& steps)
+    {
+        for (std::size_t done = 0; done < steps.size(); ++done) {
+            const std::error_code error = fs_.rename(steps[done].from, steps[done].to);
+            if (!error)
+                continue;
+            prompt_.tell(text::kRenameFailed,
+                         messageText(text::kRenameFailed, {nameOf(steps[done].from), nameOf(steps[done].to), error.message()}),
+                         Icon::Error);
+            undo(std::span(steps).first(done));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void undo(std::span<const Rename> done)
+    {
+        for (auto step = done.rbegin(); step != done.rend(); ++step) {
+            if (const std::error_code error = fs_.rename(step->to, step->from))
+                prompt_.tell(text::kSwapUndoFailed,
+                             messageText(text::kSwapUndoFailed, {nameOf(step->from), nameOf(step->to), error.message()}),
+                             Icon::Error);
+        }
+    }
+
+    static std::string nameOf(const std::string& path)
+    {
+        const auto slash = path.find_last_of("\\/");
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+
+    platform::FileSystem& fs_;
+    Prompt& prompt_;
+};
+
+std::optional<std::string> findRecording(platform::FileSystem& fs, const RecorderLayout& recorder, int index,
+                                         char letter, int number)
+{
+    const auto listed = ListRecorderFolder(fs, recorder, index);
+    const auto found = std::ranges::find_if(listed.value, [&](const platform::FolderEntry& entry) {
+        return MatchesRecordingNumber(entry.name, letter, number);
+    });
+    if (found == listed.value.end())
+        return std::nullopt;
+    return found->name;
+}
+
+} // namespace
+
+ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, Prompt& prompt)
+{
+    if (!IsVoiceFolder(request.folderIndex))
+        return {};
+    const char letter = FolderLetter(request.folderIndex);
+    const std::string ext = ExtensionOf(request.selectedName);
+    const auto id = ParseRecordingName(request.selectedName, ToUpper(ext));
+    if (!id)
+        return {};
+    const int number = id->number;
+    const int target = request.direction == MoveDirection::Up ? number - 1 : number + 1;
+    if (target < 1 || target > request.rowCount)
+        return {};
+
+    const RecorderLayout& recorder = request.recorder;
+    const std::string folder = recorder.voiceFolder(letter);
+    const std::string selected = recorder.join(folder, request.selectedName);
+    const std::string moved = recorder.recordingPath(letter, target, ext);
+    std::vector<Rename> steps;
+    if (const auto neighbour = findRecording(fs, recorder, request.folderIndex, letter, target)) {
+        const std::string parked = recorder.recordingPath(letter, number, kSwapExtension);
+        steps = {
+            {selected, parked},
+            {recorder.join(folder, *neighbour), recorder.recordingPath(letter, number, ExtensionOf(*neighbour))},
+            {parked, moved},
+        };
+    } else {
+        steps = {{selected, moved}}; // a gap in the numbering: nothing to swap with
+    }
+    if (!RenameSequence(fs, prompt).run(steps))
+        return {ReorderOutcome::Failed, 0};
+    return {ReorderOutcome::Moved, target};
+}
+
+} // namespace quillet::recorder

@@ -1,0 +1,147 @@
+#include "recorder/Transfer.h"
+
+#include "ChunkCopier.h"
+#include "recorder/Mp3BitRate.h"
+#include "recorder/SizeText.h"
+#include "recorder/Strings.h"
+
+namespace quillet::recorder {
+namespace {
+
+using platform::FileSystem;
+
+// Makes room for a file the user agrees to replace. False when the copy may
+// not start.
+bool confirmReplace(FileSystem& fs, const std::string& target, const std::string& name, Prompt& prompt)
+{
+    const auto existing = fs.status(target);
+    if (!existing)
+        return true;
+    if (existing.value.isFolder) // cannot be replaced by a file
+        return false;
+    if (!agreed(prompt.ask(text::kOverwriteQuestion, messageText(text::kOverwriteQuestion, {name}), Buttons::OkCancel)))
+        return false;
+    if (const std::error_code error = fs.remove(target)) {
+        prompt.tell(text::kDeleteFailed, messageText(text::kDeleteFailed, {name, error.message()}), Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool hasSelection(const std::vector<std::string>& names, Prompt& prompt)
+{
+    if (!names.empty())
+        return true;
+    prompt.tell(text::kChooseSome, messageText(text::kChooseSome));
+    return false;
+}
+
+// The refusal text for a file that may not go to the folder, or nothing.
+struct Refusal {
+    int id;
+    std::string text;
+};
+
+Refusal refuse(int id)
+{
+    return {id, messageText(id)};
+}
+
+Refusal refuseLiteral()
+{
+    return {text::kLiteral, std::string(text::kCanNotDownload)};
+}
+
+std::optional<Refusal> checkVoiceFile(FileSystem& fs, const std::string& upperName, const std::string& ext,
+                                      const std::string& path, std::int32_t productNumber)
+{
+    if (!HasRecordingPrefix(upperName))
+        return refuseLiteral();
+    if (ext == kVoiceExtension)
+        return std::nullopt;
+    if (productNumber <= kLastVoiceOnlyModel || ext == kWmaExtension)
+        return refuse(text::kVoiceFileOnly);
+    if (!IsVoiceFolderMp3Rate(ReadMp3BitRate(fs, path)))
+        return refuse(text::kMp3BitRate);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, Prompt& prompt)
+{
+    if (!hasSelection(request.names, prompt))
+        return false;
+    for (const std::string& name : request.names)
+        if (!confirmReplace(fs, platform::joinPath(request.pcFolder, name), name, prompt))
+            return false;
+    return true;
+}
+
+EndCode Download(FileSystem& fs, const DownloadRequest& request, ProgressSink& sink, const CancelFlag& cancel,
+                 Prompt& prompt)
+{
+    std::vector<CopyPair> files;
+    for (const std::string& name : request.names)
+        files.push_back({request.recorder.filePath(request.folderIndex, name), platform::joinPath(request.pcFolder, name)});
+    return RunCopyJob(fs, files, platform::CreateMode::Replace, sink, cancel, prompt);
+}
+
+std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& request, Prompt& prompt)
+{
+    if (!hasSelection(request.names, prompt))
+        return std::nullopt;
+    const bool voice = IsVoiceFolder(request.folderIndex);
+    const char letter = voice ? FolderLetter(request.folderIndex) : '\0';
+    UploadPlan plan;
+    int count = request.recorderFileCount;
+    for (const std::string& name : request.names) {
+        const std::string upperName = ToUpper(name);
+        // The PC name as listed, so case-sensitive file systems find it too.
+        const std::string source = platform::joinPath(request.pcFolder, name);
+        const auto status = fs.status(source);
+        if (!status || status.value.size == 0) {
+            prompt.tell(text::kNotAFile, messageText(text::kNotAFile));
+            return std::nullopt;
+        }
+        const std::string ext = ExtensionOf(upperName);
+        std::optional<Refusal> refusal;
+        if (ext != kVoiceExtension && ext != kMp3Extension && ext != kWmaExtension)
+            refusal = refuseLiteral();
+        else if (voice)
+            refusal = checkVoiceFile(fs, upperName, ext, source, request.productNumber);
+        else if (request.folderIndex == kMusicFolder && ext == kVoiceExtension)
+            refusal = refuse(text::kMusicFileOnly);
+        if (refusal) {
+            prompt.tell(refusal->id, refusal->text);
+            return std::nullopt;
+        }
+
+        ++count;
+        std::string target = voice ? request.recorder.recordingPath(letter, count, ext)
+                                   : request.recorder.filePath(kMusicFolder, upperName);
+        if (request.folderIndex == kMusicFolder && !confirmReplace(fs, target, upperName, prompt))
+            return std::nullopt;
+        plan.files.push_back({source, std::move(target)});
+        plan.units += UnitsOf(status.value.size);
+    }
+    if (count > kMaxFilesPerFolder) {
+        prompt.tell(text::kTooManyFiles, messageText(text::kTooManyFiles));
+        return std::nullopt;
+    }
+    const auto overKilobytes = static_cast<std::int64_t>(plan.units * (kUnitBytes / 1024)) -
+                               static_cast<std::int64_t>(request.recorderFreeBytes / 1024);
+    if (overKilobytes > 0) {
+        const std::string over = SizeText(static_cast<std::uint64_t>(overKilobytes) * 1024);
+        prompt.tell(text::kBiggerThanFree, messageText(text::kBiggerThanFree, {over}));
+        return std::nullopt;
+    }
+    return plan;
+}
+
+EndCode Upload(FileSystem& fs, const UploadPlan& plan, ProgressSink& sink, const CancelFlag& cancel, Prompt& prompt)
+{
+    return RunCopyJob(fs, plan.files, platform::CreateMode::Exclusive, sink, cancel, prompt);
+}
+
+} // namespace quillet::recorder

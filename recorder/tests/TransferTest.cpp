@@ -1,0 +1,338 @@
+#include "recorder/Transfer.h"
+
+#include "RecorderFixture.h"
+#include "recorder/Strings.h"
+
+namespace quillet::recorder {
+namespace {
+
+using namespace testing;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr std::size_t kChunk = 1'024'000;
+
+class DownloadTest : public RecorderFixture {
+protected:
+    DownloadRequest request(int folderIndex, std::vector<std::string> names)
+    {
+        return {recorder, folderIndex, std::move(names), pcFolder};
+    }
+};
+
+TEST_F(DownloadTest, CopiesInChunksAndReportsPercentPerChunk)
+{
+    const std::string big = patternBytes(2'500'000, 1);
+    writeAll(platform::joinPath(voiceFolder('B'), "IC_B0001.QWF"), big);
+    EXPECT_EQ(Download(fs, request(1, {"IC_B0001.QWF"}), sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(readAll(pcFile("IC_B0001.QWF")), big);
+    EXPECT_EQ(sink.trace(), "S1 P40 P81 P100 E0");
+    EXPECT_THAT(prompt.told, IsEmpty());
+}
+
+TEST_F(DownloadTest, EmptyFileIsCopiedWithoutProgressReports)
+{
+    writeAll(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"), "");
+    addRecording('A', 2);
+    EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, prompt), EndCode::Done);
+    EXPECT_TRUE(std::filesystem::exists(pcFile("IC_A0001.QWF")));
+    EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "");
+    EXPECT_EQ(sink.trace(), "S2 S2 P100 E0");
+    EXPECT_EQ(sink.reports[1].index, 1);
+}
+
+TEST_F(DownloadTest, EveryIndexOutsideTheVoiceFoldersReadsMusic)
+{
+    writeAll(platform::joinPath(musicFolder(), "SONG.MP3"), "music");
+    for (int index : {4, 5, -1}) {
+        std::filesystem::remove(pcFile("SONG.MP3"));
+        EXPECT_EQ(Download(fs, request(index, {"SONG.MP3"}), sink, cancel, prompt), EndCode::Done) << index;
+        EXPECT_EQ(readAll(pcFile("SONG.MP3")), "music") << index;
+    }
+}
+
+TEST_F(DownloadTest, CancelRemovesThePartFileAndKeepsCompletedOnes)
+{
+    writeAll(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"), "first");
+    writeAll(platform::joinPath(voiceFolder('A'), "IC_A0002.QWF"), patternBytes(3 * kChunk, 2));
+    addRecording('A', 3);
+    // Cancel after the first chunk of the second file.
+    sink.onReport = [&](const JobProgress& report) {
+        if (report.phase == ProgressPhase::Progress && report.index == 1)
+            cancel = true;
+    };
+    EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), sink, cancel, prompt),
+              EndCode::Cancelled);
+    EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
+    EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "first");
+    EXPECT_EQ(sink.trace(), "S3 P100 S3 P33 E3");
+}
+
+TEST_F(DownloadTest, UnreadableSourceStopsWithFileOpenFailed)
+{
+    addRecordings('C', 1);
+    addRecording('C', 3);
+    const auto end = Download(fs, request(2, {"IC_C0001.QWF", "IC_C0002.QWF", "IC_C0003.QWF"}), sink, cancel, prompt);
+    EXPECT_EQ(end, EndCode::Failed);
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
+    EXPECT_EQ(prompt.told[0].text, "File open failed.");
+    EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_C0001.QWF"));
+    EXPECT_EQ(sink.reports.back().phase, ProgressPhase::End);
+    EXPECT_EQ(sink.trace(), "S3 P100 S3 E1");
+}
+
+TEST_F(DownloadTest, TargetThatCannotBeCreatedStopsWithFileOpenFailed)
+{
+    addRecordings('A', 2);
+    std::filesystem::create_directories(pcFile("IC_A0002.QWF")); // a folder in the way
+    EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, prompt), EndCode::Failed);
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
+    EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
+}
+
+TEST_F(DownloadTest, ReadOrWriteFailingMidwayRemovesThePartFile)
+{
+    const std::string source = platform::joinPath(voiceFolder('A'), "IC_A0002.QWF");
+    enum class Fault { Read, Write };
+    for (Fault fault : {Fault::Read, Fault::Write}) {
+        SCOPED_TRACE(fault == Fault::Read ? "read" : "write");
+        std::filesystem::remove_all(pcFolder);
+        std::filesystem::create_directories(pcFolder);
+        addRecording('A', 1);
+        writeAll(source, patternBytes(2 * kChunk, 3));
+        fs.failReadsOf = fault == Fault::Read ? source : "";
+        fs.readFailsAfter = kChunk + 10;
+        if (fault == Fault::Write)
+            fs.writeFailsAfter = kChunk + 10;
+        ScriptedPrompt told;
+        EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, told), EndCode::Failed);
+        EXPECT_THAT(told.toldIds(), ElementsAre(text::kFileOpenFailed));
+        EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
+        fs.writeFailsAfter.reset();
+    }
+}
+
+TEST_F(DownloadTest, ExistingTargetsAreReplacedOnlyWhenConfirmed)
+{
+    addRecordings('A', 2);
+    writeAll(pcFile("IC_A0001.QWF"), "old one");
+    writeAll(pcFile("IC_A0002.QWF"), "old two");
+    prompt.answers = {Answer::Ok, Answer::Cancel};
+    EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.asked[0].text, "\"IC_A0001.QWF\" already exists. It will be overwritten.\nDo you want to continue?");
+    // The first target was deleted on OK; the second stays.
+    EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0002.QWF"));
+
+    prompt.answers = {Answer::Ok};
+    EXPECT_TRUE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
+    EXPECT_THAT(fileNames(pcFolder), IsEmpty());
+}
+
+TEST_F(DownloadTest, NothingSelectedIsRefused)
+{
+    EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {}), prompt));
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kChooseSome));
+}
+
+class UploadTest : public RecorderFixture {
+protected:
+    UploadRequest request(int folderIndex, std::vector<std::string> names, std::int32_t product = 7680)
+    {
+        const auto count = ListRecorderFolder(fs, recorder, folderIndex).value.size();
+        return {recorder, folderIndex, product, pcFolder, std::move(names), static_cast<int>(count), 1ull << 40};
+    }
+    void addPcFile(const std::string& name, const std::string& content) { writeAll(pcFile(name), content); }
+
+    // An MP3 frame header at offset 3: MPEG-1 layer III at the rate index.
+    static std::string mp3(int rateIndex)
+    {
+        return std::string("ID3\xFF\xFB", 5) + static_cast<char>(rateIndex << 4) + "\x00 rest";
+    }
+};
+
+TEST_F(UploadTest, VoiceFilesTakeTheFolderNextNumbers)
+{
+    addRecordings('B', 5);
+    addPcFile("IC_A0001.QWF", "first upload");
+    addPcFile("ic_c0009.qwf", "second upload");
+    const auto plan = PlanUpload(fs, request(1, {"IC_A0001.QWF", "ic_c0009.qwf"}), prompt);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('B'), "IC_B0006.QWF")), "first upload");
+    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('B'), "IC_B0007.QWF")), "second upload");
+    EXPECT_EQ(fileNames(voiceFolder('B')).size(), 7u);
+    EXPECT_EQ(sink.trace(), "S2 P100 S2 P100 E0");
+}
+
+TEST_F(UploadTest, MusicKeepsTheUpperCasedName)
+{
+    addPcFile("song.mp3", mp3(3));
+    const auto plan = PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Done);
+    EXPECT_THAT(fileNames(musicFolder()), ElementsAre("SONG.MP3"));
+}
+
+TEST_F(UploadTest, EachFileIsCheckedForKindNameAndModel)
+{
+    std::filesystem::create_directories(pcFile("IC_A_FOLDER.QWF"));
+    addPcFile("IC_A0001.QWF", "voice");
+    addPcFile("IC_A0001.MP3", mp3(9));  // 128 kbit/s
+    addPcFile("IC_A0002.MP3", mp3(7));  // 96
+    addPcFile("IC_A0003.MP3", mp3(10)); // 160
+    addPcFile("IC_A0004.MP3", mp3(14)); // 320
+    addPcFile("IC_A0005.WMA", "wma");
+    addPcFile("IC_A0006.WAV", "wave");
+    addPcFile("MEMO.QWF", "voice");
+    addPcFile("EMPTY.QWF", "");
+    addPcFile("SONG.WMA", "wma");
+
+    struct Case {
+        const char* name;
+        int folder;
+        std::int32_t product;
+        int refusal; // -1: accepted
+    };
+    const Case cases[] = {
+        {"IC_A0001.QWF", 2, 7680, -1},
+        {"IC_A0001.MP3", 0, 7781, -1},
+        {"IC_A0002.MP3", 0, 7781, -1},
+        {"IC_A0003.MP3", 0, 7781, -1},
+        {"IC_A0004.MP3", 0, 7781, text::kMp3BitRate},
+        {"IC_A0001.MP3", 0, 7780, text::kVoiceFileOnly},
+        {"IC_A0005.WMA", 0, 7781, text::kVoiceFileOnly},
+        {"IC_A0005.WMA", 0, 7780, text::kVoiceFileOnly},
+        {"IC_A0006.WAV", 0, 7781, text::kLiteral},
+        {"MEMO.QWF", 3, 7781, text::kLiteral},
+        {"IC_A_FOLDER.QWF", 0, 7680, text::kNotAFile},
+        {"EMPTY.QWF", 0, 7680, text::kNotAFile},
+        {"MISSING.QWF", 0, 7680, text::kNotAFile},
+        {"IC_A0001.QWF", kMusicFolder, 7680, text::kMusicFileOnly},
+        {"SONG.WMA", kMusicFolder, 7680, -1},
+        {"IC_A0006.WAV", kMusicFolder, 7680, text::kLiteral},
+        {"MEMO.QWF", 5, 7680, -1}, // no checks for other indexes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " to folder " + std::to_string(c.folder));
+        ScriptedPrompt told;
+        const auto plan = PlanUpload(fs, request(c.folder, {c.name}, c.product), told);
+        if (c.refusal < 0) {
+            EXPECT_TRUE(plan);
+            EXPECT_THAT(told.told, IsEmpty());
+        } else {
+            EXPECT_FALSE(plan);
+            EXPECT_THAT(told.toldIds(), ElementsAre(c.refusal));
+        }
+    }
+    ScriptedPrompt told;
+    ASSERT_FALSE(PlanUpload(fs, request(0, {"MEMO.QWF"}), told));
+    EXPECT_EQ(told.told[0].text, "Can Not Download This File");
+}
+
+TEST_F(UploadTest, NinetyNineFilesPerFolder)
+{
+    addRecordings('D', 97);
+    addPcFile("IC_A0001.QWF", "a");
+    addPcFile("IC_A0002.QWF", "b");
+    addPcFile("IC_A0003.QWF", "c");
+    EXPECT_TRUE(PlanUpload(fs, request(3, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
+    EXPECT_FALSE(PlanUpload(fs, request(3, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), prompt));
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kTooManyFiles));
+    EXPECT_EQ(fileNames(voiceFolder('D')).size(), 97u);
+}
+
+TEST_F(UploadTest, FilesBiggerThanTheFreeSpaceAreRefusedWithTheExcess)
+{
+    addPcFile("IC_A0001.QWF", patternBytes(1'100'000, 4));
+    auto tight = request(0, {"IC_A0001.QWF"});
+    tight.recorderFreeBytes = 1'000'000;
+    EXPECT_FALSE(PlanUpload(fs, tight, prompt));
+    ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kBiggerThanFree));
+    EXPECT_EQ(prompt.told[0].text, "Selected files is bigger than free memory.  ( 112KB over )");
+
+    tight.recorderFreeBytes = 34 * 32768; // exactly the units needed
+    EXPECT_TRUE(PlanUpload(fs, tight, prompt));
+}
+
+TEST_F(UploadTest, SpaceCheckCountsFilesOfSeveralGigabytes)
+{
+    // A sparse 3 GiB file: its 98,304 units overflow narrower counters.
+    const std::string huge = pcFile("IC_A0001.QWF");
+    writeAll(huge, "");
+    std::filesystem::resize_file(huge, 3ull << 30);
+    auto request3g = request(0, {"IC_A0001.QWF"});
+    request3g.recorderFreeBytes = 1'000'000;
+    EXPECT_FALSE(PlanUpload(fs, request3g, prompt));
+    ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kBiggerThanFree));
+    EXPECT_EQ(prompt.told[0].text, "Selected files is bigger than free memory.  ( 3.00GB over )");
+
+    request3g.recorderFreeBytes = 4ull << 30;
+    const auto plan = PlanUpload(fs, request3g, prompt);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->units, 98'304u);
+}
+
+TEST_F(UploadTest, ExistingMusicFileIsReplacedOnlyWhenConfirmed)
+{
+    writeAll(platform::joinPath(musicFolder(), "SONG.MP3"), "old");
+    addPcFile("song.mp3", mp3(9));
+    EXPECT_FALSE(PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt)); // script answers Cancel
+    EXPECT_EQ(readAll(platform::joinPath(musicFolder(), "SONG.MP3")), "old");
+
+    prompt.answers = {Answer::Ok};
+    const auto plan = PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(readAll(platform::joinPath(musicFolder(), "SONG.MP3")), mp3(9));
+}
+
+TEST_F(UploadTest, ATakenNumberIsNeverOverwritten)
+{
+    // Two files, numbered 1 and 4: the folder breaks the numbering rule.
+    addRecording('A', 1);
+    addRecording('A', 4);
+    addPcFile("IC_B0001.QWF", "new three");
+    addPcFile("IC_B0002.QWF", "new four");
+    const auto plan = PlanUpload(fs, request(0, {"IC_B0001.QWF", "IC_B0002.QWF"}), prompt);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Failed);
+    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('A'), "IC_A0003.QWF")), "new three");
+    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('A'), "IC_A0004.QWF")), contentOf("IC_A0004.QWF"));
+    ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kTargetExists));
+    EXPECT_NE(prompt.told[0].text.find("\"IC_A0004.QWF\" already exists"), std::string::npos);
+    EXPECT_EQ(sink.trace(), "S2 P100 S2 E1");
+}
+
+TEST_F(UploadTest, CancelKeepsCompletedFilesNumberedWithoutGaps)
+{
+    addRecordings('C', 2);
+    addPcFile("IC_A0001.QWF", "one");
+    addPcFile("IC_A0002.QWF", patternBytes(2 * kChunk + 1, 5));
+    addPcFile("IC_A0003.QWF", "three");
+    const auto plan = PlanUpload(fs, request(2, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), prompt);
+    ASSERT_TRUE(plan);
+    sink.onReport = [&](const JobProgress& report) {
+        if (report.phase == ProgressPhase::Progress && report.index == 1 && report.value > 50)
+            cancel = true;
+    };
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Cancelled);
+    EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0003.QWF"));
+    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('C'), "IC_C0003.QWF")), "one");
+    EXPECT_EQ(sink.trace(), "S3 P100 S3 P49 P99 E3");
+}
+
+TEST_F(UploadTest, SourceGoneBeforeTheCopyStopsWithFileOpenFailed)
+{
+    addPcFile("IC_A0001.QWF", "one");
+    addPcFile("IC_A0002.QWF", "two");
+    const auto plan = PlanUpload(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt);
+    ASSERT_TRUE(plan);
+    std::filesystem::remove(pcFile("IC_A0002.QWF"));
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Failed);
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
+    EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF"));
+}
+
+} // namespace
+} // namespace quillet::recorder
