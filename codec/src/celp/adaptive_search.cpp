@@ -1,0 +1,199 @@
+#include "adaptive_search.h"
+
+#include "excitation.h"
+#include "tables.h"
+
+#include <algorithm>
+
+namespace qwfc::celp {
+namespace {
+
+constexpr Word32 InitialError = 4;
+constexpr Word32 ErrorThreshold = 0x40000000;
+constexpr Word16 AllowanceShift = 30 - 7;
+constexpr Word16 InvBlock = 1092;            // 1/30 in Q15, a shade low
+constexpr int NbFilt085Min = 51;
+constexpr int NbFilt170Min = 93;
+constexpr int Candidates = 3;                // lags tried: lag - 1 .. lag + 1
+constexpr int CrossTerms = AcbkGainEntry;    // 5 crosses, 5 energies, 10 products
+
+bool usesLargeTable(Rate rate, Word16 lag) { return rate == Rate::Rate53 || lag >= TrainLagLimit; }
+
+Word32 worstError(Word32 err, Word16 beta) { return L_add(InitialError, L_shl(L_mls(err, beta), 2)); }
+
+} // namespace
+
+Taming::Taming()
+{
+    for (Word32& e : err_)
+        e = InitialError;
+}
+
+Word16 Taming::allowance(Word16 lag1, Word16 lag2) const
+{
+    const Word16 zone2 = mult(static_cast<Word16>(lag2 + ClPitchOrd / 2), InvBlock);
+    int i1 = -SubFrLen + 1 + lag1 - ClPitchOrd / 2;
+    if (i1 <= 0)
+        i1 = 1;
+    const Word16 zone1 = mult(static_cast<Word16>(i1), InvBlock);
+
+    Word32 worst = -1;
+    for (int i = zone2; i >= zone1; --i)
+        if (L_sub(err_[i], worst) > 0)
+            worst = err_[i];
+    const Word32 margin = L_sub(worst, ErrorThreshold);
+    if (margin > 0)
+        return 0;
+    return extract_l(L_shr(L_negate(margin), AllowanceShift));
+}
+
+void Taming::update(Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate rate)
+{
+    const Word16 lag = static_cast<Word16>(openLoopLag - Pstep + lagOffset);
+    const Word16 beta =
+        usesLargeTable(rate, openLoopLag) ? TabGain170Table[gainIndex] : TabGain85Table[gainIndex];
+
+    Word32 worst0;
+    Word32 worst1;
+    if (lag <= SubFrLen / 2) {
+        worst0 = worst1 = worstError(err_[0], beta);
+    } else {
+        const Word16 iz = mult(lag, InvBlock);
+        const Word16 next = add(iz, 1);
+        if (sub(shl(next, 5), shl(next, 1)) != lag) {
+            if (iz == 1) {
+                worst0 = worstError(err_[0], beta);
+                worst1 = worstError(err_[1], beta);
+                if (worst0 > worst1)
+                    worst1 = worst0;
+                else
+                    worst0 = worst1;
+            } else {
+                worst0 = worstError(err_[iz - 2], beta);
+                const Word32 middle = worstError(err_[iz - 1], beta);
+                if (middle > worst0)
+                    worst0 = middle;
+                worst1 = worstError(err_[iz], beta);
+                if (middle > worst1)
+                    worst1 = middle;
+            }
+        } else {
+            // The lag is a whole number of blocks.
+            worst0 = worstError(err_[iz - 1], beta);
+            worst1 = worstError(err_[iz], beta);
+        }
+    }
+    for (int i = Blocks - 1; i >= 2; --i)
+        err_[i] = err_[i - 2];
+    err_[0] = worst0;
+    err_[1] = worst1;
+}
+
+void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation,
+                            FrameParams& params, int sfc, Rate rate, const Taming& taming)
+{
+    Word16 olp = params.openLoopLag[sfc >> 1];
+    const bool evenSubframe = (sfc & 1) == 0;
+    if (evenSubframe) {
+        if (olp == PitchMin)
+            olp = static_cast<Word16>(olp + 1);
+        if (olp > PitchMax - 5)
+            olp = PitchMax - 5;
+    }
+
+    Word16 residual[SubFrLen + ClPitchOrd - 1];
+    Word16 filtered[ClPitchOrd][SubFrLen];
+    Word32 terms[Candidates * CrossTerms];
+    Word32* term = terms;
+    for (int k = 0; k < Candidates; ++k) {
+        pitchResidual(residual, pastExcitation, static_cast<Word16>(olp - Pstep + k));
+
+        // The last tap is filtered in full, the others by one-sample updates.
+        for (int i = 0; i < SubFrLen; ++i) {
+            Word32 acc = 0;
+            for (int j = 0; j <= i; ++j)
+                acc = L_mac(acc, residual[ClPitchOrd - 1 + j], impulse[i - j]);
+            filtered[ClPitchOrd - 1][i] = round_w(acc);
+        }
+        for (int i = ClPitchOrd - 2; i >= 0; --i) {
+            filtered[i][0] = mult_r(residual[i], 0x2000);
+            for (int j = 1; j < SubFrLen; ++j)
+                filtered[i][j] = round_w(L_mac(L_deposit_h(filtered[i + 1][j - 1]), residual[i], impulse[j]));
+        }
+
+        for (int i = 0; i < ClPitchOrd; ++i) {
+            Word32 acc = 0;
+            for (int j = 0; j < SubFrLen; ++j)
+                acc = L_add(acc, L_shr(L_mult(target[j], filtered[i][j]), 1));
+            *term++ = L_shl(acc, 1);
+        }
+        for (int i = 0; i < ClPitchOrd; ++i) {
+            Word32 acc = 0;
+            for (int j = 0; j < SubFrLen; ++j)
+                acc = L_mac(acc, filtered[i][j], filtered[i][j]);
+            *term++ = acc;
+        }
+        for (int i = 1; i < ClPitchOrd; ++i) {
+            for (int j = 0; j < i; ++j) {
+                Word32 acc = 0;
+                for (int l = 0; l < SubFrLen; ++l)
+                    acc = L_add(acc, L_shr(L_mult(filtered[i][l], filtered[j][l]), 1));
+                *term++ = L_shl(acc, 2);
+            }
+        }
+    }
+
+    Word32 peak = 0;
+    for (Word32 t : terms)
+        if (L_abs(t) > peak)
+            peak = L_abs(t);
+    const Word16 exp = norm_l(peak);
+    Word16 scaled[Candidates * CrossTerms];
+    for (int i = 0; i < Candidates * CrossTerms; ++i)
+        scaled[i] = round_w(L_shl(terms[i], exp));
+
+    const Word16 allowance = taming.allowance(static_cast<Word16>(olp - Pstep),
+                                              static_cast<Word16>(olp - Pstep + Candidates - 1));
+    const int bound085 = std::min<int>(NbFilt085Min + shl(allowance, 2), NbFilt085);
+    const int bound170 = std::min<int>(NbFilt170Min + shl(allowance, 3), NbFilt170);
+
+    Word32 best = 0;
+    Word16 bestGain = 0;
+    Word16 bestLag = Pstep;
+    for (int k = 0; k < Candidates; ++k) {
+        // The decoder picks the table by the transmitted lag of the pair.
+        const Word16 tableLag = evenSubframe ? static_cast<Word16>(olp - Pstep + k) : olp;
+        const bool large = usesLargeTable(rate, tableLag);
+        const Word16* entry = large ? AcbkGainTable170 : AcbkGainTable085;
+        const int bound = large ? bound170 : bound085;
+        for (int i = 0; i < bound; ++i) {
+            Word32 acc = 0;
+            for (int j = 0; j < CrossTerms; ++j)
+                acc = L_add(acc, L_shr(L_mult(scaled[k * CrossTerms + j], *entry++), 1));
+            if (acc > best) {
+                best = acc;
+                bestGain = static_cast<Word16>(i);
+                bestLag = static_cast<Word16>(k);
+            }
+        }
+    }
+
+    if (evenSubframe) {
+        olp = static_cast<Word16>(olp - Pstep + bestLag);
+        bestLag = Pstep;
+    }
+    params.sub[sfc].lagOffset = bestLag;
+    params.sub[sfc].gainIndex = bestGain;
+    params.openLoopLag[sfc >> 1] = olp;
+
+    Word16 contribution[SubFrLen];
+    decodeAdaptiveCodebook(contribution, pastExcitation, olp, bestLag, bestGain, rate);
+    for (int i = 0; i < SubFrLen; ++i) {
+        Word32 acc = L_shr(L_deposit_h(target[i]), 1);
+        for (int j = 0; j <= i; ++j)
+            acc = L_msu(acc, contribution[j], impulse[i - j]);
+        target[i] = round_w(L_shl(acc, 1));
+    }
+}
+
+} // namespace qwfc::celp

@@ -1,0 +1,177 @@
+#include "multipulse_search.h"
+
+#include "excitation.h"
+#include "tables.h"
+
+namespace qwfc::celp {
+namespace {
+
+constexpr int MlqSteps = 2; // amplitude levels tried each side of the estimate
+constexpr int GridPositions = SubFrLen / Sgrid;
+
+struct Candidate {
+    Word32 score = static_cast<Word32>(0xc0000000u);
+    Word16 gainLevel = 0;
+    Word16 grid = 0;
+    Word16 train = 0;
+    Word16 position[MaxPulseNum] = {};
+    Word16 amplitude[MaxPulseNum] = {};
+};
+
+// One search pass; lag < TrainLagLimit searches pulse trains at that lag.
+void findBest(Candidate& best, const Word16* target, const Word16* impulse, int pulses, Word16 lag)
+{
+    Candidate trial;
+    Word16 response[SubFrLen];
+    if (lag < TrainLagLimit) {
+        trial.train = 1;
+        pulseTrain(response, impulse, lag);
+    } else {
+        for (int i = 0; i < SubFrLen; ++i)
+            response[i] = impulse[i];
+    }
+
+    Word16 work[SubFrLen];
+    for (int i = 0; i < SubFrLen; ++i)
+        work[i] = shr(response[i], 1);
+    Word16 autocorr[SubFrLen];
+    Word32 acc = 0;
+    for (int i = 0; i < SubFrLen; ++i)
+        acc = L_mac(acc, work[i], work[i]);
+    Word16 exp = norm_l(acc);
+    autocorr[0] = round_w(L_shl(acc, exp));
+    for (int i = 1; i < SubFrLen; ++i) {
+        acc = 0;
+        for (int j = i; j < SubFrLen; ++j)
+            acc = L_mac(acc, work[j], work[j - i]);
+        autocorr[i] = round_w(L_shl(acc, exp));
+    }
+
+    Word32 crossCorr[SubFrLen];
+    exp = sub(exp, 4);
+    for (int i = 0; i < SubFrLen; ++i) {
+        acc = 0;
+        for (int j = i; j < SubFrLen; ++j)
+            acc = L_mac(acc, target[j], response[j - i]);
+        crossCorr[i] = L_shl(acc, exp);
+    }
+
+    Word32 remaining[SubFrLen];
+    Word16 signal[SubFrLen];
+    for (int k = 0; k < Sgrid; ++k) {
+        trial.grid = static_cast<Word16>(k);
+
+        Word32 peak = 0;
+        for (int i = k; i < SubFrLen; i += Sgrid) {
+            const Word32 v = L_abs(crossCorr[i]);
+            if (v >= peak) {
+                peak = v;
+                trial.position[0] = static_cast<Word16>(i);
+            }
+        }
+
+        // Nearest level to the largest correlation, then a few around it.
+        Word32 closest = 0x40000000;
+        int level = NumOfGainLev - MlqSteps;
+        for (int i = level; i >= MlqSteps; --i) {
+            const Word32 distance = L_abs(L_sub(L_mult(FcbkGainTable[i], autocorr[0]), peak));
+            if (distance < closest) {
+                closest = distance;
+                level = i;
+            }
+        }
+        --level;
+
+        for (int step = 1; step <= 2 * MlqSteps; ++step) {
+            Word16* taken = signal;
+            for (int j = k; j < SubFrLen; j += Sgrid) {
+                remaining[j] = crossCorr[j];
+                taken[j] = 0;
+            }
+            trial.gainLevel = static_cast<Word16>(level - MlqSteps + step);
+            const Word16 amplitude = FcbkGainTable[trial.gainLevel];
+
+            trial.amplitude[0] = remaining[trial.position[0]] >= 0 ? amplitude : negate(amplitude);
+            taken[trial.position[0]] = 1;
+            for (int j = 1; j < pulses; ++j) {
+                Word32 largest = static_cast<Word32>(0xc0000000u);
+                for (int l = k; l < SubFrLen; l += Sgrid) {
+                    if (taken[l] != 0)
+                        continue;
+                    const Word32 v = L_msu(remaining[l], trial.amplitude[j - 1],
+                                           autocorr[abs_s(static_cast<Word16>(l - trial.position[j - 1]))]);
+                    remaining[l] = v;
+                    if (L_abs(v) > largest) {
+                        largest = L_abs(v);
+                        trial.position[j] = static_cast<Word16>(l);
+                    }
+                }
+                trial.amplitude[j] = remaining[trial.position[j]] >= 0 ? amplitude : negate(amplitude);
+                taken[trial.position[j]] = 1;
+            }
+
+            // Score: 2 <target, synthesized> - |synthesized|^2.
+            for (int j = 0; j < SubFrLen; ++j)
+                signal[j] = 0;
+            for (int j = 0; j < pulses; ++j)
+                signal[trial.position[j]] = trial.amplitude[j];
+            for (int l = SubFrLen - 1; l >= 0; --l) {
+                acc = 0;
+                for (int j = 0; j <= l; ++j)
+                    acc = L_mac(acc, signal[j], response[l - j]);
+                signal[l] = extract_h(L_shl(acc, 2));
+            }
+            Word32 score = 0;
+            for (int j = 0; j < SubFrLen; ++j) {
+                score = L_mac(score, target[j], signal[j]);
+                score = L_sub(score, L_shr(L_mult(signal[j], signal[j]), 1));
+            }
+            if (score > best.score) {
+                trial.score = score;
+                best = trial;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void searchMultipulse(Word16* excitation, const Word16* target, const Word16* impulse, Word16 openLoopLag,
+                      int sfc, SubframeParams& params)
+{
+    const int pulses = PulseCountTable[sfc];
+    Candidate best;
+    findBest(best, target, impulse, pulses, SubFrLen);
+    if (openLoopLag < TrainLagLimit)
+        findBest(best, target, impulse, pulses, openLoopLag);
+
+    for (int i = 0; i < SubFrLen; ++i)
+        excitation[i] = 0;
+    for (int i = 0; i < pulses; ++i)
+        excitation[best.position[i]] = best.amplitude[i];
+
+    // Positions as a combinatorial number over the grid, signs as bits.
+    int used = MaxPulseNum - pulses;
+    params.pulseSigns = 0;
+    params.pulsePositions = 0;
+    for (int i = 0; i < GridPositions; ++i) {
+        const Word16 pulse = excitation[best.grid + Sgrid * i];
+        if (pulse == 0) {
+            params.pulsePositions = L_add(params.pulsePositions, CombinatorialTable[used][i]);
+            continue;
+        }
+        params.pulseSigns = shl(params.pulseSigns, 1);
+        if (pulse < 0)
+            params.pulseSigns = add(params.pulseSigns, 1);
+        if (++used == MaxPulseNum)
+            break;
+    }
+    params.gainLevel = best.gainLevel;
+    params.grid = best.grid;
+    params.train = best.train;
+
+    if (best.train != 0)
+        pulseTrain(excitation, excitation, openLoopLag);
+}
+
+} // namespace qwfc::celp

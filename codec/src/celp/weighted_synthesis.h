@@ -1,0 +1,31 @@
+#pragma once
+// The cascade the analysis-by-synthesis searches work through: LPC synthesis
+// filter, perceptual weighting filter and harmonic noise shaper. It keeps the
+// filter memories between subframes so their ringing can be taken off the
+// next subframe's target.
+
+#include "constants.h"
+#include "weighting.h"
+
+namespace qwfc::celp {
+
+class WeightedSynthesis {
+public:
+    // Response of the cascade to a unit pulse, from rest.
+    static void impulseResponse(Word16* response, const Word16* lpc, const Word16* weights,
+                                HarmonicShaper shaper);
+
+    // Removes the zero-input response of the cascade from the target.
+    void subtractRinging(Word16* target, const Word16* lpc, const Word16* weights,
+                         HarmonicShaper shaper) const;
+
+    // Runs the subframe's excitation through the cascade to advance the memories.
+    void update(const Word16* excitation, const Word16* lpc, const Word16* weights);
+
+private:
+    Word16 firDelay_[LpcOrder] = {};
+    Word16 iirDelay_[LpcOrder] = {};
+    Word16 weightedError_[PitchMax] = {};
+};
+
+} // namespace qwfc::celp

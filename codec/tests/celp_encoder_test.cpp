@@ -1,0 +1,118 @@
+#include "celp_trace.h"
+#include "test_files.h"
+
+#include <qwfc/celp.h>
+#include <qwfc/coder.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qwfc::celp::Rate;
+using namespace qwfc::testing;
+
+constexpr size_t HeaderBytes = 16;
+
+struct TraceCase {
+    const char* trace;
+    const char* input;
+    Rate rate;
+};
+
+class CelpEncoderTrace : public ::testing::TestWithParam<TraceCase> {};
+
+// Every stage of every traced frame matches the reference coder's values.
+TEST_P(CelpEncoderTrace, StagesMatchTheReferenceTrace)
+{
+    const TraceCase& c = GetParam();
+    TraceComparer comparer(vectorPath(std::string("traces/") + c.trace));
+    ASSERT_GT(comparer.frames(), 0);
+    const std::vector<int16_t> pcm = readPcm(vectorPath(std::string("input/") + c.input));
+    ASSERT_GE(pcm.size(), static_cast<size_t>(comparer.frames()) * 240);
+
+    qwfc::celp::EncoderCore encoder(c.rate);
+    encoder.setTrace(&comparer);
+    qwfc::celp::FrameParams params;
+    for (int frame = 0; frame < comparer.frames() && comparer.firstDeparture().empty(); ++frame) {
+        comparer.startFrame(frame);
+        encoder.encode(pcm.data() + frame * 240, params);
+    }
+    EXPECT_EQ(comparer.firstDeparture(), "");
+    EXPECT_GT(comparer.stagesCompared(), comparer.frames() * 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, CelpEncoderTrace,
+                         ::testing::Values(TraceCase{"speech-a.m1.enc.trace", "speech-a.raw", Rate::Rate53},
+                                           TraceCase{"speech-a.m2.enc.trace", "speech-a.raw", Rate::Rate63},
+                                           TraceCase{"noise.m2.enc.trace", "noise.raw", Rate::Rate63}));
+
+struct FileCase {
+    const char* name;
+    unsigned mode;
+};
+
+std::vector<uint8_t> encodeWith(qwfc::FrameEncoder& encoder, const std::vector<int16_t>& pcm, size_t pcmFrame,
+                                size_t frameBytes)
+{
+    const size_t frames = (pcm.size() + pcmFrame - 1) / pcmFrame;
+    std::vector<int16_t> padded(pcm);
+    padded.resize(frames * pcmFrame, 0);
+    std::vector<uint8_t> out(frames * frameBytes);
+    for (size_t f = 0; f < frames; ++f)
+        encoder.encode(padded.data() + f * pcmFrame, out.data() + f * frameBytes);
+    return out;
+}
+
+class CelpEncoderFiles : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(CelpEncoderFiles, EncodesTheExpectedFrames)
+{
+    const FileCase& c = GetParam();
+    const std::vector<int16_t> pcm = readPcm(vectorPath(std::string("input/") + c.name + ".raw"));
+    const std::vector<uint8_t> expected =
+        readBytes(vectorPath(std::string("expected/") + c.name + ".m" + std::to_string(c.mode) + ".qwf"));
+    ASSERT_GT(expected.size(), HeaderBytes);
+
+    const std::unique_ptr<qwfc::FrameEncoder> encoder = qwfc::makeEncoder(c.mode);
+    ASSERT_NE(encoder, nullptr);
+    const size_t pcmFrame = c.mode == 0 ? 320 : 240;
+    const size_t frameBytes = c.mode == 2 ? 24 : 20;
+    const std::vector<uint8_t> frames = encodeWith(*encoder, pcm, pcmFrame, frameBytes);
+
+    ASSERT_EQ(frames.size(), expected.size() - HeaderBytes);
+    const auto mismatch = std::mismatch(frames.begin(), frames.end(), expected.begin() + HeaderBytes);
+    EXPECT_TRUE(mismatch.first == frames.end())
+        << "first differing byte " << (mismatch.first - frames.begin()) << " (frame "
+        << (mismatch.first - frames.begin()) / static_cast<long>(frameBytes) << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, CelpEncoderFiles,
+                         ::testing::Values(FileCase{"speech-a", 1}, FileCase{"speech-a", 2}, FileCase{"noise", 1},
+                                           FileCase{"noise", 2}, FileCase{"sweep", 1}, FileCase{"sweep", 2}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.name) + "_mode" +
+                                                std::to_string(info.param.mode);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// Two fresh encoders give the same frames for the same input.
+TEST(CelpEncoder, FreshEncodersAreRepeatable)
+{
+    const std::vector<int16_t> pcm = readPcm(vectorPath("input/noise.raw"));
+    for (Rate rate : {Rate::Rate53, Rate::Rate63}) {
+        const size_t frameBytes = rate == Rate::Rate63 ? 24 : 20;
+        qwfc::CelpEncoder first(rate);
+        qwfc::CelpEncoder second(rate);
+        const std::vector<uint8_t> a = encodeWith(first, pcm, 240, frameBytes);
+        const std::vector<uint8_t> b = encodeWith(second, pcm, 240, frameBytes);
+        EXPECT_EQ(a, b);
+        EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](uint8_t v) { return v != 0; }));
+    }
+}
+
+} // namespace
