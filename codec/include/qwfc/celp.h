@@ -12,7 +12,23 @@ namespace qwfc {
 namespace celp {
 enum class Rate { Rate53, Rate63 };
 class DecoderCore;
+class EncoderCore;
 } // namespace celp
+
+// Encodes 240 samples into a 20-byte (5.3 kbit/s) or 24-byte (6.3 kbit/s)
+// frame; high-pass pre-filter on, every frame coded as active speech.
+class CelpEncoder final : public FrameEncoder {
+public:
+    explicit CelpEncoder(celp::Rate rate);
+    ~CelpEncoder() override;
+    CelpEncoder(const CelpEncoder&) = delete;
+    CelpEncoder& operator=(const CelpEncoder&) = delete;
+
+    void encode(const int16_t* pcm, uint8_t* frame) override;
+
+private:
+    std::unique_ptr<celp::EncoderCore> core_;
+};
 
 // Decodes 20-byte (5.3 kbit/s) or 24-byte (6.3 kbit/s) frames into 240 samples,
 // concealing frames that fail the validity tests, post-filters always on.
