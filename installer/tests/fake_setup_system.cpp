@@ -78,6 +78,10 @@ std::vector<std::string> FakeSetupSystem::Calls(std::initializer_list<std::strin
     return calls;
 }
 
+bool FakeSetupSystem::Traced(const std::string& line) const {
+    return std::find(m_debugLines.begin(), m_debugLines.end(), line) != m_debugLines.end();
+}
+
 std::size_t FakeSetupSystem::OpenHandles() const {
     return m_sets.size() + m_openKeys.size() + m_openInfs.size() + m_queueContexts.size();
 }

@@ -86,6 +86,11 @@ public:
 
     // --- what happened ---
     const std::vector<std::string>& Log() const { return m_log; }
+    void ForgetCalls() {
+        m_log.clear();
+        m_debugLines.clear();
+    }
+    bool Traced(const std::string& line) const;
     // The logged calls whose name is one of these, in order.
     std::vector<std::string> Calls(std::initializer_list<std::string_view> names) const;
     const std::vector<std::string>& DebugLines() const { return m_debugLines; }
