@@ -3,6 +3,7 @@
 #include <array>
 
 #include "qwfc/adpcm.h"
+#include "qwfc/celp.h"
 #include "qwfc/rate_converter.h"
 
 namespace qwfc {
@@ -46,7 +47,16 @@ private:
 std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode) {
     if (const AdpcmCodebook* codebook = adpcmCodebook(adpcmBitsOfMode(mode)))
         return std::make_unique<AdpcmEncoder>(*codebook);
-    return nullptr;
+    switch (mode) {
+    case 0:
+        return std::make_unique<DownConvertingEncoder>(std::make_unique<CelpEncoder>(celp::Rate::Rate53));
+    case 1:
+        return std::make_unique<CelpEncoder>(celp::Rate::Rate53);
+    case 2:
+        return std::make_unique<CelpEncoder>(celp::Rate::Rate63);
+    default:
+        return nullptr;
+    }
 }
 
 std::unique_ptr<FrameDecoder> makeDecoder(unsigned mode) {

@@ -91,8 +91,9 @@ TEST_P(CelpEncoderFiles, EncodesTheExpectedFrames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, CelpEncoderFiles,
-                         ::testing::Values(FileCase{"speech-a", 1}, FileCase{"speech-a", 2}, FileCase{"noise", 1},
-                                           FileCase{"noise", 2}, FileCase{"sweep", 1}, FileCase{"sweep", 2}),
+                         ::testing::Values(FileCase{"speech-a", 0}, FileCase{"speech-a", 1}, FileCase{"speech-a", 2},
+                                           FileCase{"noise", 0}, FileCase{"noise", 1}, FileCase{"noise", 2},
+                                           FileCase{"sweep", 0}, FileCase{"sweep", 1}, FileCase{"sweep", 2}),
                          [](const auto& info) {
                              std::string name = std::string(info.param.name) + "_mode" +
                                                 std::to_string(info.param.mode);

@@ -14,7 +14,7 @@ constexpr Word16 AllowanceShift = 30 - 7;
 constexpr Word16 InvBlock = 1092;            // 1/30 in Q15, a shade low
 constexpr int NbFilt085Min = 51;
 constexpr int NbFilt170Min = 93;
-constexpr int Candidates = 3;                // lags tried: lag - 1 .. lag + 1
+constexpr int MaxCandidates = 4;             // lags tried: lag - 1 .. lag + 1, odd subframes lag + 2 too
 constexpr int CrossTerms = AcbkGainEntry;    // 5 crosses, 5 energies, 10 products
 
 bool usesLargeTable(Rate rate, Word16 lag) { return rate == Rate::Rate53 || lag >= TrainLagLimit; }
@@ -101,11 +101,12 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
             olp = PitchMax - 5;
     }
 
+    const int candidates = evenSubframe ? 3 : 4;
     Word16 residual[SubFrLen + ClPitchOrd - 1];
     Word16 filtered[ClPitchOrd][SubFrLen];
-    Word32 terms[Candidates * CrossTerms];
+    Word32 terms[MaxCandidates * CrossTerms];
     Word32* term = terms;
-    for (int k = 0; k < Candidates; ++k) {
+    for (int k = 0; k < candidates; ++k) {
         pitchResidual(residual, pastExcitation, static_cast<Word16>(olp - Pstep + k));
 
         // The last tap is filtered in full, the others by one-sample updates.
@@ -144,23 +145,23 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     }
 
     Word32 peak = 0;
-    for (Word32 t : terms)
-        if (L_abs(t) > peak)
-            peak = L_abs(t);
+    for (int i = 0; i < candidates * CrossTerms; ++i)
+        if (L_abs(terms[i]) > peak)
+            peak = L_abs(terms[i]);
     const Word16 exp = norm_l(peak);
-    Word16 scaled[Candidates * CrossTerms];
-    for (int i = 0; i < Candidates * CrossTerms; ++i)
+    Word16 scaled[MaxCandidates * CrossTerms];
+    for (int i = 0; i < candidates * CrossTerms; ++i)
         scaled[i] = round_w(L_shl(terms[i], exp));
 
     const Word16 allowance = taming.allowance(static_cast<Word16>(olp - Pstep),
-                                              static_cast<Word16>(olp - Pstep + Candidates - 1));
+                                              static_cast<Word16>(olp - Pstep + candidates - 1));
     const int bound085 = std::min<int>(NbFilt085Min + shl(allowance, 2), NbFilt085);
     const int bound170 = std::min<int>(NbFilt170Min + shl(allowance, 3), NbFilt170);
 
     Word32 best = 0;
     Word16 bestGain = 0;
     Word16 bestLag = Pstep;
-    for (int k = 0; k < Candidates; ++k) {
+    for (int k = 0; k < candidates; ++k) {
         // The decoder picks the table by the transmitted lag of the pair.
         const Word16 tableLag = evenSubframe ? static_cast<Word16>(olp - Pstep + k) : olp;
         const bool large = usesLargeTable(rate, tableLag);

@@ -123,33 +123,28 @@ void lpcToLsp(const Word16* lpc, const Word16* prevLsp, Word16* lsp)
 
     // Sum and difference polynomials without their roots at z = -1 and z = +1,
     // interleaved p0 q0 p1 q1 ...; only half is kept, they are symmetric.
-    Word16 pq[LpcOrder + 2];
-    pq[0] = pq[1] = 0x0800;
+    Word32 pq[LpcOrder + 2];
+    pq[0] = pq[1] = 0x08000000;
     for (int i = 0; i < LpcOrder / 2; ++i) {
-        Word32 acc = L_negate(L_deposit_h(pq[2 * i]));
+        Word32 acc = L_negate(pq[2 * i]);
         acc = L_msu(acc, expanded[i], 0x2000);
-        acc = L_msu(acc, expanded[LpcOrder - 1 - i], 0x2000);
-        pq[2 * i + 2] = round_w(acc);
+        pq[2 * i + 2] = L_msu(acc, expanded[LpcOrder - 1 - i], 0x2000);
 
-        acc = L_deposit_h(pq[2 * i + 1]);
-        acc = L_msu(acc, expanded[i], 0x2000);
-        acc = L_mac(acc, expanded[LpcOrder - 1 - i], 0x2000);
-        pq[2 * i + 3] = round_w(acc);
+        acc = L_msu(pq[2 * i + 1], expanded[i], 0x2000);
+        pq[2 * i + 3] = L_mac(acc, expanded[LpcOrder - 1 - i], 0x2000);
     }
     // The middle terms weigh half in the cosine sums.
-    pq[LpcOrder] = shr(pq[LpcOrder], 1);
-    pq[LpcOrder + 1] = shr(pq[LpcOrder + 1], 1);
+    pq[LpcOrder] = L_shr(pq[LpcOrder], 1);
+    pq[LpcOrder + 1] = L_shr(pq[LpcOrder + 1], 1);
 
-    Word32 peak = L_abs(L_deposit_h(pq[0]));
-    for (int i = 1; i < LpcOrder + 2; ++i) {
-        const Word32 v = L_abs(L_deposit_h(pq[i]));
-        if (v > peak)
-            peak = v;
-    }
+    Word32 peak = 0;
+    for (Word32 v : pq)
+        if (L_abs(v) > peak)
+            peak = L_abs(v);
     const Word16 exp = norm_l(peak);
     Word16 normalized[LpcOrder + 2];
     for (int i = 0; i < LpcOrder + 2; ++i)
-        normalized[i] = shl(pq[i], exp);
+        normalized[i] = round_w(L_shl(pq[i], exp));
 
     // Walk the upper half circle in steps of pi/256; the roots of the two
     // polynomials alternate, so only one is evaluated at a time.
