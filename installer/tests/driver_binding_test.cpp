@@ -96,7 +96,9 @@ TEST_P(InstallDriver9xStepTest, LeavesTheStepsErrorAndCleansUp) {
     EXPECT_FALSE(parts.flow.InstallDriver9x(kDeviceId, kInfPath, nullptr));
     EXPECT_EQ(system.LastError(), kDenied);
     EXPECT_TRUE(system.Traced(std::string(step.label) + " FAILURE: (0x00000005)Access is denied.\n"));
-    if (step.notReached) EXPECT_TRUE(system.Calls({step.notReached}).empty());
+    if (step.notReached) {
+        EXPECT_TRUE(system.Calls({step.notReached}).empty());
+    }
     const std::vector<std::string> calls = DriverCalls(system);
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[calls.size() - 2], "SetupDiDestroyDriverInfoList dev=2 type=2");
