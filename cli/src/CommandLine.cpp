@@ -1,0 +1,101 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace quillet::cli {
+
+std::string Invocation::value(std::string_view option, std::string fallback) const
+{
+    const auto found = options_.find(std::string(option));
+    return found == options_.end() ? fallback : found->second;
+}
+
+struct Parser {
+    static ParseResult parse(const CommandSpec& command, std::span<const std::string> arguments)
+    {
+        ParseResult result;
+        Invocation invocation;
+        bool optionsEnded = false;
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const std::string& argument = arguments[i];
+            if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+                invocation.operands_.push_back(argument);
+                continue;
+            }
+            if (argument == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (argument == "--help" || argument == "-h") {
+                result.helpRequested = true;
+                return result;
+            }
+            const auto equals = argument.find('=');
+            const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            const auto spec = std::ranges::find(command.options, name, &OptionSpec::name);
+            if (!argument.starts_with("--") || spec == command.options.end()) {
+                result.error = "unknown option " + argument;
+                return result;
+            }
+            if (spec->valueName.empty()) {
+                if (equals != std::string::npos) {
+                    result.error = "--" + name + " takes no value";
+                    return result;
+                }
+                invocation.options_[name];
+            } else if (equals != std::string::npos) {
+                invocation.options_[name] = argument.substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                invocation.options_[name] = arguments[++i];
+            } else {
+                result.error = "--" + name + " needs a value";
+                return result;
+            }
+        }
+        const std::size_t count = invocation.operands_.size();
+        if (count < command.minOperands || count > command.maxOperands) {
+            result.error = count < command.minOperands ? "missing operand" : "too many operands";
+            return result;
+        }
+        result.invocation = std::move(invocation);
+        return result;
+    }
+};
+
+ParseResult parseArguments(const CommandSpec& command, std::span<const std::string> arguments)
+{
+    return Parser::parse(command, arguments);
+}
+
+std::string usageOf(const CommandSpec& command)
+{
+    std::string usage = "usage: qwf " + std::string(command.name);
+    if (!command.options.empty())
+        usage += " [options]";
+    if (!command.operands.empty())
+        usage += " " + std::string(command.operands);
+    usage += "\n" + std::string(command.summary) + "\n";
+    if (!command.options.empty())
+        usage += "options:\n";
+    for (const OptionSpec& option : command.options) {
+        std::string left = "  --" + std::string(option.name);
+        if (!option.valueName.empty())
+            left += " " + std::string(option.valueName);
+        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
+        usage += left + std::string(option.help) + "\n";
+    }
+    usage += "  --help, -h            show this help\n";
+    return usage;
+}
+
+std::optional<long> parseNumber(std::string_view text, long low, long high)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace quillet::cli

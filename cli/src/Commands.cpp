@@ -1,0 +1,108 @@
+#include "Commands.h"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace quillet::cli {
+namespace {
+
+const OptionSpec kJobs{"jobs", "N", "files converted at once (default: one per processor)"};
+const OptionSpec kYes{"yes", "", "answer yes to every question (overwrite, delete)"};
+const OptionSpec kRecorder{"recorder", "ROOT", "the recorder's drive or mounted folder"};
+const OptionSpec kFolder{"folder", "F", "recorder folder: A, B, C, D or MUSIC"};
+const OptionSpec kModel{"model", "N", "the recorder's product number (default 7680)"};
+
+const std::vector<CommandSpec>& table()
+{
+    static const std::vector<CommandSpec> commands = {
+        {"info", "FILE...", "Shows the header and length of QWF recordings and WAVE files.", {}, 1, kAnyCount, runInfo},
+        {"decode", "IN.qwf [OUT.wav] | IN.qwf...",
+         "Converts QWF recordings to 16-bit mono WAVE files. Without OUT, each\n"
+         "memo.qwf becomes memo.WAV beside it; several files convert at once.",
+         {kJobs, kYes}, 1, kAnyCount, runDecode},
+        {"encode", "IN.wav [OUT.qwf] | IN.wav...",
+         "Codes 16-bit mono WAVE files of 8000 or 16000 Hz as QWF recordings. Without\n"
+         "OUT, each memo.wav becomes memo.QWF beside it; several files convert at once.",
+         {{"mode", "N", "coding mode: 0, 1, 2 (CELP), 4, 5 or 6 (ADPCM)"},
+          {"rate", "R", "sample rate in the header: 8000, 12000 or 16000 (default: the file's)"},
+          kJobs,
+          kYes},
+         1, kAnyCount, runEncode},
+        {"ls", "", "Lists the recorder's folders, or one of them, with size and kind.",
+         {kRecorder, kFolder}, 0, 0, runList},
+        {"push", "FILE...", "Copies files to a recorder folder under the folder's next numbers\n"
+                            "(MUSIC files keep their names), with every check the program makes.",
+         {kRecorder, kFolder, kModel, kYes}, 1, kAnyCount, runPush},
+        {"pull", "NAME...", "Copies recorder files to a PC folder under their own names.",
+         {kRecorder, kFolder, {"to", "DIR", "the PC folder to copy into"}, kYes}, 1, kAnyCount, runPull},
+        {"rm", "NAME...", "Deletes recorder files and closes the gaps in the folder's numbering.",
+         {kRecorder, kFolder, kYes}, 1, kAnyCount, runRemove},
+        {"move", "NAME up|down", "Swaps a recording's number with the one above or below it.",
+         {kRecorder, kFolder}, 2, 2, runMove},
+        {"init", "", "Creates the folders a freshly formatted recorder needs.", {kRecorder, kModel}, 0, 0, runInit},
+    };
+    return commands;
+}
+
+std::string toolUsage()
+{
+    std::string usage = "usage: qwf COMMAND [options] [operands]\n"
+                        "QWF recordings, WAVE files and the recorder's folders.\n\ncommands:\n";
+    for (const CommandSpec& command : table()) {
+        std::string name = "  " + std::string(command.name);
+        name.resize(10, ' ');
+        usage += name + std::string(command.summary.substr(0, command.summary.find('\n'))) + "\n";
+    }
+    usage += "\n'qwf COMMAND --help' tells more. Exit status: 0 done, 1 refused or failed, 2 bad usage.\n";
+    return usage;
+}
+
+} // namespace
+
+std::span<const CommandSpec> commandTable()
+{
+    return table();
+}
+
+int usageError(Console& console, std::string_view command, const std::string& problem)
+{
+    console.message(std::string(command) + ": " + problem);
+    const auto spec = std::ranges::find(table(), command, &CommandSpec::name);
+    if (spec != table().end())
+        std::cerr << usageOf(*spec);
+    return kBadUsage;
+}
+
+int runTool(std::span<const std::string> arguments, Console& console)
+{
+    if (arguments.empty()) {
+        std::cerr << toolUsage();
+        return kBadUsage;
+    }
+    const std::string& name = arguments.front();
+    if (name == "--help" || name == "-h" || name == "help") {
+        std::cout << toolUsage();
+        return kSuccess;
+    }
+    const auto command = std::ranges::find(table(), name, &CommandSpec::name);
+    if (command == table().end()) {
+        console.message("unknown command '" + name + "'");
+        std::cerr << toolUsage();
+        return kBadUsage;
+    }
+    const ParseResult parsed = parseArguments(*command, arguments.subspan(1));
+    if (parsed.helpRequested) {
+        std::cout << usageOf(*command);
+        return kSuccess;
+    }
+    if (!parsed.invocation) {
+        console.message(std::string(command->name) + ": " + parsed.error);
+        std::cerr << usageOf(*command);
+        return kBadUsage;
+    }
+    console.setAssumeYes(parsed.invocation->has("yes"));
+    return command->run(*parsed.invocation, console);
+}
+
+} // namespace quillet::cli

@@ -1,0 +1,175 @@
+#include "Console.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <numeric>
+
+#ifdef _WIN32
+#include <io.h>
+#define QWF_ISATTY(stream) _isatty(_fileno(stream))
+#else
+#include <unistd.h>
+#define QWF_ISATTY(stream) isatty(fileno(stream))
+#endif
+
+namespace quillet::cli {
+namespace {
+
+constexpr int kBarWidth = 30;
+
+recorder::CancelFlag gCancel{false};
+
+extern "C" void onInterrupt(int)
+{
+    gCancel.store(true);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+} // namespace
+
+Console::Console(bool assumeYes)
+    : assumeYes_(assumeYes), terminalInput_(QWF_ISATTY(stdin) != 0), terminalError_(QWF_ISATTY(stderr) != 0)
+{
+}
+
+recorder::CancelFlag& Console::cancelFlag()
+{
+    return gCancel;
+}
+
+void Console::catchInterrupt()
+{
+    std::signal(SIGINT, onInterrupt);
+}
+
+void Console::output(const std::string& line)
+{
+    std::lock_guard lock(mutex_);
+    eraseBarLocked();
+    std::cout << line << '\n' << std::flush;
+}
+
+void Console::message(const std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    eraseBarLocked();
+    std::cerr << "qwf: " << text << '\n' << std::flush;
+}
+
+bool Console::confirm(const std::string& question)
+{
+    std::lock_guard lock(mutex_);
+    eraseBarLocked();
+    if (assumeYes_)
+        return true;
+    std::cerr << "qwf: " << question;
+    if (!terminalInput_) {
+        std::cerr << "\nqwf: answered no (no terminal to ask; --yes answers yes)\n" << std::flush;
+        return false;
+    }
+    std::cerr << " [y/N] " << std::flush;
+    std::string answer;
+    if (!std::getline(std::cin, answer))
+        return false;
+    return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+void Console::showProgress(int percent, const std::string& note)
+{
+    if (!terminalError_)
+        return;
+    std::lock_guard lock(mutex_);
+    const int filled = percent * kBarWidth / 100;
+    std::string bar = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                      std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
+                      std::to_string(percent) + "% " + note;
+    if (bar.size() < bar_.size())
+        bar += std::string(bar_.size() - bar.size(), ' ');
+    bar_ = bar;
+    std::cerr << bar_ << std::flush;
+}
+
+void Console::clearProgress()
+{
+    std::lock_guard lock(mutex_);
+    eraseBarLocked();
+}
+
+void Console::eraseBarLocked()
+{
+    if (bar_.empty())
+        return;
+    std::cerr << '\r' << std::string(bar_.size(), ' ') << '\r' << std::flush;
+    bar_.clear();
+}
+
+recorder::Answer ConsolePrompt::ask(int, const std::string& text, recorder::Buttons buttons)
+{
+    const bool yes = console_.confirm(subject_.empty() ? text : subject_ + ": " + text);
+    if (buttons == recorder::Buttons::YesNo)
+        return yes ? recorder::Answer::Yes : recorder::Answer::No;
+    return yes ? recorder::Answer::Ok : recorder::Answer::Cancel;
+}
+
+void ConsolePrompt::tell(int, const std::string& text, recorder::Icon)
+{
+    console_.message(subject_.empty() ? text : subject_ + ": " + text);
+}
+
+void ProgressBoard::update(std::size_t job, int percent)
+{
+    std::lock_guard lock(mutex_);
+    percents_.at(job) = percent;
+    drawLocked();
+}
+
+void ProgressBoard::finish(std::size_t job)
+{
+    std::lock_guard lock(mutex_);
+    percents_.at(job) = 100;
+    ++finished_;
+    drawLocked();
+    if (finished_ == percents_.size())
+        console_.clearProgress();
+}
+
+void ProgressBoard::drawLocked()
+{
+    const int total = std::accumulate(percents_.begin(), percents_.end(), 0);
+    const int percent = total / static_cast<int>(percents_.size());
+    if (percent == shown_ && finished_ < percents_.size())
+        return;
+    shown_ = percent;
+    const std::string note = percents_.size() > 1
+                                 ? std::to_string(finished_) + "/" + std::to_string(percents_.size()) + " done"
+                                 : std::string();
+    console_.showProgress(percent, note);
+}
+
+void BoardSink::report(const recorder::JobProgress& progress)
+{
+    switch (progress.phase) {
+    case recorder::ProgressPhase::Start:
+        if (kind_ != ProgressKind::Percent)
+            count_ = std::max<std::int64_t>(progress.value, 1);
+        if (kind_ == ProgressKind::FilePercent)
+            board_.update(job_, static_cast<int>(progress.index * 100 / count_));
+        break;
+    case recorder::ProgressPhase::Progress: {
+        std::int64_t percent = progress.value;
+        if (kind_ == ProgressKind::FilePercent)
+            percent = (progress.index * 100 + progress.value) / count_;
+        else if (kind_ == ProgressKind::FileIndex)
+            percent = progress.value * 100 / count_;
+        board_.update(job_, static_cast<int>(std::clamp<std::int64_t>(percent, 0, 100)));
+        break;
+    }
+    case recorder::ProgressPhase::End:
+        board_.finish(job_);
+        break;
+    }
+}
+
+} // namespace quillet::cli

@@ -1,0 +1,98 @@
+#pragma once
+// The tool's side of the jobs' user interface: messages and questions on the
+// standard error stream, results on standard output, and a progress bar that
+// is drawn only when standard error is a terminal.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "recorder/Job.h"
+
+namespace quillet::cli {
+
+class Console {
+public:
+    // `assumeYes` answers every question with Yes/OK without asking.
+    explicit Console(bool assumeYes = false);
+
+    // A line of results on standard output.
+    void output(const std::string& line);
+    // A message on standard error, "qwf: " first.
+    void message(const std::string& text);
+    // A question: asked on a terminal, answered with `assumeYes` otherwise.
+    bool confirm(const std::string& question);
+
+    void setAssumeYes(bool assumeYes) { assumeYes_ = assumeYes; }
+
+    // The progress bar: overall percent and a short note beside it.
+    void showProgress(int percent, const std::string& note);
+    void clearProgress();
+
+    // Set by Ctrl+C; every job polls it.
+    static recorder::CancelFlag& cancelFlag();
+    // Routes Ctrl+C to cancelFlag(); a second Ctrl+C ends the program at once.
+    static void catchInterrupt();
+
+private:
+    void eraseBarLocked();
+
+    std::mutex mutex_;
+    bool assumeYes_;
+    bool terminalInput_;
+    bool terminalError_;
+    std::string bar_; // what the bar shows now, empty when none
+};
+
+// A prompt for the jobs over the console; `subject` (a file name) goes before
+// every message when set.
+class ConsolePrompt final : public recorder::Prompt {
+public:
+    explicit ConsolePrompt(Console& console, std::string subject = {}) : console_(console), subject_(std::move(subject)) {}
+    recorder::Answer ask(int stringId, const std::string& text, recorder::Buttons buttons) override;
+    void tell(int stringId, const std::string& text, recorder::Icon icon) override;
+
+private:
+    Console& console_;
+    std::string subject_;
+};
+
+// Gathers the progress of several jobs running at once into one bar.
+class ProgressBoard {
+public:
+    ProgressBoard(Console& console, std::size_t jobs) : console_(console), percents_(jobs, 0) {}
+    void update(std::size_t job, int percent);
+    void finish(std::size_t job);
+
+private:
+    void drawLocked();
+
+    Console& console_;
+    std::mutex mutex_;
+    std::vector<int> percents_;
+    std::size_t finished_ = 0;
+    int shown_ = -1;
+};
+
+// How a job's reports map to a share of its work done.
+enum class ProgressKind {
+    Percent,     // value is the percent done (conversions)
+    FilePercent, // value is the percent of file `index` of `count` (copies)
+    FileIndex,   // value is the index of the file begun, of `count` (delete)
+};
+
+// One job's progress sink on a board.
+class BoardSink final : public recorder::ProgressSink {
+public:
+    BoardSink(ProgressBoard& board, std::size_t job, ProgressKind kind) : board_(board), job_(job), kind_(kind) {}
+    void report(const recorder::JobProgress& progress) override;
+
+private:
+    ProgressBoard& board_;
+    std::size_t job_;
+    ProgressKind kind_;
+    std::int64_t count_ = 1;
+};
+
+} // namespace quillet::cli

@@ -1,0 +1,255 @@
+// qwf info, decode and encode.
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+#include "Commands.h"
+#include "convert/Conversion.h"
+#include "convert/FileTexts.h"
+#include "convert/WaveReader.h"
+#include "qwfc/coder.h"
+#include "qwfc/header.h"
+#include "qwfc/modes.h"
+#include "recorder/Storage.h"
+#include "recorder/Strings.h"
+
+namespace quillet::cli {
+namespace {
+
+using convert::ConversionPaths;
+using convert::Direction;
+namespace text = recorder::text;
+
+std::string seconds(double value)
+{
+    std::array<char, 32> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.2f s", value);
+    return buffer.data();
+}
+
+std::string hexByte(unsigned value)
+{
+    std::array<char, 8> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "0x%02X", value);
+    return buffer.data();
+}
+
+// The first bytes of a file, zero past its end; nothing when it cannot be read.
+std::optional<std::array<std::uint8_t, qwfc::kLongHeaderBytes>> headBytes(platform::FileSystem& files,
+                                                                         const std::string& path)
+{
+    auto opened = files.openRead(path);
+    if (!opened)
+        return std::nullopt;
+    std::array<std::uint8_t, qwfc::kLongHeaderBytes> head{};
+    std::span<std::byte> buffer = std::as_writable_bytes(std::span(head));
+    std::error_code error;
+    while (!buffer.empty()) {
+        const std::size_t got = opened.value->read(buffer, error);
+        if (error)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        buffer = buffer.subspan(got);
+    }
+    return head;
+}
+
+std::optional<std::string> qwfInfo(platform::FileSystem& files, const std::string& path, std::uint64_t size)
+{
+    const auto head = headBytes(files, path);
+    if (!head || (*head)[0] != 'Q' || (*head)[1] != 'W' || (*head)[2] != 'F')
+        return std::nullopt;
+    QwfHeader info{};
+    const int form = qwfc::parseHeader(head->data(), info);
+    if (form < 0)
+        return std::nullopt;
+    const std::uint64_t payload = size > info.header_length ? size - info.header_length : 0;
+    const std::uint64_t frames = payload / info.frame_bytes;
+    const std::string kind = convert::GetKindText(files, path);
+    return "QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " + hexByte(info.version) +
+           "), mode " + std::to_string(info.mode) + (kind.empty() ? "" : " (" + kind + ")") + ", " +
+           std::to_string(info.sample_rate) + " Hz, " + std::to_string(info.pcm_frame) + " samples in " +
+           std::to_string(info.frame_bytes) + " bytes per frame, " + std::to_string(frames) + " frames, " +
+           seconds(static_cast<double>(frames * info.pcm_frame) / info.sample_rate);
+}
+
+std::optional<std::string> waveInfo(platform::FileSystem& files, const std::string& path)
+{
+    convert::WaveReader reader(files);
+    if (!reader.WaveOpen(path))
+        return std::nullopt;
+    const convert::WaveFormat& format = reader.format();
+    const std::uint64_t bytesPerSecond = std::uint64_t{format.nSamplesPerSec} * (format.nBlockAlign ? format.nBlockAlign : 1);
+    std::string line = "WAVE, format " + std::to_string(format.wFormatTag) + ", " +
+                       std::to_string(format.nChannels) + " channel(s), " + std::to_string(format.wBitsPerSample) +
+                       " bits, " + std::to_string(format.nSamplesPerSec) + " Hz, " +
+                       std::to_string(reader.dataAvailable()) + " data bytes";
+    if (bytesPerSecond != 0)
+        line += ", " + seconds(static_cast<double>(reader.dataAvailable()) / static_cast<double>(bytesPerSecond));
+    if (!convert::isConvertibleWave(format))
+        line += " (not convertible to QWF)";
+    return line;
+}
+
+struct Task {
+    ConversionPaths paths;
+    convert::QwfCoding coding; // for encoding
+};
+
+// Works out the tasks: an IN OUT pair, or every operand an input whose target
+// is named beside it. Questions about existing targets come here, one by one.
+std::vector<Task> planTasks(const Invocation& invocation, Console& console, Direction direction, int& status)
+{
+    auto files = platform::makeNativeFileSystem();
+    const auto& operands = invocation.operands();
+    const std::string outputExtension = direction == Direction::ToWave ? ".WAV" : ".QWF";
+    std::vector<ConversionPaths> wanted;
+    if (operands.size() == 2 && recorder::ToUpper(recorder::ExtensionOf(operands[1])) == outputExtension) {
+        wanted.push_back({operands[0], operands[1]});
+    } else {
+        for (const std::string& input : operands) {
+            const auto cut = input.find_last_of("/\\");
+            const std::string name = cut == std::string::npos ? input : input.substr(cut + 1);
+            const auto target = convert::targetNameFor(name, direction);
+            if (!target) {
+                console.message(input + ": " + std::string(recorder::textOf(text::kCannotConvert)));
+                status = kFailed;
+                continue;
+            }
+            wanted.push_back({input, input.substr(0, input.size() - name.size()) + *target});
+        }
+    }
+    std::set<std::string> targets;
+    std::vector<Task> tasks;
+    for (const ConversionPaths& paths : wanted) {
+        if (!targets.insert(paths.target).second) {
+            console.message(paths.source + ": another input converts to " + paths.target + " too");
+            status = kFailed;
+            continue;
+        }
+        ConsolePrompt prompt(console);
+        if (!convert::confirmReplace(*files, prompt, paths.target)) {
+            status = kFailed;
+            continue;
+        }
+        tasks.push_back({paths, {}});
+    }
+    return tasks;
+}
+
+unsigned jobCount(const Invocation& invocation, std::size_t tasks)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto wanted = parseNumber(invocation.value("jobs", std::to_string(cores)), 1, 256);
+    return static_cast<unsigned>(std::min<std::size_t>(wanted.value_or(cores), std::max<std::size_t>(tasks, 1)));
+}
+
+// Runs the tasks on `threads` threads, each conversion with coders of its own.
+int runTasks(const std::vector<Task>& tasks, unsigned threads, Console& console, Direction direction)
+{
+    ProgressBoard board(console, tasks.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> allDone{true};
+    auto worker = [&] {
+        auto files = platform::makeNativeFileSystem();
+        for (std::size_t i = next++; i < tasks.size(); i = next++) {
+            const Task& task = tasks[i];
+            auto coder = convert::makeReentrantCoder();
+            BoardSink sink(board, i, ProgressKind::Percent);
+            ConsolePrompt prompt(console, task.paths.source);
+            const convert::ConversionContext context{*files, *coder, sink, Console::cancelFlag(), prompt};
+            const recorder::EndCode end = direction == Direction::ToWave
+                                              ? convert::convertQwfToWave(task.paths, context)
+                                              : convert::convertWaveToQwf(task.paths, task.coding, context);
+            if (end == recorder::EndCode::Cancelled)
+                prompt.tell(text::kLiteral, "cancelled", recorder::Icon::None);
+            if (end != recorder::EndCode::Done)
+                allDone = false;
+        }
+    };
+    std::vector<std::jthread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    pool.clear();
+    console.clearProgress();
+    return allDone ? kSuccess : kFailed;
+}
+
+} // namespace
+
+int runInfo(const Invocation& invocation, Console& console)
+{
+    auto files = platform::makeNativeFileSystem();
+    int status = kSuccess;
+    for (const std::string& path : invocation.operands()) {
+        const auto fileStatus = files->status(path);
+        if (!fileStatus || fileStatus.value.isFolder) {
+            console.message(path + ": " + std::string(recorder::textOf(fileStatus ? text::kNotAFile : text::kFileOpenFailed)));
+            status = kFailed;
+            continue;
+        }
+        auto line = qwfInfo(*files, path, fileStatus.value.size);
+        if (!line)
+            line = waveInfo(*files, path);
+        if (!line) {
+            console.message(path + ": " + std::string(recorder::textOf(text::kCannotConvert)));
+            status = kFailed;
+            continue;
+        }
+        console.output(path + ": " + *line);
+    }
+    return status;
+}
+
+int runDecode(const Invocation& invocation, Console& console)
+{
+    if (invocation.has("jobs") && !parseNumber(invocation.value("jobs"), 1, 256))
+        return usageError(console, "decode", "--jobs takes a number from 1 to 256");
+    int status = kSuccess;
+    const auto tasks = planTasks(invocation, console, Direction::ToWave, status);
+    if (tasks.empty())
+        return status;
+    const int ran = runTasks(tasks, jobCount(invocation, tasks.size()), console, Direction::ToWave);
+    return status == kSuccess ? ran : status;
+}
+
+int runEncode(const Invocation& invocation, Console& console)
+{
+    const auto mode = parseNumber(invocation.value("mode"), 0, 6);
+    if (!mode || *mode == 3)
+        return usageError(console, "encode", "--mode must be 0, 1, 2, 4, 5 or 6");
+    std::optional<long> rate;
+    if (invocation.has("rate")) {
+        rate = parseNumber(invocation.value("rate"), 0, 65535);
+        if (!rate || !qwfc::isSupportedRate(static_cast<unsigned>(*rate)))
+            return usageError(console, "encode", "--rate must be 8000, 12000 or 16000");
+    }
+    if (invocation.has("jobs") && !parseNumber(invocation.value("jobs"), 1, 256))
+        return usageError(console, "encode", "--jobs takes a number from 1 to 256");
+    if (!qwfc::makeEncoder(static_cast<unsigned>(*mode))) {
+        console.message("mode " + std::to_string(*mode) + ": this build of the codec cannot code it yet");
+        return kFailed;
+    }
+
+    int status = kSuccess;
+    auto tasks = planTasks(invocation, console, Direction::ToQwf, status);
+    auto files = platform::makeNativeFileSystem();
+    for (Task& task : tasks) {
+        // Without --rate the header carries the file's own rate.
+        convert::WaveReader reader(*files);
+        const bool known = reader.WaveOpen(task.paths.source) && convert::isConvertibleWave(reader.format());
+        const auto fileRate = static_cast<std::uint16_t>(known ? reader.format().nSamplesPerSec : 8000);
+        task.coding = {rate ? static_cast<std::uint16_t>(*rate) : fileRate, static_cast<std::uint16_t>(*mode)};
+    }
+    if (tasks.empty())
+        return status;
+    const int ran = runTasks(tasks, jobCount(invocation, tasks.size()), console, Direction::ToQwf);
+    return status == kSuccess ? ran : status;
+}
+
+} // namespace quillet::cli

@@ -1,0 +1,281 @@
+// qwf ls, push, pull, rm, move and init: the recorder jobs on a recorder's
+// drive or mounted folder.
+
+#include <algorithm>
+#include <map>
+
+#include "Commands.h"
+#include "convert/FileTexts.h"
+#include "recorder/DeleteJob.h"
+#include "recorder/RecorderFolders.h"
+#include "recorder/Reorder.h"
+#include "recorder/SizeText.h"
+#include "recorder/Storage.h"
+#include "recorder/Strings.h"
+#include "recorder/Transfer.h"
+
+namespace quillet::cli {
+namespace {
+
+namespace text = recorder::text;
+using recorder::EndCode;
+
+constexpr std::int32_t kDefaultModel = 7680;
+
+std::optional<int> folderIndex(const std::string& name)
+{
+    const std::string upper = recorder::ToUpper(name);
+    if (upper == "MUSIC")
+        return recorder::kMusicFolder;
+    if (upper.size() == 1 && upper[0] >= 'A' && upper[0] < 'A' + recorder::kVoiceFolderCount)
+        return upper[0] - 'A';
+    return std::nullopt;
+}
+
+std::string folderName(int index)
+{
+    return recorder::IsVoiceFolder(index) ? std::string(1, recorder::FolderLetter(index)) : "MUSIC";
+}
+
+// What every recorder command works on, read from its options.
+struct RecorderTarget {
+    std::unique_ptr<platform::FileSystem> files = platform::makeNativeFileSystem();
+    recorder::RecorderLayout layout{""};
+    int folder = 0;
+    std::int32_t model = kDefaultModel;
+};
+
+// Reads --recorder (required), --folder (required when `needsFolder`) and
+// --model; nothing after telling what is wrong, with `status` set.
+std::optional<RecorderTarget> recorderTarget(const Invocation& invocation, Console& console, std::string_view command,
+                                             bool needsFolder, int& status)
+{
+    RecorderTarget target;
+    if (!invocation.has("recorder")) {
+        status = usageError(console, command, "--recorder ROOT is required");
+        return std::nullopt;
+    }
+    if (needsFolder || invocation.has("folder")) {
+        const auto index = folderIndex(invocation.value("folder"));
+        if (!index) {
+            status = usageError(console, command, "--folder must be A, B, C, D or MUSIC");
+            return std::nullopt;
+        }
+        target.folder = *index;
+    }
+    if (invocation.has("model")) {
+        const auto model = parseNumber(invocation.value("model"), 0, INT32_MAX);
+        if (!model) {
+            status = usageError(console, command, "--model takes a product number");
+            return std::nullopt;
+        }
+        target.model = static_cast<std::int32_t>(*model);
+    }
+    const std::string root = invocation.value("recorder");
+    const auto rootStatus = target.files->status(root);
+    if (!rootStatus || !rootStatus.value.isFolder) {
+        console.message(root + ": no recorder there (not a folder)");
+        status = kFailed;
+        return std::nullopt;
+    }
+    target.layout = recorder::RecorderLayout(root);
+    return target;
+}
+
+// The files of the target's folder, or nothing after telling why not.
+std::optional<std::vector<platform::FolderEntry>> listFolder(RecorderTarget& target, Console& console)
+{
+    auto listed = recorder::ListRecorderFolder(*target.files, target.layout, target.folder);
+    if (!listed) {
+        console.message(target.layout.folderOf(target.folder) + ": " + listed.error.message());
+        return std::nullopt;
+    }
+    return listed.value;
+}
+
+int statusOf(EndCode end, Console& console)
+{
+    if (end == EndCode::Cancelled)
+        console.message(std::string(recorder::textOf(text::kTransferCancelled)));
+    return end == EndCode::Done ? kSuccess : kFailed;
+}
+
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    const auto cut = path.find_last_of("/\\");
+    if (cut == std::string::npos)
+        return {"", path};
+    return {path.substr(0, cut + 1), path.substr(cut + 1)};
+}
+
+} // namespace
+
+int runList(const Invocation& invocation, Console& console)
+{
+    int status = kSuccess;
+    auto target = recorderTarget(invocation, console, "ls", false, status);
+    if (!target)
+        return status;
+    std::vector<int> folders;
+    if (invocation.has("folder"))
+        folders.push_back(target->folder);
+    else
+        folders = {0, 1, 2, 3, recorder::kMusicFolder};
+    for (const int index : folders) {
+        target->folder = index;
+        const std::string path = target->layout.folderOf(index);
+        auto listed = recorder::ListRecorderFolder(*target->files, target->layout, index);
+        if (!listed) {
+            // A model without MUSIC simply has none; a folder asked for must exist.
+            if (invocation.has("folder") || index != recorder::kMusicFolder) {
+                console.message(path + ": " + listed.error.message());
+                status = kFailed;
+            }
+            continue;
+        }
+        std::ranges::sort(listed.value, {}, &platform::FolderEntry::name);
+        for (const auto& entry : listed.value) {
+            std::string line = folderName(index) + "  " + entry.name;
+            line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
+            std::string size = convert::GetSizeText(entry.status.size);
+            size.insert(0, size.size() < 12 ? 12 - size.size() : 0, ' ');
+            const std::string kind = convert::GetKindText(*target->files, target->layout.join(path, entry.name));
+            console.output(line + size + (kind.empty() ? "" : "  " + kind));
+        }
+    }
+    if (const auto space = target->files->space(target->layout.root()))
+        console.output("free space: " + recorder::SizeText(space.value.freeBytes));
+    return status;
+}
+
+int runPush(const Invocation& invocation, Console& console)
+{
+    int status = kSuccess;
+    auto target = recorderTarget(invocation, console, "push", true, status);
+    if (!target)
+        return status;
+    const auto listed = listFolder(*target, console);
+    const auto space = target->files->space(target->layout.root());
+    if (!listed || !space) {
+        if (!space)
+            console.message(target->layout.root() + ": " + space.error.message());
+        return kFailed;
+    }
+    // The upload plans files of one PC folder at a time: each run of operands
+    // from the same folder is planned after the files before it, so numbers,
+    // the 99-file limit and the free space count all of them together.
+    recorder::UploadPlan plan;
+    const auto& operands = invocation.operands();
+    for (std::size_t first = 0; first < operands.size();) {
+        recorder::UploadRequest request{target->layout, target->folder, target->model, splitPath(operands[first]).first,
+                                        {}, 0, 0};
+        std::size_t end = first;
+        for (; end < operands.size() && splitPath(operands[end]).first == request.pcFolder; ++end)
+            request.names.push_back(splitPath(operands[end]).second);
+        request.recorderFileCount = static_cast<int>(listed->size() + plan.files.size());
+        const std::uint64_t planned = plan.units * recorder::kUnitBytes;
+        request.recorderFreeBytes = space.value.freeBytes > planned ? space.value.freeBytes - planned : 0;
+        ConsolePrompt prompt(console);
+        const auto part = recorder::PlanUpload(*target->files, request, prompt);
+        if (!part)
+            return kFailed;
+        plan.files.insert(plan.files.end(), part->files.begin(), part->files.end());
+        plan.units += part->units;
+        first = end;
+    }
+    ProgressBoard board(console, 1);
+    BoardSink sink(board, 0, ProgressKind::FilePercent);
+    ConsolePrompt prompt(console);
+    const EndCode end = recorder::Upload(*target->files, plan, sink, Console::cancelFlag(), prompt);
+    if (end == EndCode::Done)
+        for (const auto& copy : plan.files)
+            console.output(copy.source + " -> " + copy.target);
+    return statusOf(end, console);
+}
+
+int runPull(const Invocation& invocation, Console& console)
+{
+    int status = kSuccess;
+    auto target = recorderTarget(invocation, console, "pull", true, status);
+    if (!target)
+        return status;
+    if (!invocation.has("to"))
+        return usageError(console, "pull", "--to DIR is required");
+    const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(), invocation.value("to")};
+    ConsolePrompt prompt(console);
+    if (!recorder::ConfirmDownloadTargets(*target->files, request, prompt))
+        return kFailed;
+    ProgressBoard board(console, 1);
+    BoardSink sink(board, 0, ProgressKind::FilePercent);
+    return statusOf(recorder::Download(*target->files, request, sink, Console::cancelFlag(), prompt), console);
+}
+
+int runRemove(const Invocation& invocation, Console& console)
+{
+    int status = kSuccess;
+    auto target = recorderTarget(invocation, console, "rm", true, status);
+    if (!target)
+        return status;
+    const recorder::DeleteRequest request{target->layout, target->folder, invocation.operands()};
+    ConsolePrompt prompt(console);
+    if (!recorder::ConfirmDelete(request, prompt))
+        return kFailed;
+    ProgressBoard board(console, 1);
+    BoardSink sink(board, 0, ProgressKind::FileIndex);
+    return statusOf(recorder::DeleteAndRenumber(*target->files, request, sink, Console::cancelFlag(), prompt), console);
+}
+
+int runMove(const Invocation& invocation, Console& console)
+{
+    int status = kSuccess;
+    auto target = recorderTarget(invocation, console, "move", true, status);
+    if (!target)
+        return status;
+    const std::string& name = invocation.operands()[0];
+    const std::string way = invocation.operands()[1];
+    if (way != "up" && way != "down")
+        return usageError(console, "move", "the direction is up or down");
+    const auto listed = listFolder(*target, console);
+    if (!listed)
+        return kFailed;
+    if (std::ranges::find(*listed, name, &platform::FolderEntry::name) == listed->end()) {
+        console.message(name + ": no such file in folder " + folderName(target->folder));
+        return kFailed;
+    }
+    const recorder::ReorderRequest request{target->layout, target->folder, name, static_cast<int>(listed->size()),
+                                           way == "up" ? recorder::MoveDirection::Up : recorder::MoveDirection::Down};
+    ConsolePrompt prompt(console);
+    const recorder::ReorderResult result = recorder::Reorder(*target->files, request, prompt);
+    switch (result.outcome) {
+    case recorder::ReorderOutcome::Moved:
+        console.output(name + " is now number " + std::to_string(result.target));
+        return kSuccess;
+    case recorder::ReorderOutcome::NotMoved:
+        console.message(name + ": cannot move " + way + " (not a numbered recording, or already " +
+                        (way == "up" ? "first" : "last") + ")");
+        return kFailed;
+    case recorder::ReorderOutcome::Failed:
+        break;
+    }
+    return kFailed;
+}
+
+int runInit(const Invocation& invocation, Console& console)
+{
+    int status = kSuccess;
+    auto target = recorderTarget(invocation, console, "init", false, status);
+    if (!target)
+        return status;
+    for (const auto& made : recorder::CreateRecorderFolders(*target->files, target->layout, target->model)) {
+        const auto existing = target->files->status(made.path);
+        if (!made.error) {
+            console.output("created " + made.path);
+        } else if (!(existing && existing.value.isFolder)) {
+            console.message(made.path + ": " + made.error.message());
+            status = kFailed;
+        }
+    }
+    return status;
+}
+
+} // namespace quillet::cli

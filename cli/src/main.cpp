@@ -1,0 +1,14 @@
+// qwf: QWF recordings, WAVE files and the recorder's folders from the command line.
+
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    quillet::cli::Console console;
+    quillet::cli::Console::catchInterrupt();
+    return quillet::cli::runTool(arguments, console);
+}

@@ -1,0 +1,118 @@
+#include "convert/FileTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "TestSupport.h"
+#include "qwfc/header.h"
+
+namespace quillet::convert {
+namespace {
+
+using namespace testing;
+
+TEST(FileTexts, SizeTextCountsWholeKilobytesWithCommas)
+{
+    struct Case {
+        std::uint64_t bytes;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{0, "0KB"},
+             Case{1, "1KB"},
+             Case{1024, "1KB"},
+             Case{1025, "2KB"},
+             Case{1'023'999, "1,000KB"},
+             Case{1'234'567, "1,206KB"},
+             Case{2'000'000'000, "1,953,125KB"},
+             Case{5'000'000'000'000, "4,882,812,500KB"},
+         }) {
+        EXPECT_EQ(GetSizeText(c.bytes), c.text) << c.bytes;
+    }
+}
+
+TEST(FileTexts, KindNamesOfTheModes)
+{
+    struct Case {
+        unsigned mode;
+        unsigned rate;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 8000, "SLP"}, Case{0, 16000, "SLP"}, Case{1, 8000, ""}, Case{2, 12000, "LP"},
+                          Case{3, 8000, ""}, Case{4, 16000, "HQ"}, Case{4, 8000, "SP"}, Case{4, 12000, "SP"},
+                          Case{5, 8000, "SHQ"}, Case{6, 8000, ""}, Case{9, 8000, ""}}) {
+        EXPECT_EQ(qwfKindName(c.mode, c.rate), c.text) << c.mode << " at " << c.rate;
+    }
+}
+
+TEST(FileTexts, DateTextIsTheLocalShortDateAndTime)
+{
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 16;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 42;
+    local.tm_isdst = -1;
+    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    const std::string text = GetDateText(when);
+    EXPECT_NE(text.find("09:05"), std::string::npos) << text;
+    EXPECT_EQ(text.find("42"), std::string::npos) << "no seconds: " << text;
+    EXPECT_NE(text.find("16"), std::string::npos) << text;
+}
+
+class KindTextTest : public ::testing::Test {
+protected:
+    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    TempFolder folder_;
+
+    Bytes longHeader(std::uint16_t rate, std::uint16_t mode)
+    {
+        Bytes header(qwfc::kLongHeaderBytes);
+        qwfc::writeLongHeader(qwfc::makeHeader(rate, mode).header, reinterpret_cast<std::uint8_t*>(header.data()));
+        return header;
+    }
+
+    std::string kindOf(const std::string& name, const Bytes& content)
+    {
+        writeAll(*files_, folder_.path(name), content);
+        return GetKindText(*files_, folder_.path(name));
+    }
+};
+
+TEST_F(KindTextTest, QwfFilesByTheirLongHeader)
+{
+    EXPECT_EQ(kindOf("a.QWF", longHeader(8000, 2) + Bytes(240)), "LP");
+    EXPECT_EQ(kindOf("b.qwf", longHeader(16000, 4) + Bytes(90)), "HQ");
+    EXPECT_EQ(kindOf("c.Qwf", longHeader(8000, 4)), "SP");
+    EXPECT_EQ(kindOf("d.qwf", longHeader(12000, 5)), "SHQ");
+    EXPECT_EQ(kindOf("e.qwf", longHeader(8000, 0)), "SLP");
+}
+
+TEST_F(KindTextTest, QwfFilesWithoutAValidLongHeaderHaveNoKind)
+{
+    const Bytes shortHeader = {std::byte{'Q'}, std::byte{'W'}, std::byte{'F'}, std::byte{0x02}};
+    const Bytes header = longHeader(8000, 2);
+    EXPECT_EQ(kindOf("short.qwf", shortHeader + Bytes(24)), "") << "a valid short header still has no kind";
+    EXPECT_EQ(kindOf("cut.qwf", Bytes(header.begin(), header.begin() + 12)), "");
+    EXPECT_EQ(kindOf("text.qwf", tag("RIFF") + Bytes(40)), "");
+    EXPECT_EQ(GetKindText(*files_, folder_.path("missing.qwf")), "");
+}
+
+TEST_F(KindTextTest, WaveFilesByTheirRate)
+{
+    EXPECT_EQ(kindOf("AUDIO.wav", monoWave(8000, testSamples(10))), "8KHz");
+    EXPECT_EQ(kindOf("b.WAV", monoWave(11025, testSamples(10))), "11KHz");
+    EXPECT_EQ(kindOf("c.wav", tag("MThd") + Bytes(20)), "0KHz");
+}
+
+TEST_F(KindTextTest, OtherFilesHaveNoKind)
+{
+    EXPECT_EQ(kindOf("song.mp3", longHeader(8000, 2)), "");
+    EXPECT_EQ(kindOf("noextension", longHeader(8000, 2)), "");
+}
+
+} // namespace
+} // namespace quillet::convert
