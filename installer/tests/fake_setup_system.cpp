@@ -198,7 +198,7 @@ BOOL FakeSetupSystem::SetupDiGetDeviceRegistryPropertyA(HDEVINFO set, const SP_D
     }
     if (requiredSize) *requiredSize = required;
     if (buffer.size() < value.size()) return Fail(ERROR_INSUFFICIENT_BUFFER);
-    std::memcpy(buffer.data(), value.data(), value.size());
+    std::copy(value.begin(), value.end(), buffer.begin());
     return Succeed();
 }
 
