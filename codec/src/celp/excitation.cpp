@@ -1,0 +1,102 @@
+#include "excitation.h"
+
+#include "tables.h"
+
+namespace qwfc::celp {
+
+void pitchResidual(Word16* out, const Word16* pastExcitation, Word16 lag)
+{
+    constexpr int HalfOrder = ClPitchOrd / 2;
+    for (int i = 0; i < HalfOrder; ++i)
+        out[i] = pastExcitation[PitchMax - lag - HalfOrder + i];
+    for (int i = 0; i < SubFrLen + HalfOrder; ++i)
+        out[HalfOrder + i] = pastExcitation[PitchMax - lag + i % lag];
+}
+
+const Word16* pitchGainEntry(Rate rate, Word16 openLoopLag, Word16 gainIndex)
+{
+    const bool small = rate == Rate::Rate63 && openLoopLag < TrainLagLimit;
+    return (small ? AcbkGainTable085 : AcbkGainTable170) + gainIndex * AcbkGainEntry;
+}
+
+void decodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag,
+                            Word16 lagOffset, Word16 gainIndex, Rate rate)
+{
+    Word16 residual[SubFrLen + ClPitchOrd - 1];
+    pitchResidual(residual, pastExcitation, static_cast<Word16>(openLoopLag - Pstep + lagOffset));
+    const Word16* taps = pitchGainEntry(rate, openLoopLag, gainIndex);
+    for (int i = 0; i < SubFrLen; ++i) {
+        Word32 acc = 0;
+        for (int j = 0; j < ClPitchOrd; ++j)
+            acc = L_mac(acc, residual[i + j], taps[j]);
+        out[i] = round_w(L_shl(acc, 1));
+    }
+}
+
+void pulseTrain(Word16* dst, const Word16* src, Word16 lag)
+{
+    Word16 pulses[SubFrLen];
+    for (int i = 0; i < SubFrLen; ++i) {
+        pulses[i] = src[i];
+        dst[i] = src[i];
+    }
+    for (int start = lag; start < SubFrLen; start += lag)
+        for (int i = start; i < SubFrLen; ++i)
+            dst[i] = add(dst[i], pulses[i - start]);
+}
+
+namespace {
+
+void multipulse(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag, int subframe)
+{
+    const Word16 amplitude = FcbkGainTable[params.gainLevel];
+    int taken = MaxPulseNum - PulseCountTable[subframe];
+    Word32 rest = params.pulsePositions;
+    for (int i = 0; i < SubFrLen / Sgrid && taken < MaxPulseNum; ++i) {
+        const Word32 skip = CombinatorialTable[taken][i];
+        if (L_sub(rest, skip) >= 0) {
+            rest = L_sub(rest, skip);
+            continue;
+        }
+        ++taken;
+        const bool negative = (params.pulseSigns & (1 << (MaxPulseNum - taken))) != 0;
+        out[params.grid + Sgrid * i] = negative ? negate(amplitude) : amplitude;
+    }
+    if (params.train != 0)
+        pulseTrain(out, out, openLoopLag);
+}
+
+void algebraic(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag)
+{
+    const Word16 amplitude = FcbkGainTable[params.gainLevel];
+    Word32 positions = params.pulsePositions;
+    for (int i = 0; i < NumPulses53; ++i) {
+        const int pos = (positions & 7) * 8 + 2 * i + params.grid;
+        positions >>= 3;
+        if (pos < SubFrLen)
+            out[pos] = (params.pulseSigns & (1 << i)) != 0 ? amplitude : negate(amplitude);
+    }
+
+    // Pitch sharpening at the lag the gain entry implies.
+    const int lag = openLoopLag - 1 + params.lagOffset + Epsi170Table[params.gainIndex];
+    if (lag < TrainLagLimit) {
+        const Word16 gain = Gain170Table[params.gainIndex];
+        for (int i = lag; i < SubFrLen; ++i)
+            out[i] = add(out[i], mult(out[i - lag], gain));
+    }
+}
+
+} // namespace
+
+void decodeFixedCodebook(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag, int subframe,
+                         Rate rate)
+{
+    for (int i = 0; i < SubFrLen; ++i)
+        out[i] = 0;
+    if (rate == Rate::Rate63)
+        multipulse(out, params, openLoopLag, subframe);
+    else
+        algebraic(out, params, openLoopLag);
+}
+
+} // namespace qwfc::celp

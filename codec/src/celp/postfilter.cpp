@@ -1,0 +1,224 @@
+#include "postfilter.h"
+
+#include "dsp.h"
+#include "tables.h"
+
+namespace qwfc::celp {
+namespace {
+
+constexpr int LagSpread = 3; // lags tried on each side of the open-loop lag
+
+Word16 clampLag(Word16 lag) { return lag > PitchMax - LagSpread ? static_cast<Word16>(PitchMax - LagSpread) : lag; }
+
+Word32 correlate(const Word16* a, const Word16* b)
+{
+    Word32 acc = 0;
+    for (int j = 0; j < SubFrLen; ++j)
+        acc = L_mac(acc, a[j], b[j]);
+    return acc;
+}
+
+// Best-correlated lag into the past, as a negative offset; 0 when none correlates.
+Word16 backwardLag(const Word16* excitation, Word16 openLoopLag, int subframe)
+{
+    const Word16 centre = clampLag(openLoopLag);
+    const Word16* x = excitation + PitchMax + subframe * SubFrLen;
+    Word32 best = 0;
+    Word16 lag = 0;
+    for (int i = centre - LagSpread; i <= centre + LagSpread; ++i) {
+        const Word32 c = correlate(x, x - i);
+        if (c > best) {
+            best = c;
+            lag = static_cast<Word16>(-i);
+        }
+    }
+    return lag;
+}
+
+// Best-correlated lag into the rest of the frame; 0 when none correlates.
+Word16 forwardLag(const Word16* excitation, Word16 openLoopLag, int subframe)
+{
+    const Word16 centre = clampLag(openLoopLag);
+    const Word16* x = excitation + PitchMax + subframe * SubFrLen;
+    Word32 best = 0;
+    Word16 lag = 0;
+    for (int i = centre - LagSpread; i <= centre + LagSpread; ++i) {
+        if (subframe * SubFrLen + SubFrLen + i > Frame)
+            continue;
+        const Word32 c = correlate(x, x + i);
+        if (c > best) {
+            best = c;
+            lag = static_cast<Word16>(i);
+        }
+    }
+    return lag;
+}
+
+PitchFilter filterFor(Word16 lag, Word16 energy, Word16 cross, Word16 lagEnergy, Rate rate)
+{
+    PitchFilter f;
+    f.lag = lag;
+    const Word32 bound = L_shr(L_mult(energy, lagEnergy), 2);
+    if (L_mult(cross, cross) > bound) {
+        const Word16 weight = LpfConstTable[rateIndex(rate)];
+        f.gain = cross >= lagEnergy ? weight : mult(div_s(cross, lagEnergy), weight);
+
+        // Scale that keeps the filtered energy equal to the input energy.
+        Word32 acc = L_shr(L_deposit_h(energy), 1);
+        acc = L_mac(acc, cross, f.gain);
+        acc = L_add(acc, L_shr(L_mult(lagEnergy, mult(f.gain, f.gain)), 1));
+        const Word16 filtered = round_w(acc);
+
+        const Word32 half = L_shr(L_deposit_h(energy), 1);
+        const Word16 ratio = half >= L_deposit_h(filtered) ? MaxWord16 : div_l(half, filtered);
+        f.scale = squareRoot(L_deposit_h(ratio));
+    } else {
+        f.gain = 0;
+        f.scale = MaxWord16;
+    }
+    f.gain = mult(f.gain, f.scale);
+    return f;
+}
+
+} // namespace
+
+PitchFilter choosePitchFilter(const Word16* excitation, Word16 openLoopLag, int subframe, Rate rate)
+{
+    const Word16 back = backwardLag(excitation, openLoopLag, subframe);
+    const Word16 fwd = forwardLag(excitation, openLoopLag, subframe);
+    if (back == 0 && fwd == 0)
+        return PitchFilter{};
+
+    const Word16* x = excitation + PitchMax + subframe * SubFrLen;
+    Word32 energies[5] = {};
+    energies[0] = correlate(x, x);
+    if (back != 0) {
+        energies[1] = correlate(x, x + back);
+        energies[2] = correlate(x + back, x + back);
+    }
+    if (fwd != 0) {
+        energies[3] = correlate(x, x + fwd);
+        energies[4] = correlate(x + fwd, x + fwd);
+    }
+
+    Word32 peak = 0;
+    for (Word32 e : energies)
+        if (L_abs(e) > peak)
+            peak = L_abs(e);
+    const Word16 shift = norm_l(peak);
+    Word16 e[5];
+    for (int i = 0; i < 5; ++i)
+        e[i] = extract_h(L_shl(energies[i], shift));
+
+    if (fwd == 0)
+        return filterFor(back, e[0], e[1], e[2], rate);
+    if (back == 0)
+        return filterFor(fwd, e[0], e[3], e[4], rate);
+
+    // Both directions correlate: keep the one with the larger normalized cross-correlation.
+    const Word32 backScore = L_mult(mult_r(e[1], e[1]), e[4]);
+    const Word32 fwdScore = L_mult(mult_r(e[3], e[3]), e[2]);
+    if (backScore > fwdScore)
+        return filterFor(back, e[0], e[1], e[2], rate);
+    return filterFor(fwd, e[0], e[3], e[4], rate);
+}
+
+void applyPitchFilter(Word16* out, const Word16* excitation, const PitchFilter& filter, int subframe)
+{
+    const Word16* x = excitation + PitchMax + subframe * SubFrLen;
+    Word16* y = out + subframe * SubFrLen;
+    for (int i = 0; i < SubFrLen; ++i) {
+        const Word32 acc = L_mac(L_mult(x[i], filter.scale), x[filter.lag + i], filter.gain);
+        y[i] = round_w(acc);
+    }
+}
+
+Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder])
+{
+    Word16 fir[LpcOrder];
+    Word16 iir[LpcOrder];
+    for (int i = 0; i < LpcOrder; ++i) {
+        fir[i] = mult_r(lpc[i], PostFiltZeroTable[i]);
+        iir[i] = mult_r(lpc[i], PostFiltPoleTable[i]);
+    }
+
+    // Energy and first reflection coefficient of the input.
+    Word16 normalized[SubFrLen];
+    for (int i = 0; i < SubFrLen; ++i)
+        normalized[i] = speech[i];
+    const Word16 shift = normalizeVector(normalized, SubFrLen);
+    Word32 r1 = 0;
+    Word32 r0 = 0;
+    for (int i = 0; i < SubFrLen - 1; ++i) {
+        r1 = L_mac(r1, normalized[i], normalized[i + 1]);
+        r0 = L_mac(r0, normalized[i], normalized[i]);
+    }
+    r0 = L_mac(r0, normalized[SubFrLen - 1], normalized[SubFrLen - 1]);
+    const Word32 energy = L_shr(r0, static_cast<Word16>(2 * shift + 4));
+
+    Word16 k1 = 0;
+    const Word16 r0h = extract_h(r0);
+    if (r0h != 0) {
+        k1 = div_l(L_abs(r1), r0h);
+        if (r1 < 0)
+            k1 = negate(k1);
+    }
+    reflection_ = add(sub(reflection_, mult(reflection_, 0x2000)), mult(k1, 0x2000));
+    const Word16 tilt = static_cast<Word16>(mult(reflection_, -0x2000) & 0xfffc);
+
+    Word32 acc;
+    for (int i = 0; i < SubFrLen; ++i) {
+        acc = L_shr(L_deposit_h(speech[i]), 2);
+        for (int j = 0; j < LpcOrder; ++j)
+            acc = L_msu(acc, fir[j], firDelay_[j]);
+        for (int j = LpcOrder - 1; j > 0; --j)
+            firDelay_[j] = firDelay_[j - 1];
+        firDelay_[0] = speech[i];
+
+        for (int j = 0; j < LpcOrder; ++j)
+            acc = L_mac(acc, iir[j], iirDelay_[j]);
+        for (int j = LpcOrder - 1; j > 0; --j)
+            iirDelay_[j] = iirDelay_[j - 1];
+        acc = L_shl(acc, 2);
+        iirDelay_[0] = round_w(acc);
+        speech[i] = round_w(L_mac(acc, iirDelay_[1], tilt));
+    }
+    return energy;
+}
+
+void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
+{
+    Word32 outputEnergy = 0;
+    for (int i = 0; i < SubFrLen; ++i) {
+        const Word16 s = shr(speech[i], 2);
+        outputEnergy = L_mac(outputEnergy, s, s);
+    }
+
+    Word16 target = 0x1000;
+    if (outputEnergy != 0 && inputEnergy != 0) {
+        Word16 shift = norm_l(outputEnergy);
+        const Word16 outNorm = extract_h(L_shl(outputEnergy, shift));
+        const Word16 inShift = norm_l(inputEnergy);
+        const Word32 inNorm = L_shr(L_shl(inputEnergy, inShift), 1);
+        shift = sub(6, add(sub(shift, inShift), 1));
+        if (shift < 0)
+            shift = 0;
+        target = squareRoot(L_shr(L_deposit_h(div_l(inNorm, outNorm)), shift));
+    }
+
+    for (int i = 0; i < SubFrLen; ++i) {
+        Word32 acc = L_deposit_h(gain_);
+        acc = L_msu(acc, gain_, 0x0800);
+        acc = L_mac(acc, target, 0x0800);
+        gain_ = round_w(acc);
+        const Word16 factor = add(gain_, shr(gain_, 4));
+        speech[i] = round_w(L_shl(L_mult(speech[i], factor), 4));
+    }
+}
+
+void FormantPostFilter::run(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder])
+{
+    scale(speech, filter(speech, lpc));
+}
+
+} // namespace qwfc::celp
