@@ -1,0 +1,73 @@
+#include "qwfc/speed_changer.h"
+
+#include <algorithm>
+
+namespace qwfc {
+
+namespace {
+
+constexpr int kEffectsModeBit = 0x80;
+constexpr int kRejectedBits = 0xC0;
+
+bool isSupportedFrame(int frameLength) { return frameLength == 240 || frameLength == 320; }
+
+} // namespace
+
+SpeedFlags decodeSpeedFlags(int flags) {
+    const int byte = flags & 0xFF;
+    SpeedFlags decoded;
+    if ((byte & kRejectedBits) == kRejectedBits) {
+        decoded.rejected = true;
+        return decoded;
+    }
+    if (byte & kEffectsModeBit) {
+        decoded.effectsMode = true;
+        decoded.pitchStep = (byte >> 2) & 7;
+        decoded.effect = static_cast<VoiceEffect>(byte & 3);
+    } else {
+        decoded.step = std::min(byte & 0x0F, TimeStretcher::kMaxStep);
+    }
+    return decoded;
+}
+
+int SpeedChanger::reset(int flags) {
+    const SpeedFlags decoded = decodeSpeedFlags(flags);
+    if (decoded.rejected)
+        return kRejected;
+    stretcher_.reset(decoded.step);
+    // A new recording must not hear the echo or vibrato of the last one.
+    pitchShifter_.reset();
+    vibrato_.reset();
+    echo_.reset();
+    return 0;
+}
+
+int SpeedChanger::process(int flags, const int16_t* in, int frameLength, int16_t* out) {
+    const SpeedFlags decoded = decodeSpeedFlags(flags);
+    if (decoded.rejected || !isSupportedFrame(frameLength))
+        return kRejected;
+    const int written = stretcher_.process(decoded.step, in, frameLength, out);
+    if (decoded.effectsMode && written == frameLength)
+        applyEffects(decoded, out, written);
+    return written;
+}
+
+void SpeedChanger::applyEffects(const SpeedFlags& flags, int16_t* samples, int count) {
+    if (flags.pitchStep != 0)
+        pitchShifter_.apply(flags.pitchStep, samples, count);
+    switch (flags.effect) {
+    case VoiceEffect::None:
+        break;
+    case VoiceEffect::Vibrato:
+        vibrato_.apply(samples, count);
+        break;
+    case VoiceEffect::ShortEcho:
+        echo_.apply(samples, count, EchoLength::Short);
+        break;
+    case VoiceEffect::LongEcho:
+        echo_.apply(samples, count, EchoLength::Long);
+        break;
+    }
+}
+
+} // namespace qwfc
