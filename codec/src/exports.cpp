@@ -7,6 +7,7 @@
 #include "qwfc.h"
 #include "qwfc/coder.h"
 #include "qwfc/header.h"
+#include "qwfc/speed_changer.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct StreamContext {
     QwfHeader header{};
     std::unique_ptr<qwfc::FrameEncoder> encoder;
     std::unique_ptr<qwfc::FrameDecoder> decoder;
+    qwfc::SpeedChanger speedChanger; // works on the frames of the open stream
 };
 
 StreamContext& context() {
@@ -86,6 +88,16 @@ QWFC_API int Qwfc_frame(int16_t* pcm, uint8_t* data) {
     else if (ctx.direction == QWFC_DECODE && ctx.decoder)
         ctx.decoder->decode(data, pcm);
     return 0;
+}
+
+QWFC_API int Qwmd_initial(int flags) {
+    return context().speedChanger.reset(flags) < 0 ? -1 : 0;
+}
+
+QWFC_API int Qwmd_frame(int flags, const int16_t* src, int16_t* dst) {
+    StreamContext& ctx = context();
+    // The caller learns the output count from the step; only a refusal is reported.
+    return ctx.speedChanger.process(flags, src, ctx.header.pcm_frame, dst) < 0 ? -1 : 0;
 }
 
 } // extern "C"
