@@ -1,0 +1,317 @@
+// Runs the built qwf program as a user would, on a recorder laid out in a
+// temporary folder, and checks exit statuses, messages, names and bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "TestSupport.h"
+#include "qwfc/coder.h"
+#include "qwfc/header.h"
+#include "qwfc/modes.h"
+#include "recorder/Strings.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace quillet::cli {
+namespace {
+
+using namespace convert::testing;
+namespace text = recorder::text;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& argument)
+{
+    return "\"" + argument + "\"";
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Little-endian 16-bit samples to the machine's and back.
+std::vector<std::int16_t> toPcm(const Bytes& bytes)
+{
+    std::vector<std::int16_t> pcm(bytes.size() / 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::to_integer<int>(bytes[2 * i]) | std::to_integer<int>(bytes[2 * i + 1]) << 8);
+    return pcm;
+}
+
+Bytes toBytes(const std::vector<std::int16_t>& pcm)
+{
+    Bytes out;
+    for (const std::int16_t s : pcm)
+        out = out + le16(static_cast<std::uint16_t>(s));
+    return out;
+}
+
+// A recording of `frames` frames in `mode`, coded straight by the codec.
+Bytes recording(std::uint16_t mode, std::size_t frames, std::uint32_t seed)
+{
+    const auto info = *qwfc::findMode(mode);
+    Bytes out(qwfc::kLongHeaderBytes);
+    qwfc::writeLongHeader(qwfc::makeHeader(8000, mode).header, reinterpret_cast<std::uint8_t*>(out.data()));
+    auto encoder = qwfc::makeEncoder(mode);
+    const auto pcm = toPcm(testSamples(frames * info.pcmFrame, seed));
+    std::vector<std::uint8_t> frame(info.frameBytes);
+    for (std::size_t f = 0; f < frames; ++f) {
+        encoder->encode(pcm.data() + f * info.pcmFrame, frame.data());
+        for (const auto b : frame)
+            out.push_back(std::byte{b});
+    }
+    return out;
+}
+
+// The samples decoding a whole recording gives.
+Bytes decoded(const Bytes& qwf)
+{
+    QwfHeader info{};
+    EXPECT_EQ(qwfc::parseHeader(reinterpret_cast<const std::uint8_t*>(qwf.data()), info), 16);
+    auto decoder = qwfc::makeDecoder(info.mode);
+    std::vector<std::int16_t> pcm(info.pcm_frame);
+    Bytes out;
+    for (std::size_t at = info.header_length; at + info.frame_bytes <= qwf.size(); at += info.frame_bytes) {
+        decoder->decode(reinterpret_cast<const std::uint8_t*>(qwf.data() + at), pcm.data());
+        out = out + toBytes(pcm);
+    }
+    return out;
+}
+
+Bytes waveHeader(std::uint32_t rate, std::uint32_t dataBytes)
+{
+    return tag("RIFF") + le32(38 + dataBytes) + tag("WAVE") + tag("fmt ") + le32(18) + le16(1) + le16(1) + le32(rate) +
+           le32(rate * 2) + le16(2) + le16(16) + le16(0) + tag("data") + le32(dataBytes);
+}
+
+class QwfToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* folder : {"rec", "rec/Voice", "rec/Voice/A", "rec/Voice/B", "rec/Voice/C", "rec/Voice/D", "rec/MUSIC", "pc", "back"})
+            ASSERT_FALSE(files_->makeFolder(path(folder)));
+    }
+
+    std::string path(const std::string& relative) const
+    {
+        std::string native = relative;
+        for (char& c : native)
+            if (c == '/')
+                c = platform::kPathSeparator;
+        return folder_.path(native);
+    }
+
+    // Runs qwf with `arguments`, standard input empty, and collects its output.
+    ToolRun qwf(const std::vector<std::string>& arguments)
+    {
+#ifdef _WIN32
+        std::string command = "qwf.exe";
+        const char* nothing = "NUL";
+#else
+        std::string command = "./qwf";
+        const char* nothing = "/dev/null";
+#endif
+        for (const auto& argument : arguments)
+            command += " " + quoted(argument);
+        const std::string out = path("stdout.txt");
+        const std::string err = path("stderr.txt");
+        command += " <" + std::string(nothing) + " >" + quoted(out) + " 2>" + quoted(err);
+#ifdef _WIN32
+        // cmd.exe drops the outer quotes of a line that starts with one.
+        const int status = std::system(("\"" + command + "\"").c_str());
+#else
+        const int raw = std::system(command.c_str());
+        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+        return {status, slurp(out), slurp(err)};
+    }
+
+    Bytes read(const std::string& relative) { return readAll(*files_, path(relative)).value_or(Bytes{}); }
+    void write(const std::string& relative, const Bytes& content) { writeAll(*files_, path(relative), content); }
+    bool present(const std::string& relative) { return exists(*files_, path(relative)); }
+
+    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    TempFolder folder_;
+};
+
+TEST_F(QwfToolTest, RecorderRoundTripAndConversions)
+{
+    std::vector<Bytes> onRecorder;
+    for (std::uint32_t n = 1; n <= 5; ++n) {
+        onRecorder.push_back(recording(5, 4 + n, n));
+        write("rec/Voice/B/IC_B000" + std::to_string(n) + ".QWF", onRecorder.back());
+    }
+    const Bytes first = recording(4, 12, 101);
+    const Bytes second = recording(6, 9, 102);
+    write("pc/IC_A0001.QWF", first);
+    write("pc/IC_C0009.QWF", second);
+    const std::string recorder = path("rec");
+
+    ToolRun run = qwf({"push", "--recorder", recorder, "--folder", "B", path("pc/IC_A0001.QWF"), path("pc/IC_C0009.QWF")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("rec/Voice/B/IC_B0006.QWF"), first);
+    EXPECT_EQ(read("rec/Voice/B/IC_B0007.QWF"), second);
+
+    run = qwf({"rm", "--yes", "--recorder", recorder, "--folder", "B", "IC_B0003.QWF"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Bytes> afterDelete = {onRecorder[0], onRecorder[1], onRecorder[3], onRecorder[4], first, second};
+    for (std::size_t n = 1; n <= afterDelete.size(); ++n)
+        EXPECT_EQ(read("rec/Voice/B/IC_B000" + std::to_string(n) + ".QWF"), afterDelete[n - 1]) << n;
+    EXPECT_FALSE(present("rec/Voice/B/IC_B0007.QWF"));
+
+    run = qwf({"move", "--recorder", recorder, "--folder", "B", "IC_B0006.QWF", "up"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("rec/Voice/B/IC_B0005.QWF"), second);
+    EXPECT_EQ(read("rec/Voice/B/IC_B0006.QWF"), first);
+
+    run = qwf({"ls", "--recorder", recorder, "--folder", "B"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("IC_B0006.QWF"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("SHQ"), std::string::npos) << run.out;
+
+    run = qwf({"pull", "--recorder", recorder, "--folder", "B", "--to", path("back"), "IC_B0005.QWF", "IC_B0006.QWF"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("back/IC_B0005.QWF"), second);
+    EXPECT_EQ(read("back/IC_B0006.QWF"), first);
+
+    run = qwf({"decode", path("back/IC_B0005.QWF"), path("back/IC_B0006.QWF")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& [name, source] : {std::pair{"back/IC_B0005.WAV", second}, std::pair{"back/IC_B0006.WAV", first}}) {
+        const Bytes samples = decoded(source);
+        EXPECT_EQ(read(name), waveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples) << name;
+    }
+
+    run = qwf({"encode", "--mode", "4", path("back/IC_B0006.WAV"), path("back/again.qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bytes again = read("back/again.qwf");
+    const Bytes samples = decoded(first);
+    ASSERT_EQ(again.size(), 16u + samples.size() / 480 * 90);
+    EXPECT_EQ(Bytes(again.begin(), again.begin() + 16), Bytes(first.begin(), first.begin() + 16));
+}
+
+TEST_F(QwfToolTest, EveryCommandHasHelp)
+{
+    for (const char* command : {"info", "decode", "encode", "ls", "push", "pull", "rm", "move", "init"}) {
+        const ToolRun run = qwf({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_NE(run.out.find(std::string("usage: qwf ") + command), std::string::npos) << run.out;
+    }
+    const ToolRun run = qwf({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("push"), std::string::npos);
+}
+
+TEST_F(QwfToolTest, BadUsageExitsWithTwo)
+{
+    write("pc/tone.wav", monoWave(8000, testSamples(480)));
+    const std::string wave = path("pc/tone.wav");
+    const std::string recorder = path("rec");
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {},
+             {"transcode", wave},
+             {"info"},
+             {"encode", wave},
+             {"encode", "--mode", "3", wave},
+             {"encode", "--mode", "x", wave},
+             {"encode", "--mode", "4", "--rate", "11025", wave},
+             {"decode", "--jobs", "0", wave},
+             {"decode", "--volume", "3", wave},
+             {"ls"},
+             {"ls", "--recorder", recorder, "--folder", "E"},
+             {"push", "--recorder", recorder, wave},
+             {"pull", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF"},
+             {"move", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF", "sideways"},
+             {"move", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF"},
+         }) {
+        std::string line;
+        for (const auto& argument : arguments)
+            line += argument + " ";
+        const ToolRun run = qwf(arguments);
+        EXPECT_EQ(run.status, 2) << line << "\n" << run.err;
+        EXPECT_NE(run.err.find("usage: qwf"), std::string::npos) << line;
+        EXPECT_TRUE(run.out.empty()) << line;
+    }
+}
+
+TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
+{
+    write("pc/memo.QWF", recording(5, 3, 7));
+    write("pc/stereo.wav", RiffBuilder().chunk("fmt ", pcmFormat(2, 8000, 16)).chunk("data", testSamples(480)).build());
+    write("pc/notes.txt", Bytes(100, std::byte{'x'}));
+    write("pc/memo.WAV", Bytes(5, std::byte{1}));
+    write("rec/Voice/A/IC_A0001.QWF", recording(5, 3, 8));
+    const std::string recorder = path("rec");
+    const auto textOf = [](int id) { return std::string(recorder::textOf(id)); };
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string told; // what the program shows for it
+    };
+    for (const Case& c : {
+             Case{{"push", "--recorder", recorder, "--folder", "A", path("pc/notes.txt")}, std::string(text::kCanNotDownload)},
+             Case{{"push", "--recorder", recorder, "--folder", "MUSIC", path("pc/memo.QWF")}, textOf(text::kMusicFileOnly)},
+             Case{{"decode", path("pc/notes.txt")}, textOf(text::kCannotConvert)},
+             Case{{"decode", path("pc/stereo.wav"), path("pc/out.wav")}, textOf(text::kCannotConvert)},
+             Case{{"encode", "--mode", "5", path("pc/stereo.wav")}, textOf(text::kWaveFormatUnsupported)},
+             Case{{"decode", path("pc/memo.QWF")}, "memo.WAV\" already exists. It will be overwritten."},
+             Case{{"rm", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF"}, "1 file(s) will be deleted."},
+             Case{{"info", path("pc/notes.txt")}, textOf(text::kCannotConvert)},
+         }) {
+        std::string line;
+        for (const auto& argument : c.arguments)
+            line += argument + " ";
+        const ToolRun run = qwf(c.arguments);
+        EXPECT_EQ(run.status, 1) << line << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << line << "\n" << run.err;
+    }
+    // Nothing was lost to a refusal.
+    EXPECT_EQ(read("pc/memo.WAV"), Bytes(5, std::byte{1}));
+    EXPECT_TRUE(present("rec/Voice/A/IC_A0001.QWF"));
+    EXPECT_FALSE(present("pc/stereo.QWF"));
+    EXPECT_FALSE(present("pc/out.wav"));
+    EXPECT_FALSE(present("rec/MUSIC/MEMO.QWF"));
+}
+
+TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
+{
+    std::vector<Bytes> sources;
+    std::vector<std::string> arguments = {"decode", "--jobs", "3"};
+    for (int n = 0; n < 6; ++n) {
+        sources.push_back(recording(static_cast<std::uint16_t>(4 + n % 3), 40, static_cast<std::uint32_t>(n + 20)));
+        const std::string name = "pc/memo" + std::to_string(n) + ".qwf";
+        write(name, sources.back());
+        arguments.push_back(path(name));
+    }
+    const ToolRun run = qwf(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (int n = 0; n < 6; ++n) {
+        const Bytes samples = decoded(sources[static_cast<std::size_t>(n)]);
+        EXPECT_EQ(read("pc/memo" + std::to_string(n) + ".WAV"),
+                  waveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples) << n;
+    }
+}
+
+TEST_F(QwfToolTest, InfoTellsModeRateAndLength)
+{
+    write("pc/memo.qwf", recording(5, 100, 3));
+    write("pc/tone.wav", monoWave(16000, testSamples(32000)));
+    const ToolRun run = qwf({"info", path("pc/memo.qwf"), path("pc/tone.wav")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* part : {"mode 5 (SHQ)", "8000 Hz", "100 frames", "3.00 s", "16000 Hz", "64000 data bytes", "2.00 s"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
+}
+
+} // namespace
+} // namespace quillet::cli
