@@ -48,7 +48,7 @@ struct FakeValue {
     std::vector<BYTE> data;
 };
 
-class FakeSetupSystem final : public SetupSystem {
+class FakeSetupSystem : public SetupSystem {
 public:
     FakeSetupSystem();
 
