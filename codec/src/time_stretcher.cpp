@@ -13,16 +13,13 @@ constexpr int kWinLength = 120;
 constexpr int kFractionBits = 11;
 constexpr int kFractionMask = (1 << kFractionBits) - 1;
 
-// Samples copied straight per pitch period, (A + B/2048 + C/2048^2) / 2048, by step.
-struct StraightRatio {
-    int a, b, c;
-};
-constexpr std::array<StraightRatio, TimeStretcher::kMaxStep + 1> kStraightRatios{{
+// Samples copied straight per pitch period, by step.
+constexpr std::array<StraightLength::Ratio, TimeStretcher::kMaxStep + 1> kStraightRatios{{
     {2048, 0, 0},       // 2x
     {3413, 682, 1365},  // 1.6x
     {6144, 0, 0},       // 1.33x
     {14336, 0, 0},      // 1.14x
-    {0, 0, 0},          // normal speed copies everything
+    {0, 0, 0},          // normal speed: not used
     {16384, 0, 0},      // 0.89x
     {8192, 0, 0},       // 0.8x
     {5461, 682, 1365},  // 0.73x
@@ -62,7 +59,7 @@ void TimeStretcher::startStep(int step) {
     step_ = step;
     pending_ = 0;
     size_ = kInitSize;
-    fractions_ = {};
+    straightLength_ = StraightLength(kStraightRatios[step]);
 }
 
 int TimeStretcher::process(int step, const int16_t* in, int count, int16_t* out) {
@@ -137,7 +134,7 @@ int TimeStretcher::stretch(int target, int16_t* out) {
             for (int i = 0; i < period; ++i)
                 x[i] = mix(x[period + i], x[i], std::min(i * weight, 32767));
         }
-        int straight = nextStraightLength(period);
+        int straight = straightLength_.next(period);
         if (produced < target) {
             const int length = std::min(target - produced, straight);
             copyStraight(length);
@@ -154,21 +151,18 @@ int TimeStretcher::stretch(int target, int16_t* out) {
     return target;
 }
 
-// P * R with the fraction carried from period to period in three 11-bit places.
-int TimeStretcher::nextStraightLength(int period) {
-    const StraightRatio& r = kStraightRatios[step_];
-    auto& [f1, f2, f3] = fractions_;
-    const int t3 = r.c * period;
-    f3 += t3 & kFractionMask;
-    int u = f2 + (t3 >> kFractionBits) + (f3 >> kFractionBits);
-    f3 &= kFractionMask;
-    const int t2 = r.b * period;
+int StraightLength::next(int period) {
+    const int t3 = ratio_.c * period;
+    f3_ += t3 & kFractionMask;
+    int u = f2_ + (t3 >> kFractionBits) + (f3_ >> kFractionBits);
+    f3_ &= kFractionMask;
+    const int t2 = ratio_.b * period;
     u += t2 & kFractionMask;
-    int v = f1 + (t2 >> kFractionBits) + (u >> kFractionBits);
-    f2 = u & kFractionMask;
-    const int t1 = r.a * period;
+    int v = f1_ + (t2 >> kFractionBits) + (u >> kFractionBits);
+    f2_ = u & kFractionMask;
+    const int t1 = ratio_.a * period;
     v += t1 & kFractionMask;
-    f1 = v & kFractionMask;
+    f1_ = v & kFractionMask;
     return (t1 >> kFractionBits) + (v >> kFractionBits);
 }
 

@@ -228,6 +228,27 @@ TEST(SpeedChanger, KeepsThePeriodOfAPeriodicSignalAtEveryStep) {
     }
 }
 
+TEST(SpeedChanger, LeavesASlowToneFreeOfClicksAtEveryStep) {
+    // A tone rising by at most 32 units a sample: the cross-fades join each period
+    // to its neighbours, so no output step may be much larger than that.
+    Samples tone(320 * 30);
+    for (std::size_t n = 0; n < tone.size(); ++n)
+        tone[n] = static_cast<int16_t>(std::lround(10000 * std::sin(2 * std::numbers::pi * n / 2000)));
+    for (int step = 0; step <= TimeStretcher::kMaxStep; ++step) {
+        for (int length : {240, 320}) {
+            SCOPED_TRACE(testing::Message() << "step " << step << ", frames of " << length);
+            SpeedChanger changer;
+            changer.reset(step);
+            Player player{changer};
+            for (int f = 0; f < 30; ++f) player.feed(step, tone.data() + f * length, length);
+            int largest = 0;
+            for (std::size_t n = 1; n < player.output.size(); ++n)
+                largest = std::max(largest, std::abs(player.output[n] - player.output[n - 1]));
+            EXPECT_LE(largest, 100);
+        }
+    }
+}
+
 TEST(SpeedChanger, StepChangeFlushesAllButTheLast240Samples) {
     // From normal speed the history is the last 240 samples: the switching call
     // outputs them plus the frame less 240, and the new step starts on the next call.
@@ -292,6 +313,28 @@ TEST(SpeedChanger, LongRunsOfSlowStepsPrintNoDiagnostics) {
             EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
             EXPECT_TRUE(std::all_of(run.counts.begin(), run.counts.end(),
                                     [&](int c) { return c == TimeStretcher::outputCount(step, length); }));
+        }
+    }
+}
+
+TEST(StraightLength, CarriesTheFractionSoLengthsSumToTheExactProduct) {
+    // The ratios of the speed steps. After any run of periods the lengths add up
+    // to floor(sum of periods * (A * 2048^2 + B * 2048 + C) / 2048^3).
+    const StraightLength::Ratio ratios[] = {
+        {2048, 0, 0}, {3413, 682, 1365}, {6144, 0, 0}, {14336, 0, 0}, {16384, 0, 0},
+        {8192, 0, 0}, {5461, 682, 1365}, {4096, 0, 0}, {3276, 1638, 819}, {2730, 1365, 682},
+        {2340, 1170, 585},
+    };
+    for (const auto& ratio : ratios) {
+        SCOPED_TRACE(testing::Message() << ratio.a << " " << ratio.b << " " << ratio.c);
+        const int64_t numerator = (int64_t{ratio.a} << 22) + (int64_t{ratio.b} << 11) + ratio.c;
+        StraightLength lengths(ratio);
+        int64_t periods = 0, total = 0;
+        for (int i = 0; i < 5000; ++i) {
+            const int period = 16 + (i * 37 + i / 7) % 105;
+            periods += period;
+            total += lengths.next(period);
+            ASSERT_EQ(total, periods * numerator >> 33) << "after period " << i;
         }
     }
 }

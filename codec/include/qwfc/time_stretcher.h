@@ -14,6 +14,25 @@ namespace qwfc {
 int concatenateBounded(std::span<const int16_t> first, std::span<const int16_t> second,
                        std::span<int16_t> dest);
 
+// Lengths of P * R for successive pitch periods P, with the ratio
+// R = (a + b/2048 + c/2048^2) / 2048. The fraction is carried from one period to
+// the next, so the lengths always add up to the whole part of R times their periods.
+class StraightLength {
+public:
+    struct Ratio {
+        int a, b, c;
+    };
+
+    StraightLength() = default;
+    explicit StraightLength(Ratio ratio) : ratio_(ratio) {}
+
+    int next(int period);
+
+private:
+    Ratio ratio_{};
+    int f1_ = 0, f2_ = 0, f3_ = 0; // the fraction in three 11-bit places, most significant first
+};
+
 class TimeStretcher {
 public:
     static constexpr int kNormalStep = 4;
@@ -49,7 +68,6 @@ private:
     int switchStep(int step, int16_t* out);
     int passThrough(int count, int16_t* out);
     int stretch(int target, int16_t* out);
-    int nextStraightLength(int period);
     void copyOut(int from, int length, int16_t* out) const;
     void keepHistory(std::span<const int16_t> owed, int from, int length);
 
@@ -59,7 +77,7 @@ private:
     int step_ = kNormalStep;
     int size_ = 0;     // samples in the history (or in work_ while a call runs)
     int pending_ = 0;  // samples owed to the output straight from the start of the history
-    std::array<int, 3> fractions_{};
+    StraightLength straightLength_;
     int64_t calls_ = 0;
 };
 
