@@ -40,6 +40,7 @@ bool FormView::Create(HWND parent, int controlId)
     if (!hwnd)
         return false;
     ::SetWindowLongPtrA(hwnd, GWLP_ID, controlId);
+    ::ShowWindow(hwnd, SW_SHOWNA);
     OnInitialUpdate();
     return true;
 }

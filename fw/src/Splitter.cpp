@@ -6,11 +6,12 @@
 
 namespace fw {
 
-bool SplitterWnd::CreateStatic(HWND parent, int rows, int columns, UINT controlId)
+bool SplitterWnd::CreateStatic(HWND parent, int rows, int columns, UINT controlId, const char* className)
 {
     rows_.assign(static_cast<size_t>(rows), Track{});
     columns_.assign(static_cast<size_t>(columns), Track{});
     CreateParams p;
+    p.className = className;
     p.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
     p.rect = {0, 0, 0, 0};
     p.parent = parent;

@@ -10,21 +10,27 @@ constexpr const char* kClassName = "QuilletWnd";
 
 void RegisterDefaultClass()
 {
-    static const bool registered = [] {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = WndProcThunk;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kClassName;
-        return ::RegisterClassExA(&wc) != 0;
-    }();
+    static const bool registered = RegisterWndClass(kClassName);
     (void)registered;
 }
 
 }  // namespace
+
+bool RegisterWndClass(const char* className, HICON icon)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (::GetClassInfoExA(::GetModuleHandleA(nullptr), className, &wc))
+        return true;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = WndProcThunk;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hIcon = icon;
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = className;
+    return ::RegisterClassExA(&wc) != 0;
+}
 
 Wnd::~Wnd()
 {

@@ -12,7 +12,8 @@ public:
     static constexpr int kBarSize = 6;
     static constexpr UINT kFirstPaneId = 0xE900;
 
-    bool CreateStatic(HWND parent, int rows, int columns, UINT controlId);
+    // `className` names a window class registered with WndProcThunk; null for our default class.
+    bool CreateStatic(HWND parent, int rows, int columns, UINT controlId, const char* className = nullptr);
 
     int Rows() const { return static_cast<int>(rows_.size()); }
     int Columns() const { return static_cast<int>(columns_.size()); }

@@ -73,4 +73,7 @@ private:
 
 LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Registers a window class whose windows are Wnd objects (created through Wnd::Create); once per name.
+bool RegisterWndClass(const char* className, HICON icon = nullptr);
+
 }  // namespace fw

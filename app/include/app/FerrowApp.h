@@ -1,0 +1,53 @@
+#pragma once
+// The application object: single instance, settings location, language library, column
+// titles, and the document with its frame and views.
+#include "app/FerrowDoc.h"
+#include "app/MainFrame.h"
+#include "fw/Application.h"
+#include "fw/Handle.h"
+#include "panes/FileListView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quillet {
+
+// The ANSI code page that goes with a UI language; other languages take the system's ANSI code page.
+int CodePageForLanguage(LANGID language);
+
+class CFerrowApp : public fw::Application {
+public:
+    static constexpr const char* kCompany = "Torvane";
+    static constexpr const char* kClientClassStem = "AfxMDIFrame42";
+
+    explicit CFerrowApp(recorder::DeviceProbe& probe) : probe_(probe) {}
+    ~CFerrowApp() override;
+
+    // Settings go below this key of HKEY_CURRENT_USER instead of Software\Torvane\<title> (tests).
+    void UseSettingsKey(std::string rootKey) { settingsKey_ = std::move(rootKey); }
+
+    bool InitInstance();
+    int ExitInstance();
+
+    static int FindRunningInstance();
+    static int GetUiCodePage(int* systemValue, int* userValue);
+    int LoadLanguageResources();
+    void LoadColumnTitles();
+
+    CFerrowDoc* Document() { return document_.get(); }
+    CMainFrame* Frame() { return frame_.get(); }
+
+    fw::UniqueModule m_hLangResources;
+    ColumnTitles m_columns;  // m_strColName, m_strColSize, m_strColType, m_strColKind
+    std::string m_strColDate;
+    std::string m_strNewFolder;
+
+private:
+    recorder::DeviceProbe& probe_;
+    std::optional<std::string> settingsKey_;
+    std::unique_ptr<CFerrowDoc> document_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace quillet

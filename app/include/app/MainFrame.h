@@ -1,0 +1,109 @@
+#pragma once
+// The program's single top-level window: the PC side above the recorder side, each a toolbar
+// form over a folder tree and a file list; the status bar; the persisted layout; device changes.
+#include "app/FerrowDoc.h"
+#include "controls/ProgressBar.h"
+#include "controls/StSplitterWnd.h"
+#include "fw/Profile.h"
+#include "fw/StatusBar.h"
+#include "fw/Wnd.h"
+#include "panes/DirForm.h"
+#include "panes/DirViews.h"
+#include "panes/FlashViews.h"
+
+#include <memory>
+
+namespace quillet {
+
+struct ColumnTitles;
+
+// Where the frame first appears: the stored normal rectangle moved by the work area's offset,
+// kept on screen by at least an icon's size.
+struct FramePlacement {
+    RECT rect;    // left, top, right, bottom
+    int showCommand;
+};
+
+struct ScreenMetrics {
+    RECT workArea;
+    int screenWidth;
+    int screenHeight;
+    int iconWidth;
+    int iconHeight;
+    static ScreenMetrics Current();
+};
+
+FramePlacement InitialPlacement(const fw::Profile& profile, const ScreenMetrics& screen);
+
+class CMainFrame : public fw::Wnd {
+public:
+    static constexpr const char* kTitle = "Download Manager";
+    // The class of the frame's topmost child, by which a second start recognises a running copy.
+    static constexpr const char* kClientClass = "AfxMDIFrame42s";
+    static constexpr int kRecorderToolbarHeight = 43;
+
+    CMainFrame(CFerrowDoc& document, const fw::Profile& profile, recorder::DeviceProbe& probe,
+               const ColumnTitles& titles);
+    ~CMainFrame() override;
+
+    // Creates the window at its persisted place; the show command to use is returned in `showCommand`.
+    bool Create(int& showCommand);
+
+    CFerrowDoc& Document() { return document_; }
+    fw::StatusBar& StatusBar() { return statusBar_; }
+    CStSplitterWnd& MainSplitter() { return mainSplitter_; }
+    CStSplitterWnd& PcSide() { return pcSide_; }
+    CStSplitterWnd& PcBrowser() { return pcBrowser_; }
+    CStSplitterWnd& RecorderSide() { return recorderSide_; }
+    CStSplitterWnd& RecorderBrowser() { return recorderBrowser_; }
+    CDirForm& DirForm() { return dirForm_; }
+    CFlashForm& FlashForm() { return flashForm_; }
+    CFlashTree& FlashTree() { return flashTree_; }
+    CFlashList& FlashList() { return flashList_; }
+    CProgressBar* MemoryBar() { return memoryBar_.get(); }
+
+    LRESULT OnDeviceChange(WPARAM event, LPARAM record);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
+
+private:
+    int OnCreate();
+    bool CreateClient();
+    void ApplyLayout();
+    void LayoutChildren();
+    void OnSize(UINT type, int height);
+    void OnClose();
+    void SaveLayout();
+    void SavePlacement();
+    void FocusNextPane(bool forward);
+    void OnDeviceArrival(DWORD unitMask);
+    void OnDeviceRemoval(DWORD unitMask);
+    LRESULT OnStatusIcon(WPARAM code, LPARAM value);
+    LRESULT OnUpdateMemory(WPARAM selectedUnits);
+
+    CFerrowDoc& document_;
+    const fw::Profile& profile_;
+    recorder::DeviceProbe& probe_;
+    const ColumnTitles& titles_;
+
+    fw::StatusBar statusBar_;
+    CStSplitterWnd mainSplitter_;
+    CStSplitterWnd pcSide_;
+    CStSplitterWnd pcBrowser_;
+    CStSplitterWnd recorderSide_;
+    CStSplitterWnd recorderBrowser_;
+    CDirForm dirForm_;
+    CDirTree dirTree_;
+    CDirList dirList_;
+    CFlashForm flashForm_;
+    CFlashTree flashTree_;
+    CFlashList flashList_;
+    std::unique_ptr<CProgressBar> memoryBar_;
+
+    bool layoutReady_ = false;
+    int lastHeight_ = -1;
+};
+
+}  // namespace quillet

@@ -1,0 +1,220 @@
+#include "app/DiskManager.h"
+
+#include "fw/Handle.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace quillet {
+namespace {
+
+std::string VolumePath(char drive)
+{
+    char path[8];
+    std::snprintf(path, sizeof path, "\\\\.\\%c:", drive);
+    return path;
+}
+
+// Opens a volume or disk; access denied is answered by a second open without access rights.
+fw::UniqueFile OpenDevice(const std::string& path, DWORD access, DWORD share, DWORD retryShare)
+{
+    HANDLE handle = ::CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED)
+        handle = ::CreateFileA(path.c_str(), 0, retryShare, nullptr, OPEN_EXISTING, 0, nullptr);
+    return fw::UniqueFile(handle);
+}
+
+fw::UniqueKey OpenMachineKey(const std::string& key)
+{
+    HKEY handle = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return {};
+    return fw::UniqueKey(handle);
+}
+
+}  // namespace
+
+std::optional<std::string> DescriptorText(const std::vector<BYTE>& answer, DWORD offset)
+{
+    if (offset == 0 || offset >= answer.size())
+        return std::nullopt;
+    const auto* start = reinterpret_cast<const char*>(answer.data() + offset);
+    const size_t room = answer.size() - offset;
+    const size_t length = strnlen(start, room);
+    if (length == room)
+        return std::nullopt;
+    return std::string(start, length);
+}
+
+bool CDiskManager::GetVolumeDiskExtents(char drive, std::vector<DWORD>& diskNumbers, DWORD& error)
+{
+    fw::UniqueFile volume =
+        OpenDevice(VolumePath(drive), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    if (!volume)
+        return false;
+    std::vector<BYTE> buffer(kExtentsBufferSize);
+    DWORD returned = 0;
+    if (!::DeviceIoControl(volume.get(), IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS, nullptr, 0, buffer.data(),
+                           kExtentsBufferSize, &returned, nullptr)) {
+        error = ::GetLastError();
+        return false;
+    }
+    VOLUME_DISK_EXTENTS header;
+    std::memcpy(&header, buffer.data(), sizeof header);
+    const size_t capacity = (kExtentsBufferSize - offsetof(VOLUME_DISK_EXTENTS, Extents)) / sizeof(DISK_EXTENT);
+    const size_t count = std::min<size_t>(header.NumberOfDiskExtents, capacity);
+    diskNumbers.clear();
+    for (size_t i = 0; i < count; ++i) {
+        DISK_EXTENT extent;
+        std::memcpy(&extent, buffer.data() + offsetof(VOLUME_DISK_EXTENTS, Extents) + i * sizeof extent, sizeof extent);
+        diskNumbers.push_back(extent.DiskNumber);
+    }
+    return true;
+}
+
+bool CDiskManager::GetStorageDeviceNumber(char drive, STORAGE_DEVICE_NUMBER& number)
+{
+    fw::UniqueFile volume(::CreateFileA(VolumePath(drive).c_str(), 0, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!volume)
+        return false;
+    DWORD returned = 0;
+    return ::DeviceIoControl(volume.get(), IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, &number, sizeof number,
+                             &returned, nullptr) != FALSE;
+}
+
+bool CDiskManager::QueryStorageDescriptor(DWORD diskNumber, std::string& vendor, std::string& product,
+                                          std::string& revision, DWORD& busType)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "\\\\.\\PhysicalDrive%lu", static_cast<unsigned long>(diskNumber));
+    fw::UniqueFile disk = OpenDevice(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     FILE_SHARE_READ);
+    if (!disk)
+        return false;
+    STORAGE_PROPERTY_QUERY query{};
+    query.PropertyId = StorageDeviceProperty;
+    query.QueryType = PropertyStandardQuery;
+    std::vector<BYTE> answer(kDescriptorBufferSize, 0);
+    DWORD returned = 0;
+    const bool ok = ::DeviceIoControl(disk.get(), IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query, answer.data(),
+                                      kDescriptorBufferSize, &returned, nullptr) != FALSE;
+    disk.reset();
+    if (!ok)
+        return false;
+    STORAGE_DEVICE_DESCRIPTOR descriptor;
+    std::memcpy(&descriptor, answer.data(), sizeof descriptor);
+    busType = static_cast<DWORD>(descriptor.BusType);
+    const struct {
+        DWORD offset;
+        std::string& text;
+    } fields[] = {{descriptor.VendorIdOffset, vendor},
+                  {descriptor.ProductIdOffset, product},
+                  {descriptor.ProductRevisionOffset, revision}};
+    for (const auto& field : fields) {
+        if (auto text = DescriptorText(answer, field.offset))
+            field.text = *text;
+    }
+    return true;
+}
+
+bool CDiskManager::GetDriveDescriptor(char drive, recorder::DriveDescriptor& descriptor)
+{
+    DWORD busType = 0;
+    std::vector<DWORD> disks;
+    DWORD error = 0;
+    if (GetVolumeDiskExtents(drive, disks, error)) {
+        for (DWORD disk : disks) {
+            if (QueryStorageDescriptor(disk, descriptor.vendor, descriptor.product, descriptor.revision, busType)) {
+                descriptor.diskNumber = disk;
+                descriptor.busType = busType;
+                return true;
+            }
+        }
+    } else if (error == ERROR_NOT_SUPPORTED) {
+        STORAGE_DEVICE_NUMBER number{};
+        if (GetStorageDeviceNumber(drive, number) &&
+            QueryStorageDescriptor(number.DeviceNumber, descriptor.vendor, descriptor.product, descriptor.revision,
+                                   busType)) {
+            descriptor.diskNumber = number.DeviceNumber;
+            descriptor.busType = busType;
+            return true;
+        }
+    }
+    descriptor.busType = 0;
+    return false;
+}
+
+std::vector<char> CDiskManager::removableDrives()
+{
+    std::vector<char> drives;
+    const DWORD mask = ::GetLogicalDrives();
+    for (int bit = 0; bit < 32; ++bit) {
+        if (!(mask & (1u << bit)))
+            continue;
+        const char letter = static_cast<char>('A' + bit);
+        char root[8];
+        std::snprintf(root, sizeof root, "%c:\\", letter);
+        if (::GetDriveTypeA(root) == DRIVE_REMOVABLE)
+            drives.push_back(letter);
+    }
+    return drives;
+}
+
+std::optional<recorder::DriveDescriptor> CDiskManager::describeDrive(char drive)
+{
+    recorder::DriveDescriptor descriptor;
+    if (!GetDriveDescriptor(drive, descriptor))
+        return std::nullopt;
+    return descriptor;
+}
+
+std::optional<std::vector<std::string>> CDiskManager::subkeyNames(const std::string& key)
+{
+    fw::UniqueKey opened = OpenMachineKey(key);
+    if (!opened)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (DWORD index = 0;; ++index) {
+        char name[256];
+        DWORD length = sizeof name;
+        if (::RegEnumKeyExA(opened.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+std::optional<std::string> CDiskManager::readString(const std::string& key, const std::string& value)
+{
+    fw::UniqueKey opened = OpenMachineKey(key);
+    if (!opened)
+        return std::nullopt;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (::RegQueryValueExA(opened.get(), value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return std::nullopt;
+    std::vector<char> buffer(size + 1, '\0');
+    if (::RegQueryValueExA(opened.get(), value.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
+                           &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(buffer.data());
+}
+
+std::optional<std::uint32_t> CDiskManager::readDword(const std::string& key, const std::string& value)
+{
+    fw::UniqueKey opened = OpenMachineKey(key);
+    if (!opened)
+        return std::nullopt;
+    DWORD type = 0;
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    if (::RegQueryValueExA(opened.get(), value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD)
+        return std::nullopt;
+    return data;
+}
+
+}  // namespace quillet

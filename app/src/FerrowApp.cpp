@@ -1,0 +1,144 @@
+#include "app/FerrowApp.h"
+
+#include "app/resource.h"
+#include "fw/MessageBox.h"
+#include "fw/Resources.h"
+#include "recorder/Strings.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+namespace quillet {
+namespace {
+
+// The kernel's UI language functions are looked up by name: older systems lack them.
+int UiCodePageOf(const char* functionName)
+{
+    int value = 0;
+    if (HMODULE kernel = ::LoadLibraryA("kernel32.dll")) {
+        using LanguageFunction = LANGID(WINAPI*)();
+        if (auto function = reinterpret_cast<LanguageFunction>(
+                reinterpret_cast<void*>(::GetProcAddress(kernel, functionName))))
+            value = CodePageForLanguage(function());
+        ::FreeLibrary(kernel);
+    }
+    return value != 0 ? value : static_cast<int>(::GetACP());
+}
+
+}  // namespace
+
+int CodePageForLanguage(LANGID language)
+{
+    switch (language) {
+    case 0x0409: return 1252;
+    case 0x0411: return 932;
+    case 0x0412: return 949;
+    default: return static_cast<int>(::GetACP());
+    }
+}
+
+CFerrowApp::~CFerrowApp()
+{
+    frame_.reset();
+    fw::Resources::SetLanguageModule(nullptr);
+}
+
+int CFerrowApp::GetUiCodePage(int* systemValue, int* userValue)
+{
+    if (systemValue)
+        *systemValue = 0;
+    if (userValue)
+        *userValue = 0;
+    const int system = UiCodePageOf("GetSystemDefaultUILanguage");
+    const int user = UiCodePageOf("GetUserDefaultUILanguage");
+    if (systemValue)
+        *systemValue = system;
+    if (userValue)
+        *userValue = user;
+    return user;
+}
+
+int CFerrowApp::FindRunningInstance()
+{
+    HWND running = ::FindWindowA(nullptr, CMainFrame::kTitle);
+    if (!running)
+        return 0;
+    char className[260] = {};
+    const int length = ::GetClassNameA(::GetTopWindow(running), className, sizeof className);
+    if (length <= 0)
+        return 0;
+    className[length - 1] = '\0';  // the last character varies with the build of the running copy
+    if (std::string_view(className) != kClientClassStem)
+        return 0;
+    ::ShowWindow(running, SW_SHOWNORMAL);
+    ::SetForegroundWindow(running);
+    return 1;
+}
+
+int CFerrowApp::LoadLanguageResources()
+{
+    int user = 0;
+    GetUiCodePage(nullptr, &user);
+    char name[32];
+    std::snprintf(name, sizeof name, "Tessaly%d.dll", user);
+    m_hLangResources.reset(::LoadLibraryA(name));
+    if (m_hLangResources)
+        fw::Resources::SetLanguageModule(m_hLangResources.get());
+    return 1;
+}
+
+void CFerrowApp::LoadColumnTitles()
+{
+    using namespace recorder::text;
+    m_columns.name = fw::Resources::String(kColumnName);
+    m_columns.size = fw::Resources::String(kColumnSize);
+    m_columns.type = fw::Resources::String(kColumnType);
+    m_strColDate = fw::Resources::String(kColumnDate);
+    m_columns.kind = fw::Resources::String(kColumnKind);
+    m_strNewFolder = fw::Resources::String(kNewFolder);
+}
+
+bool CFerrowApp::InitInstance()
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
+    // The title comes from the program itself: the language library is not loaded yet.
+    const std::string title = fw::Resources::String(IDS_APP_TITLE);
+    if (settingsKey_)
+        SetProfileRoot(*settingsKey_);
+    else
+        SetRegistryKey(kCompany, title);
+    fw::SetMessageBoxCaption(title);
+
+    if (FindRunningInstance())
+        return false;
+    LoadLanguageResources();
+    LoadColumnTitles();
+
+    document_ = std::make_unique<CFerrowDoc>(GetProfile(), probe_);
+    SetActiveDocument(document_.get());
+    frame_ = std::make_unique<CMainFrame>(*document_, GetProfile(), probe_, m_columns);
+    int showCommand = SW_SHOWNORMAL;
+    if (!frame_->Create(showCommand))
+        return false;
+    SetMainWindow(frame_->Handle());
+
+    ::ShowWindow(frame_->Handle(), showCommand);
+    ::ShowWindow(frame_->Handle(), SW_SHOWNORMAL);
+    ::UpdateWindow(frame_->Handle());
+    ::SetWindowTextA(frame_->Handle(), CMainFrame::kTitle);
+    return true;
+}
+
+int CFerrowApp::ExitInstance()
+{
+    if (m_hLangResources) {
+        fw::Resources::SetLanguageModule(nullptr);
+        m_hLangResources.reset();
+    }
+    return 0;
+}
+
+}  // namespace quillet

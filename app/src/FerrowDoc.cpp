@@ -1,0 +1,29 @@
+#include "app/FerrowDoc.h"
+
+#include "fw/MessageBox.h"
+#include "recorder/Strings.h"
+
+namespace quillet {
+
+CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe)
+{
+    recorder::DiscoverySettings settings;
+    settings.drive = profile.GetInt("USB", "drive", -1);
+    settings.friendlyName = profile.GetString("USB", "friendlyname", kRecorderFriendlyName);
+    const recorder::RecorderState state = recorder::DiscoverRecorderAtStartup(probe, settings);
+    m_cDrive = static_cast<signed char>(state.drive);
+    m_nProductNumber = state.productNumber;
+    m_strFriendlyName = state.friendlyName;
+}
+
+bool CFerrowDoc::CanCloseFrame()
+{
+    if (m_bBusy.load() != 0) {
+        fw::ShowMessageBox(fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr,
+                           recorder::text::kBusy, MB_ICONERROR);
+        return false;
+    }
+    return Document::CanCloseFrame();
+}
+
+}  // namespace quillet

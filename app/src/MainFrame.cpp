@@ -1,0 +1,412 @@
+#include "app/MainFrame.h"
+
+#include "app/Messages.h"
+#include "app/resource.h"
+#include "fw/Dialog.h"
+#include "fw/Resources.h"
+#include "recorder/SizeText.h"
+#include "recorder/Strings.h"
+
+#include <dbt.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace quillet {
+namespace {
+
+constexpr const char* kFrameClass = "QuilletMainFrame";
+constexpr const char* kForms = "UserForms";
+constexpr const char* kSettings = "UserSettings";
+constexpr int kSelectionPane = 1;
+constexpr int kFreeSpacePane = 2;
+constexpr std::uint64_t kMemoryBarUnit = 1'024'000;
+constexpr std::int64_t kSpaceUnit = 32'768;
+
+using fw::SplitterWnd;
+namespace text = recorder::text;
+
+std::string FormatDecimal(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+}  // namespace
+
+ScreenMetrics ScreenMetrics::Current()
+{
+    ScreenMetrics m{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &m.workArea, 0);
+    m.screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    m.screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    m.iconWidth = ::GetSystemMetrics(SM_CXICON);
+    m.iconHeight = ::GetSystemMetrics(SM_CYICON);
+    return m;
+}
+
+FramePlacement InitialPlacement(const fw::Profile& profile, const ScreenMetrics& screen)
+{
+    const int show = profile.GetInt(kForms, "Status", 1);
+    const int top = profile.GetInt(kForms, "Top", 148);
+    const int left = profile.GetInt(kForms, "Left", 135);
+    const int bottom = profile.GetInt(kForms, "Bottom", 632);
+    const int right = profile.GetInt(kForms, "Right", 765);
+    const int width = right - left;
+    const int height = bottom - top;
+    // A window saved off-screen still shows at least an icon's size of itself.
+    const int x = std::min(left + static_cast<int>(screen.workArea.left), screen.screenWidth - screen.iconWidth);
+    const int y = std::min(top + static_cast<int>(screen.workArea.top), screen.screenHeight - screen.iconHeight);
+    return {{x, y, x + width, y + height}, show};
+}
+
+CMainFrame::CMainFrame(CFerrowDoc& document, const fw::Profile& profile, recorder::DeviceProbe& probe,
+                       const ColumnTitles& titles)
+    : document_(document),
+      profile_(profile),
+      probe_(probe),
+      titles_(titles),
+      dirForm_(document),
+      dirTree_(document),
+      dirList_(document),
+      flashForm_(document),
+      flashTree_(document),
+      flashList_(document)
+{
+}
+
+CMainFrame::~CMainFrame()
+{
+    memoryBar_.reset();
+    Destroy();
+}
+
+bool CMainFrame::Create(int& showCommand)
+{
+    const FramePlacement placement = InitialPlacement(profile_, ScreenMetrics::Current());
+    showCommand = placement.showCommand;
+    HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    if (!fw::RegisterWndClass(kFrameClass, icon) || !fw::RegisterWndClass(kClientClass))
+        return false;
+    fw::CreateParams p;
+    p.className = kFrameClass;
+    p.title = kTitle;
+    p.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    const RECT& r = placement.rect;
+    p.rect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    return Wnd::Create(p);
+}
+
+bool CMainFrame::CreateClient()
+{
+    if (!mainSplitter_.CreateStatic(Handle(), 2, 1, SplitterWnd::kFirstPaneId, kClientClass))
+        return false;
+    // Each nested splitter takes the id of the pane it fills.
+    const UINT top = SplitterWnd::PaneId(0, 0);
+    const UINT bottom = SplitterWnd::PaneId(1, 0);
+    const UINT right = SplitterWnd::PaneId(0, 1);
+    if (!pcSide_.CreateStatic(mainSplitter_.Handle(), 2, 1, top) || !dirForm_.Create(pcSide_.Handle(), top) ||
+        !pcBrowser_.CreateStatic(pcSide_.Handle(), 1, 2, bottom) || !dirTree_.Create(pcBrowser_.Handle(), top) ||
+        !dirList_.Create(pcBrowser_.Handle(), right, titles_))
+        return false;
+    if (!recorderSide_.CreateStatic(mainSplitter_.Handle(), 2, 1, bottom) ||
+        !flashForm_.Create(recorderSide_.Handle(), top) ||
+        !recorderBrowser_.CreateStatic(recorderSide_.Handle(), 1, 2, bottom) ||
+        !flashTree_.Create(recorderBrowser_.Handle(), top) ||
+        !flashList_.Create(recorderBrowser_.Handle(), right, titles_))
+        return false;
+    pcBrowser_.SetColumnInfo(0, 300, 0);
+    recorderBrowser_.SetColumnInfo(0, 200, 0);
+    return true;
+}
+
+int CMainFrame::OnCreate()
+{
+    if (!CreateClient())
+        return -1;
+    if (!statusBar_.Create(Handle(), IDW_STATUS_BAR) ||
+        !statusBar_.SetIndicators({{0, true, 100}, {text::kSelectionPane, false, 70}, {text::kFreeSpacePane, false, 200}}))
+        return -1;
+    ApplyLayout();
+
+    HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
+    const std::string about = fw::Resources::String(text::kAbout);
+    ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(systemMenu, MF_STRING, ID_APP_ABOUT, about.c_str());
+    return 0;
+}
+
+void CMainFrame::ApplyLayout()
+{
+    mainSplitter_.SetRowInfo(0, profile_.GetInt(kForms, "FrameSplit", 220), profile_.GetInt(kForms, "FrameSplitMin", 50));
+    pcBrowser_.SetColumnInfo(0, profile_.GetInt(kForms, "DirSplit", 195), profile_.GetInt(kForms, "DirSplitMin", 50));
+    recorderBrowser_.SetColumnInfo(0, profile_.GetInt(kForms, "FlashSplit", 195),
+                                   profile_.GetInt(kForms, "FlashSplitMin", 50));
+    pcSide_.SetRowInfo(0, profile_.GetInt(kForms, "DToolBar", 43), profile_.GetInt(kForms, "DToolBarMin", 40));
+    // The stored height of the recorder toolbar is kept for the next save only: the form is always 43 high.
+    recorderSide_.SetRowInfo(0, kRecorderToolbarHeight, profile_.GetInt(kForms, "FToolBarMin", 40));
+    dirForm_.m_strFilter = profile_.GetString(kSettings, "CB_Filter", "*");
+    dirForm_.UpdateData(false);
+    layoutReady_ = true;
+    LayoutChildren();
+}
+
+void CMainFrame::LayoutChildren()
+{
+    if (!statusBar_.Handle() || !mainSplitter_.Handle())
+        return;
+    statusBar_.Reposition();
+    const RECT client = ClientRect();
+    ::MoveWindow(mainSplitter_.Handle(), 0, 0, client.right, std::max(0L, client.bottom - statusBar_.Height()), TRUE);
+}
+
+void CMainFrame::OnSize(UINT, int height)
+{
+    if (layoutReady_) {
+        if (lastHeight_ == -1) {
+            lastHeight_ = height;
+        } else if (lastHeight_ != 0 && height != 0) {
+            // Both halves keep their share of the height; 30 pixels of it are not shared out.
+            if (lastHeight_ > 30) {
+                for (int row = 0; row < 2; ++row) {
+                    int current = 0, minimum = 0;
+                    mainSplitter_.GetRowInfo(row, current, minimum);
+                    mainSplitter_.SetRowInfo(row, (height - 30) * current / (lastHeight_ - 30), minimum);
+                }
+                mainSplitter_.RecalcLayout();
+            }
+            lastHeight_ = height;
+        }
+    }
+    LayoutChildren();
+}
+
+void CMainFrame::SaveLayout()
+{
+    const struct {
+        SplitterWnd& splitter;
+        bool row;
+        const char* size;
+        const char* minimum;
+    } tracks[] = {{mainSplitter_, true, "FrameSplit", "FrameSplitMin"},
+                  {pcBrowser_, false, "DirSplit", "DirSplitMin"},
+                  {recorderBrowser_, false, "FlashSplit", "FlashSplitMin"},
+                  {pcSide_, true, "DToolBar", "DToolBarMin"},
+                  {recorderSide_, true, "FToolBar", "FToolBarMin"}};
+    for (const auto& track : tracks) {
+        int current = 0, minimum = 0;
+        if (track.row)
+            track.splitter.GetRowInfo(0, current, minimum);
+        else
+            track.splitter.GetColumnInfo(0, current, minimum);
+        profile_.WriteInt(kForms, track.size, current);
+        profile_.WriteInt(kForms, track.minimum, minimum);
+    }
+    profile_.WriteInt(kForms, "MemBarWidth", statusBar_.Pane(kSelectionPane).width);
+    profile_.WriteString(kSettings, "WorkingDirectory", document_.m_strDirPath);
+    profile_.WriteInt(kSettings, "WorkingFlashFolder", document_.m_nFlashFolder);
+    profile_.WriteInt(kSettings, "SortCol", dirList_.SortState());
+    profile_.WriteInt(kSettings, "SortFlashCol", flashList_.SortState());
+    dirForm_.UpdateData(true);
+    profile_.WriteString(kSettings, "CB_Filter", dirForm_.m_strFilter);
+}
+
+void CMainFrame::SavePlacement()
+{
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(Handle(), &placement))
+        return;
+    profile_.WriteInt(kForms, "Status", static_cast<int>(placement.showCmd));
+    profile_.WriteInt(kForms, "Top", placement.rcNormalPosition.top);
+    profile_.WriteInt(kForms, "Left", placement.rcNormalPosition.left);
+    profile_.WriteInt(kForms, "Bottom", placement.rcNormalPosition.bottom);
+    profile_.WriteInt(kForms, "Right", placement.rcNormalPosition.right);
+}
+
+void CMainFrame::OnClose()
+{
+    SaveLayout();
+    SavePlacement();
+    if (document_.CanCloseFrame())
+        ::DestroyWindow(Handle());
+}
+
+void CMainFrame::FocusNextPane(bool forward)
+{
+    HWND panes[] = {dirForm_.Handle(), dirTree_.Handle(), dirList_.Handle(),
+                    flashForm_.Handle(), flashTree_.Handle(), flashList_.Handle()};
+    const int count = static_cast<int>(std::size(panes));
+    HWND focus = ::GetFocus();
+    int current = 0;
+    for (int i = 0; i < count; ++i) {
+        if (focus == panes[i] || ::IsChild(panes[i], focus))
+            current = i;
+    }
+    const int next = (current + (forward ? 1 : count - 1)) % count;
+    ::SetFocus(panes[next]);
+}
+
+bool CMainFrame::OnCommand(UINT id, UINT, HWND, LRESULT& result)
+{
+    switch (id) {
+    case ID_APP_ABOUT: {
+        fw::Dialog about(IDD_ABOUTBOX);
+        about.DoModal(Handle());
+        break;
+    }
+    case ID_REFRESH:
+        flashTree_.SelectFolder(-1);
+        break;
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        FocusNextPane(id == ID_NEXT_PANE);
+        break;
+    default:
+        return false;
+    }
+    result = 0;
+    return true;
+}
+
+LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM record)
+{
+    if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE)
+        return 0;
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(record);
+    if (!header || header->dbch_devicetype != DBT_DEVTYP_VOLUME)
+        return 0;
+    const auto* volume = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(record);
+    // Media changes in a drive that stays, and network volumes, are not device changes.
+    if (volume->dbcv_flags != 0)
+        return 0;
+    if (event == DBT_DEVICEARRIVAL)
+        OnDeviceArrival(volume->dbcv_unitmask);
+    else
+        OnDeviceRemoval(volume->dbcv_unitmask);
+    return 0;
+}
+
+void CMainFrame::OnDeviceArrival(DWORD unitMask)
+{
+    // Only the lowest letter of the mask is examined.
+    int bit = 0;
+    while (bit < 26 && !(unitMask & (1u << bit)))
+        ++bit;
+    if (bit == 26)
+        return;
+    const auto letter = static_cast<signed char>('A' + bit);
+    // No drive-type test here, unlike the start-up search; the built-in name is matched.
+    const auto descriptor = probe_.describeDrive(static_cast<char>(letter));
+    if (!descriptor)
+        return;
+    if (!recorder::MatchFriendlyName(probe_, recorder::InstanceIdPrefix(*descriptor), document_.m_strFriendlyName))
+        return;
+    if (const auto product = recorder::ReadProductNumber(probe_))
+        document_.m_nProductNumber = *product;
+    if (letter == document_.m_cDrive.load())
+        return;
+    document_.m_cDrive = letter;
+    document_.m_nFlashFolder = 0;
+    flashTree_.SelectFolder(-1);
+}
+
+void CMainFrame::OnDeviceRemoval(DWORD unitMask)
+{
+    for (int bit = 0; bit < 26; ++bit) {
+        if ((unitMask & (1u << bit)) && 'A' + bit == document_.m_cDrive.load()) {
+            document_.m_cDrive = kNoRecorder;
+            document_.m_nFlashFolder = 0;
+            flashTree_.SelectFolder(-1);
+            document_.m_nProductNumber = 0;
+        }
+    }
+}
+
+LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
+{
+    std::string message;
+    int otherPane = kSelectionPane;
+    std::string otherText;
+    if (code == STATUS_SELECTION) {
+        const auto& summary = *reinterpret_cast<const SelectionSummary*>(value);
+        message = recorder::messageText(text::kItemsSelected, {FormatDecimal(summary.nFiles)});
+        if (summary.bCompareFree != 0 && summary.nFreeUnits != 0) {
+            const std::int64_t over = std::int64_t{summary.nUnits} - summary.nFreeUnits;
+            Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), over > 0 ? 1 : 0);
+            const auto bytes = static_cast<std::uint64_t>((over > 0 ? over : -over) * kSpaceUnit);
+            message += recorder::messageText(over > 0 ? text::kOverSpace : text::kFreeSpace,
+                                             {recorder::SizeText(bytes)});
+        }
+        otherText = recorder::SizeText(static_cast<std::uint32_t>(summary.nBytes));
+    } else if (code == STATUS_FREE_SPACE) {
+        otherPane = kFreeSpacePane;
+        otherText = recorder::messageText(text::kFreeSpace, {recorder::SizeText(static_cast<std::uint64_t>(value))});
+    } else {
+        message = value ? reinterpret_cast<const char*>(value) : fw::Resources::String(IDS_READY);
+    }
+    ::SetWindowTextA(statusBar_.Handle(), message.c_str());
+    statusBar_.SetPaneText(otherPane, otherText, true);
+    return 0;
+}
+
+LRESULT CMainFrame::OnUpdateMemory(WPARAM selectedUnits)
+{
+    if (document_.m_nFlashTotal == 0) {
+        memoryBar_.reset();
+        return 0;
+    }
+    const std::uint64_t total = document_.m_nFlashTotal / kMemoryBarUnit;
+    const std::uint64_t used = (document_.m_nFlashTotal - std::min(document_.m_nFlashFree, document_.m_nFlashTotal)) /
+                               kMemoryBarUnit;
+    if (!memoryBar_) {
+        memoryBar_ = std::make_unique<CProgressBar>();
+        if (!memoryBar_->Create("Progress", 100, static_cast<int>(total), true, kFreeSpacePane)) {
+            memoryBar_.reset();
+            return 0;
+        }
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "%llu/%llu(MB)", static_cast<unsigned long long>(used),
+                  static_cast<unsigned long long>(total));
+    memoryBar_->SetText(label);
+    memoryBar_->SetPos(static_cast<int>(used));
+    memoryBar_->SetSecond(static_cast<int>(selectedUnits / 32));
+    ::InvalidateRect(memoryBar_->Handle(), nullptr, FALSE);
+    ::UpdateWindow(memoryBar_->Handle());
+    return 0;
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return OnCreate();
+    case WM_SIZE:
+        OnSize(static_cast<UINT>(wParam), HIWORD(lParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == ID_APP_ABOUT)
+            Post(WM_COMMAND, ID_APP_ABOUT, 0);
+        break;
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    case WM_DESTROY:
+        memoryBar_.reset();
+        if (const auto* app = fw::Application::Current(); app && app->MainWindow() == Handle())
+            ::PostQuitMessage(0);
+        break;
+    case WM_DEVICECHANGE:
+        return OnDeviceChange(wParam, lParam);
+    case UM_STATUS_ICON:
+        return OnStatusIcon(wParam, lParam);
+    case UM_UPDATE_MEMORY:
+        return OnUpdateMemory(wParam);
+    default:
+        break;
+    }
+    return Wnd::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace quillet

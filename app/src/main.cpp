@@ -1,0 +1,16 @@
+// Quillet: the recorder's two-pane file manager.
+#include "app/DiskManager.h"
+#include "app/FerrowApp.h"
+#include "app/resource.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    quillet::CDiskManager disks;
+    quillet::CFerrowApp app(disks);
+    if (!app.InitInstance())
+        return app.ExitInstance();
+    HACCEL accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    const int code = app.Run(accelerators);
+    app.ExitInstance();
+    return code;
+}
