@@ -29,7 +29,7 @@ Taming::Taming()
         e = InitialError;
 }
 
-Word16 Taming::allowance(Word16 lag1, Word16 lag2) const
+Word16 Taming::allowance(Word16 lag1, Word16 lag2, bool tone) const
 {
     const Word16 zone2 = mult(static_cast<Word16>(lag2 + ClPitchOrd / 2), InvBlock);
     int i1 = -SubFrLen + 1 + lag1 - ClPitchOrd / 2;
@@ -42,7 +42,7 @@ Word16 Taming::allowance(Word16 lag1, Word16 lag2) const
         if (L_sub(err_[i], worst) > 0)
             worst = err_[i];
     const Word32 margin = L_sub(worst, ErrorThreshold);
-    if (margin > 0)
+    if (margin > 0 || tone)
         return 0;
     return extract_l(L_shr(L_negate(margin), AllowanceShift));
 }
@@ -90,7 +90,7 @@ void Taming::update(Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate
 }
 
 void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation,
-                            FrameParams& params, int sfc, Rate rate, const Taming& taming)
+                            FrameParams& params, int sfc, Rate rate, const Taming& taming, bool tone)
 {
     Word16 olp = params.openLoopLag[sfc >> 1];
     const bool evenSubframe = (sfc & 1) == 0;
@@ -154,7 +154,7 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
         scaled[i] = round_w(L_shl(terms[i], exp));
 
     const Word16 allowance = taming.allowance(static_cast<Word16>(olp - Pstep),
-                                              static_cast<Word16>(olp - Pstep + candidates - 1));
+                                              static_cast<Word16>(olp - Pstep + candidates - 1), tone);
     const int bound085 = std::min<int>(NbFilt085Min + shl(allowance, 2), NbFilt085);
     const int bound170 = std::min<int>(NbFilt170Min + shl(allowance, 3), NbFilt170);
 

@@ -12,8 +12,9 @@ namespace qwfc::celp {
 class Taming {
 public:
     Taming();
-    // How far the gain codebook may be opened for lags lag1 .. lag2.
-    Word16 allowance(Word16 lag1, Word16 lag2) const;
+    // How far the gain codebook may be opened for lags lag1 .. lag2; not at
+    // all on a tone, where the pitch loop is at its most fragile.
+    Word16 allowance(Word16 lag1, Word16 lag2, bool tone) const;
     // Takes the subframe's final lag and gain entry into the error history.
     void update(Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate rate);
 
@@ -28,6 +29,6 @@ private:
 // subframes 0 and 2, the refined lag) in params, and removes the adaptive
 // contribution from the target. pastExcitation holds PitchMax samples.
 void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation,
-                            FrameParams& params, int sfc, Rate rate, const Taming& taming);
+                            FrameParams& params, int sfc, Rate rate, const Taming& taming, bool tone);
 
 } // namespace qwfc::celp

@@ -150,7 +150,7 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, Word16* i
     Word16* h = impulse;
     for (int i = 0; i < SubFrLen; ++i)
         h[i] = shr(h[i], 1);
-    if (sharpLag < SubFrLen)
+    if (sharpLag < TrainLagLimit)
         for (int i = sharpLag; i < SubFrLen; ++i)
             h[i] = add(h[i], mult(h[i - sharpLag], sharpGain));
 
@@ -270,7 +270,7 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, Word16* i
     const Word16 gain = quantizeGain(target, y, params.gainLevel);
     for (int i = 0; i < SubFrLen; ++i)
         excitation[i] = i_mult(code[i], gain);
-    if (sharpLag < SubFrLen)
+    if (sharpLag < TrainLagLimit)
         for (int i = sharpLag; i < SubFrLen; ++i)
             excitation[i] = add(excitation[i], mult(excitation[i - sharpLag], sharpGain));
 }

@@ -103,7 +103,8 @@ void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, con
     synthesis_.subtractRinging(signal, lpc, weights, shaper);
     trace("target", sfc, signal, SubFrLen);
 
-    searchAdaptiveCodebook(signal, impulse, prevExcitation_, params, sfc, rate_, taming_);
+    searchAdaptiveCodebook(signal, impulse, prevExcitation_, params, sfc, rate_, taming_,
+                           lpcAnalyzer_.toneDetected());
     const Word16 choice[] = {sub.lagOffset, sub.gainIndex};
     trace("acbk", sfc, choice, 2);
     trace("target2", sfc, signal, SubFrLen);

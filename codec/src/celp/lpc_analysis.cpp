@@ -4,16 +4,21 @@
 #include "tables.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace qwfc::celp {
 namespace {
 
 constexpr Word16 WhiteNoiseShift = 10; // +1/1024 on the zero lag
+constexpr Word16 SineThreshold = -31130; // second reflection coefficient of a tone: below -0.95
 
 // Levinson-Durbin recursion; lpc in Q13. Stops early, keeping the lower-order
 // filter, when the next reflection coefficient would not be below one.
-void durbin(Word16* lpc, const Word16* corr, Word16 err)
+// Returns the second reflection coefficient, which is near -1 for a pure tone
+// (0 when the recursion stops before it).
+Word16 durbin(Word16* lpc, const Word16* corr, Word16 err)
 {
+    Word16 second = 0;
     Word16 previous[LpcOrder];
     for (int i = 0; i < LpcOrder; ++i)
         lpc[i] = 0;
@@ -30,6 +35,8 @@ void durbin(Word16* lpc, const Word16* corr, Word16 err)
         Word16 pk = div_l(magnitude, err);
         if (acc < 0)
             pk = negate(pk);
+        if (i == 1)
+            second = pk;
 
         err = sub(err, round_w(L_abs(L_mls(acc, pk))));
 
@@ -39,6 +46,7 @@ void durbin(Word16* lpc, const Word16* corr, Word16 err)
             lpc[j] = round_w(L_msu(L_deposit_h(lpc[j]), pk, previous[i - j - 1]));
         lpc[i] = shr_r(pk, 2);
     }
+    return second;
 }
 
 Word32 evaluatePolynomial(const Word16* coefficients, int parity, int step)
@@ -63,7 +71,7 @@ void HighPassFilter::apply(Word16* samples, int count)
     }
 }
 
-void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder]) const
+void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
 {
     Word16 buffer[History + Frame];
     for (int i = 0; i < History; ++i)
@@ -98,8 +106,14 @@ void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
                 acf[i] = round_w(acc);
             }
         }
-        durbin(lpc + k * LpcOrder, acf + 1, acf[0]);
+        sineHistory_ = static_cast<Word16>(sineHistory_ << 1);
+        if (durbin(lpc + k * LpcOrder, acf + 1, acf[0]) < SineThreshold)
+            ++sineHistory_;
     }
+    // A tone is declared when nearly all of the last 15 subframes looked like one.
+    sineHistory_ &= 0x7fff;
+    if (std::popcount(static_cast<uint16_t>(sineHistory_)) >= 14)
+        sineHistory_ = static_cast<Word16>(sineHistory_ | 0x8000);
 }
 
 void LpcAnalyzer::delayFrame(Word16* frame)

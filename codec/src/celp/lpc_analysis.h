@@ -20,7 +20,9 @@ private:
 // subframe, over a window reaching 120 samples back into the previous frame.
 class LpcAnalyzer {
 public:
-    void analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder]) const;
+    void analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder]);
+    // True while the input looks like a pure tone.
+    bool toneDetected() const { return sineHistory_ < 0; }
     // Keeps the frame's tail for the next analysis and delays the frame by
     // half a subframe pair so the later stages see the window's centre.
     void delayFrame(Word16* frame);
@@ -29,6 +31,7 @@ public:
 
 private:
     Word16 history_[History] = {};
+    Word16 sineHistory_ = 0; // one bit per subframe, newest lowest; top bit: tone
 };
 
 // Finds the line spectral pairs of one LPC set; keeps prevLsp when the root
