@@ -156,17 +156,21 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
     r0 = L_mac(r0, normalized[SubFrLen - 1], normalized[SubFrLen - 1]);
     const Word32 energy = L_shr(r0, static_cast<Word16>(2 * shift + 4));
 
+    // Half the first reflection coefficient, smoothed over subframes.
     Word16 k1 = 0;
     const Word16 r0h = extract_h(r0);
     if (r0h != 0) {
-        k1 = div_l(L_abs(r1), r0h);
-        if (r1 < 0)
+        const Word32 half = L_shr(r1, 1);
+        k1 = div_l(L_abs(half), r0h);
+        if (half < 0)
             k1 = negate(k1);
     }
-    reflection_ = add(sub(reflection_, mult(reflection_, 0x2000)), mult(k1, 0x2000));
-    const Word16 tilt = static_cast<Word16>(mult(reflection_, -0x2000) & 0xfffc);
+    Word32 acc = L_deposit_h(reflection_);
+    acc = L_msu(acc, reflection_, 0x2000);
+    acc = L_mac(acc, k1, 0x2000);
+    reflection_ = round_w(acc);
+    const Word16 tilt = static_cast<Word16>(mult(reflection_, -0x4000) & 0xfffc);
 
-    Word32 acc;
     for (int i = 0; i < SubFrLen; ++i) {
         acc = L_shr(L_deposit_h(speech[i]), 2);
         for (int j = 0; j < LpcOrder; ++j)
