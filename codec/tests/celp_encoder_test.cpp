@@ -3,6 +3,7 @@
 
 #include <qwfc/celp.h>
 #include <qwfc/coder.h>
+#include <qwfc/rate_converter.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ struct TraceCase {
     const char* trace;
     const char* input;
     Rate rate;
+    bool downConverted; // mode 0: 320 input samples become the coder's 240
 };
 
 class CelpEncoderTrace : public ::testing::TestWithParam<TraceCase> {};
@@ -32,23 +34,38 @@ TEST_P(CelpEncoderTrace, StagesMatchTheReferenceTrace)
     TraceComparer comparer(vectorPath(std::string("traces/") + c.trace));
     ASSERT_GT(comparer.frames(), 0);
     const std::vector<int16_t> pcm = readPcm(vectorPath(std::string("input/") + c.input));
-    ASSERT_GE(pcm.size(), static_cast<size_t>(comparer.frames()) * 240);
+    const size_t inputFrame = c.downConverted ? 320 : 240;
+    ASSERT_GE(pcm.size(), static_cast<size_t>(comparer.frames()) * inputFrame);
 
     qwfc::celp::EncoderCore encoder(c.rate);
     encoder.setTrace(&comparer);
+    qwfc::RateConverter converter(3, 4);
+    std::vector<int16_t> coderInput(240);
     qwfc::celp::FrameParams params;
     for (int frame = 0; frame < comparer.frames() && comparer.firstDeparture().empty(); ++frame) {
+        const int16_t* input = pcm.data() + frame * inputFrame;
+        if (c.downConverted) {
+            converter.downConvert(input, coderInput.data(), static_cast<int>(inputFrame));
+            input = coderInput.data();
+        }
         comparer.startFrame(frame);
-        encoder.encode(pcm.data() + frame * 240, params);
+        encoder.encode(input, params);
     }
     EXPECT_EQ(comparer.firstDeparture(), "");
     EXPECT_GT(comparer.stagesCompared(), comparer.frames() * 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, CelpEncoderTrace,
-                         ::testing::Values(TraceCase{"speech-a.m1.enc.trace", "speech-a.raw", Rate::Rate53},
-                                           TraceCase{"speech-a.m2.enc.trace", "speech-a.raw", Rate::Rate63},
-                                           TraceCase{"noise.m2.enc.trace", "noise.raw", Rate::Rate63}));
+                         ::testing::Values(TraceCase{"speech-a.m0.enc.trace", "speech-a.raw", Rate::Rate53, true},
+                                           TraceCase{"speech-a.m1.enc.trace", "speech-a.raw", Rate::Rate53, false},
+                                           TraceCase{"speech-a.m2.enc.trace", "speech-a.raw", Rate::Rate63, false},
+                                           TraceCase{"noise.m2.enc.trace", "noise.raw", Rate::Rate63, false}),
+                         [](const auto& info) {
+                             std::string name = info.param.trace;
+                             name = name.substr(0, name.find(".enc"));
+                             std::replace_if(name.begin(), name.end(), [](char ch) { return ch == '-' || ch == '.'; }, '_');
+                             return name;
+                         });
 
 struct FileCase {
     const char* name;
