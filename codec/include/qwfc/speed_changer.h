@@ -22,6 +22,7 @@ struct SpeedFlags {
 };
 SpeedFlags decodeSpeedFlags(int flags);
 
+// A new changer runs at normal speed with a silent history, as after reset(4).
 class SpeedChanger {
 public:
     static constexpr int kRejected = -1;

@@ -55,8 +55,6 @@ public:
     // samples written.
     int process(int step, const int16_t* in, int count, int16_t* out);
 
-    int step() const { return step_; }
-
 private:
     static constexpr int kPitchMax = 120;
     // A pitch search and its cross-fade reach 2 * kPitchMax samples past the read
