@@ -62,7 +62,16 @@ std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode) {
 std::unique_ptr<FrameDecoder> makeDecoder(unsigned mode) {
     if (const AdpcmCodebook* codebook = adpcmCodebook(adpcmBitsOfMode(mode)))
         return std::make_unique<AdpcmDecoder>(*codebook);
-    return nullptr;
+    switch (mode) {
+    case 0:
+        return std::make_unique<UpConvertingDecoder>(std::make_unique<CelpDecoder>(celp::Rate::Rate53));
+    case 1:
+        return std::make_unique<CelpDecoder>(celp::Rate::Rate53);
+    case 2:
+        return std::make_unique<CelpDecoder>(celp::Rate::Rate63);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace qwfc
