@@ -1,6 +1,7 @@
 #include "adaptive_search.h"
 
 #include "excitation.h"
+#include "fast_sums.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -18,6 +19,29 @@ constexpr int MaxCandidates = 4;             // lags tried: lag - 1 .. lag + 1, 
 constexpr int CrossTerms = AcbkGainEntry;    // 5 crosses, 5 energies, 10 products
 
 bool usesLargeTable(Rate rate, Word16 lag) { return rate == Rate::Rate53 || lag >= TrainLagLimit; }
+
+// Sum of the magnitudes of each pitch gain codebook entry, for the check that
+// lets the search skip saturation.
+struct GainTableMagnitudes {
+    Word32 small[NbFilt085];
+    Word32 large[NbFilt170];
+};
+
+const GainTableMagnitudes& gainTableMagnitudes()
+{
+    static const GainTableMagnitudes magnitudes = [] {
+        GainTableMagnitudes m{};
+        auto fill = [](Word32* out, const Word16* table, int entries) {
+            for (int i = 0; i < entries; ++i)
+                for (int j = 0; j < CrossTerms; ++j)
+                    out[i] += table[i * CrossTerms + j] < 0 ? -table[i * CrossTerms + j] : table[i * CrossTerms + j];
+        };
+        fill(m.small, AcbkGainTable085, NbFilt085);
+        fill(m.large, AcbkGainTable170, NbFilt170);
+        return m;
+    }();
+    return magnitudes;
+}
 
 Word32 worstError(Word32 err, Word16 beta) { return L_add(InitialError, L_shl(L_mls(err, beta), 2)); }
 
@@ -102,6 +126,9 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     }
 
     const int candidates = evenSubframe ? 3 : 4;
+    Word16 reversedImpulse[SubFrLen];
+    for (int i = 0; i < SubFrLen; ++i)
+        reversedImpulse[i] = impulse[SubFrLen - 1 - i];
     Word16 residual[SubFrLen + ClPitchOrd - 1];
     Word16 filtered[ClPitchOrd][SubFrLen];
     Word32 terms[MaxCandidates * CrossTerms];
@@ -110,38 +137,22 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
         pitchResidual(residual, pastExcitation, static_cast<Word16>(olp - Pstep + k));
 
         // The last tap is filtered in full, the others by one-sample updates.
-        for (int i = 0; i < SubFrLen; ++i) {
-            Word32 acc = 0;
-            for (int j = 0; j <= i; ++j)
-                acc = L_mac(acc, residual[ClPitchOrd - 1 + j], impulse[i - j]);
-            filtered[ClPitchOrd - 1][i] = round_w(acc);
-        }
+        for (int i = 0; i < SubFrLen; ++i)
+            filtered[ClPitchOrd - 1][i] =
+                round_w(macSeries(0, residual + ClPitchOrd - 1, reversedImpulse + SubFrLen - 1 - i, i + 1));
         for (int i = ClPitchOrd - 2; i >= 0; --i) {
             filtered[i][0] = mult_r(residual[i], 0x2000);
             for (int j = 1; j < SubFrLen; ++j)
                 filtered[i][j] = round_w(L_mac(L_deposit_h(filtered[i + 1][j - 1]), residual[i], impulse[j]));
         }
 
-        for (int i = 0; i < ClPitchOrd; ++i) {
-            Word32 acc = 0;
-            for (int j = 0; j < SubFrLen; ++j)
-                acc = L_add(acc, L_shr(L_mult(target[j], filtered[i][j]), 1));
-            *term++ = L_shl(acc, 1);
-        }
-        for (int i = 0; i < ClPitchOrd; ++i) {
-            Word32 acc = 0;
-            for (int j = 0; j < SubFrLen; ++j)
-                acc = L_mac(acc, filtered[i][j], filtered[i][j]);
-            *term++ = acc;
-        }
-        for (int i = 1; i < ClPitchOrd; ++i) {
-            for (int j = 0; j < i; ++j) {
-                Word32 acc = 0;
-                for (int l = 0; l < SubFrLen; ++l)
-                    acc = L_add(acc, L_shr(L_mult(filtered[i][l], filtered[j][l]), 1));
-                *term++ = L_shl(acc, 2);
-            }
-        }
+        for (int i = 0; i < ClPitchOrd; ++i)
+            *term++ = L_shl(halfProductSeries(target, filtered[i], SubFrLen), 1);
+        for (int i = 0; i < ClPitchOrd; ++i)
+            *term++ = macSeries(0, filtered[i], filtered[i], SubFrLen);
+        for (int i = 1; i < ClPitchOrd; ++i)
+            for (int j = 0; j < i; ++j)
+                *term++ = L_shl(halfProductSeries(filtered[i], filtered[j], SubFrLen), 2);
     }
 
     Word32 peak = 0;
@@ -166,11 +177,22 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
         const Word16 tableLag = evenSubframe ? static_cast<Word16>(olp - Pstep + k) : olp;
         const bool large = usesLargeTable(rate, tableLag);
         const Word16* entry = large ? AcbkGainTable170 : AcbkGainTable085;
+        const Word32* entryMagnitude = large ? gainTableMagnitudes().large : gainTableMagnitudes().small;
         const int bound = large ? bound170 : bound085;
-        for (int i = 0; i < bound; ++i) {
+        const Word16* row = scaled + k * CrossTerms;
+        int32_t rowPeak = 0;
+        for (int j = 0; j < CrossTerms; ++j)
+            rowPeak = std::max<int32_t>(rowPeak, row[j] < 0 ? -int32_t{row[j]} : row[j]);
+        for (int i = 0; i < bound; ++i, entry += CrossTerms) {
             Word32 acc = 0;
-            for (int j = 0; j < CrossTerms; ++j)
-                acc = L_add(acc, L_shr(L_mult(scaled[k * CrossTerms + j], *entry++), 1));
+            if (int64_t{rowPeak} * entryMagnitude[i] <= MaxWord32) {
+                // No partial sum can saturate and no table value is -32768.
+                for (int j = 0; j < CrossTerms; ++j)
+                    acc += Word32{row[j]} * entry[j];
+            } else {
+                for (int j = 0; j < CrossTerms; ++j)
+                    acc = L_add(acc, L_shr(L_mult(row[j], entry[j]), 1));
+            }
             if (acc > best) {
                 best = acc;
                 bestGain = static_cast<Word16>(i);
@@ -190,9 +212,8 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     Word16 contribution[SubFrLen];
     decodeAdaptiveCodebook(contribution, pastExcitation, olp, bestLag, bestGain, rate);
     for (int i = 0; i < SubFrLen; ++i) {
-        Word32 acc = L_shr(L_deposit_h(target[i]), 1);
-        for (int j = 0; j <= i; ++j)
-            acc = L_msu(acc, contribution[j], impulse[i - j]);
+        const Word32 acc = msuSeries(L_shr(L_deposit_h(target[i]), 1), contribution,
+                                     reversedImpulse + SubFrLen - 1 - i, i + 1);
         target[i] = round_w(L_shl(acc, 1));
     }
 }

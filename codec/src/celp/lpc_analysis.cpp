@@ -1,6 +1,7 @@
 #include "lpc_analysis.h"
 
 #include "dsp.h"
+#include "fast_sums.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -87,9 +88,7 @@ void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
         for (int i = 0; i < LpcFrame; ++i)
             window[i] = mult_r(window[i], HammingWindowTable[i]);
 
-        Word32 energy = 0;
-        for (int i = 0; i < LpcFrame; ++i)
-            energy = L_mac(energy, window[i], window[i]);
+        Word32 energy = macSeries(0, window, window, LpcFrame);
         energy = L_add(energy, L_shr(energy, WhiteNoiseShift));
         const Word16 exp = norm_l(energy);
         acf[0] = round_w(L_shl(energy, exp));
@@ -99,10 +98,8 @@ void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
                 acf[i] = 0;
         } else {
             for (int i = 1; i <= LpcOrder; ++i) {
-                Word32 acc = 0;
-                for (int j = i; j < LpcFrame; ++j)
-                    acc = L_mac(acc, window[j], window[j - i]);
-                acc = L_mls(L_shl(acc, exp), BinomialWindowTable[i - 1]);
+                const Word32 acc = L_mls(L_shl(macSeries(0, window + i, window, LpcFrame - i), exp),
+                                         BinomialWindowTable[i - 1]);
                 acf[i] = round_w(acc);
             }
         }

@@ -1,6 +1,7 @@
 #include "multipulse_search.h"
 
 #include "excitation.h"
+#include "fast_sums.h"
 #include "tables.h"
 
 namespace qwfc::celp {
@@ -35,26 +36,16 @@ void findBest(Candidate& best, const Word16* target, const Word16* impulse, int 
     for (int i = 0; i < SubFrLen; ++i)
         work[i] = shr(response[i], 1);
     Word16 autocorr[SubFrLen];
-    Word32 acc = 0;
-    for (int i = 0; i < SubFrLen; ++i)
-        acc = L_mac(acc, work[i], work[i]);
+    Word32 acc = macSeries(0, work, work, SubFrLen);
     Word16 exp = norm_l(acc);
     autocorr[0] = round_w(L_shl(acc, exp));
-    for (int i = 1; i < SubFrLen; ++i) {
-        acc = 0;
-        for (int j = i; j < SubFrLen; ++j)
-            acc = L_mac(acc, work[j], work[j - i]);
-        autocorr[i] = round_w(L_shl(acc, exp));
-    }
+    for (int i = 1; i < SubFrLen; ++i)
+        autocorr[i] = round_w(L_shl(macSeries(0, work + i, work, SubFrLen - i), exp));
 
     Word32 crossCorr[SubFrLen];
     exp = sub(exp, 4);
-    for (int i = 0; i < SubFrLen; ++i) {
-        acc = 0;
-        for (int j = i; j < SubFrLen; ++j)
-            acc = L_mac(acc, target[j], response[j - i]);
-        crossCorr[i] = L_shl(acc, exp);
-    }
+    for (int i = 0; i < SubFrLen; ++i)
+        crossCorr[i] = L_shl(macSeries(0, target + i, response, SubFrLen - i), exp);
 
     Word32 remaining[SubFrLen];
     Word16 signal[SubFrLen];
@@ -110,15 +101,19 @@ void findBest(Candidate& best, const Word16* target, const Word16* impulse, int 
                 taken[trial.position[j]] = 1;
             }
 
-            // Score: 2 <target, synthesized> - |synthesized|^2.
-            for (int j = 0; j < SubFrLen; ++j)
-                signal[j] = 0;
-            for (int j = 0; j < pulses; ++j)
-                signal[trial.position[j]] = trial.amplitude[j];
-            for (int l = SubFrLen - 1; l >= 0; --l) {
+            // Score: 2 <target, synthesized> - |synthesized|^2. The pulses are
+            // taken in position order, as a full convolution would meet them.
+            int order[MaxPulseNum];
+            for (int j = 0; j < pulses; ++j) {
+                int at = j;
+                for (; at > 0 && trial.position[order[at - 1]] > trial.position[j]; --at)
+                    order[at] = order[at - 1];
+                order[at] = j;
+            }
+            for (int l = 0; l < SubFrLen; ++l) {
                 acc = 0;
-                for (int j = 0; j <= l; ++j)
-                    acc = L_mac(acc, signal[j], response[l - j]);
+                for (int j = 0; j < pulses && trial.position[order[j]] <= l; ++j)
+                    acc = L_mac(acc, trial.amplitude[order[j]], response[l - trial.position[order[j]]]);
                 signal[l] = extract_h(L_shl(acc, 2));
             }
             Word32 score = 0;

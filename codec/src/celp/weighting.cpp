@@ -1,5 +1,6 @@
 #include "weighting.h"
 
+#include "fast_sums.h"
 #include "tables.h"
 
 namespace qwfc::celp {
@@ -60,9 +61,7 @@ Word16 estimatePitch(const Word16* speech, int start)
         energy = L_msu(energy, speech[past + Span], speech[past + Span]);
         energy = L_mac(energy, speech[past], speech[past]);
 
-        Word32 acc = 0;
-        for (int j = 0; j < Span; ++j)
-            acc = L_mac(acc, speech[start + j], speech[past + j]);
+        Word32 acc = macSeries(0, speech + start, speech + past, Span);
         if (acc <= 0)
             continue;
 
@@ -122,19 +121,11 @@ HarmonicShaper harmonicShaper(const Word16* speech, int start, Word16 openLoopLa
 {
     constexpr int Terms = 2 * (2 * PwRange + 1) + 1;
     Word32 terms[Terms];
-    terms[0] = 0;
-    for (int i = 0; i < SubFrLen; ++i)
-        terms[0] = L_mac(terms[0], speech[start + i], speech[start + i]);
+    terms[0] = macSeries(0, speech + start, speech + start, SubFrLen);
     for (int i = 0; i <= 2 * PwRange; ++i) {
         const Word16* past = speech + start - (openLoopLag - PwRange + i);
-        Word32 cross = 0;
-        Word32 energy = 0;
-        for (int j = 0; j < SubFrLen; ++j) {
-            cross = L_mac(cross, speech[start + j], past[j]);
-            energy = L_mac(energy, past[j], past[j]);
-        }
-        terms[2 * i + 1] = energy;
-        terms[2 * i + 2] = cross;
+        terms[2 * i + 1] = macSeries(0, past, past, SubFrLen);
+        terms[2 * i + 2] = macSeries(0, speech + start, past, SubFrLen);
     }
 
     Word32 peak = 0;
