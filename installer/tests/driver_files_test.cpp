@@ -14,7 +14,7 @@ constexpr const char* kInfCopy = "CopyFileA C:\\Package\\Driver\\recorder.inf C:
 const std::vector<std::string> kSectionCopy = {
     "SetupOpenInfFileA C:\\Package\\Driver\\recorder.inf style=0x2",
     "SetupInitDefaultQueueCallback",
-    "SetupInstallFromInfSectionA Recorder.Install flags=0x2 root=C:\\Package\\Driver\\ copy=0x84",
+    "SetupInstallFromInfSectionA Recorder.Install flags=0x10 root=C:\\Package\\Driver\\ copy=0x84",
     "SetupTermDefaultQueueCallback",
     "SetupCloseInfFile",
 };
@@ -122,7 +122,7 @@ TEST_P(SourceRootTest, IsTheInfsDriveAndFolder) {
     Components parts(system, PLATFORM_WINXP);
     EXPECT_TRUE(parts.files.CopyDriverFilesFromINF(GetParam().infPath, kSection, nullptr));
     EXPECT_EQ(system.Calls({"SetupInstallFromInfSectionA"}).front(),
-              std::string("SetupInstallFromInfSectionA Recorder.Install flags=0x2 root=") + GetParam().root +
+              std::string("SetupInstallFromInfSectionA Recorder.Install flags=0x10 root=") + GetParam().root +
                   " copy=0x84");
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string> Effects(const FakeSetupSystem& system) {
         {"SetupCopyOEMInfA C:\\Package\\Driver\\recorder.inf type=1 style=0x8", "oem-inf"},
         {"SetupCopyOEMInfA C:\\Package\\Driver\\recorder.inf type=1 style=0x2", "oem-inf-replace"},
         {"CopyFileA C:\\Package\\Driver\\recorder.inf C:\\WINDOWS\\inf\\recorder.inf replace", "inf"},
-        {"SetupInstallFromInfSectionA Recorder.Install flags=0x2 root=C:\\Package\\Driver\\ copy=0x84", "files"},
+        {"SetupInstallFromInfSectionA Recorder.Install flags=0x10 root=C:\\Package\\Driver\\ copy=0x84", "files"},
         {"SetupDiRemoveDevice dev=2", "remove"},
         {"DeleteFileA C:\\WINDOWS\\inf\\drvdata.bin", "drvdata"},
         {"DeleteFileA C:\\WINDOWS\\inf\\drvidx.bin", "drvidx"},

@@ -41,7 +41,7 @@
     X(DWORD, SP_COPY_NOOVERWRITE, 0x00000008)             \
     X(DWORD, SP_COPY_SOURCEPATH_ABSOLUTE, 0x00000080)     \
     X(DWORD, INF_STYLE_WIN4, 0x00000002)                  \
-    X(UINT, SPINST_FILES, 0x00000002)                     \
+    X(UINT, SPINST_FILES, 0x00000010)                     \
     X(REGSAM, KEY_ENUMERATE_SUB_KEYS, 0x0008)             \
     X(REGSAM, KEY_READ, 0x20019)                          \
     X(REGSAM, KEY_ALL_ACCESS, 0xF003F)                    \
