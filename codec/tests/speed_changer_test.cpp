@@ -521,6 +521,26 @@ TEST(SpeedChanger, ResetSilencesTheEchoAndVibratoOfTheLastRecording) {
     }
 }
 
+TEST(SpeedChanger, ResetForgetsWhatThePitchShiftLeftBehind) {
+    // With a period of 64 at pitch step 4 a cycle keeps 320 samples straight, so a
+    // 240-sample frame reads the 80 samples after it that the last frame left there.
+    // After a reset a recording sounds as it does in a fresh changer.
+    constexpr int kPitchUp = 0x90;
+    const Samples second = periodicSignal(64, 240 * 4);
+    auto play = [&](SpeedChanger& changer) {
+        changer.reset(kPitchUp);
+        Player player{changer};
+        for (int f = 0; f < 4; ++f) player.feed(kPitchUp, second.data() + f * 240, 240);
+        return player.output;
+    };
+    SpeedChanger used;
+    play(used);
+    Player noise{used};
+    for (int f = 0; f < 3; ++f) noise.feed(kPitchUp, rampFrame(f, 320));
+    SpeedChanger fresh;
+    EXPECT_EQ(play(used), play(fresh));
+}
+
 // ---- effects only on full frames ----
 
 TEST(SpeedChanger, EffectsApplyToAFlushOfOneFrame) {
