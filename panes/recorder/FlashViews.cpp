@@ -64,11 +64,24 @@ bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles)
 
 void CFlashList::Fill(int)
 {
-    // The rows of a recorder folder come with the recorder list itself; here it follows presence.
+    // Listing the folder's rows belongs to the recorder list's own refill; here the list follows
+    // the recorder's presence and reads its space for the status bar.
     const bool present = document_.HasRecorder();
     if (!present)
         Send(LVM_DELETEALLITEMS);
     ::EnableWindow(Handle(), present);
+    if (!present)
+        return;
+    const char root[] = {static_cast<char>(document_.m_cDrive.load()), ':', '\\', '\0'};
+    ULARGE_INTEGER available{}, total{};
+    if (::GetDiskFreeSpaceExA(root, &available, &total, nullptr)) {
+        document_.m_nFlashFree = available.QuadPart;
+        document_.m_nFlashTotal = total.QuadPart;
+    }
+    HWND frame = MainFrameOf(Handle());
+    ::SendMessageA(frame, UM_STATUS_ICON, STATUS_FREE_SPACE, static_cast<LPARAM>(document_.m_nFlashFree));
+    if (document_.m_pFlashForm)
+        document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
 }
 
 bool CFlashTree::Create(HWND parent, UINT id)

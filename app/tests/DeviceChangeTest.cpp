@@ -1,0 +1,172 @@
+#include "FrameFixture.h"
+
+#include "app/resource.h"
+
+#include <dbt.h>
+
+namespace quillet::test {
+namespace {
+
+class DeviceChangeTest : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        probe_.addDrive('D', CardReaderDescriptor());
+        probe_.addDrive('F', RecorderDescriptor());
+        probe_.addOtherDrive('C');
+    }
+
+    LRESULT Broadcast(WPARAM event, DWORD mask, WORD flags = 0, DWORD type = DBT_DEVTYP_VOLUME)
+    {
+        DEV_BROADCAST_VOLUME volume{};
+        volume.dbcv_size = sizeof volume;
+        volume.dbcv_devicetype = type;
+        volume.dbcv_unitmask = mask;
+        volume.dbcv_flags = flags;
+        const LRESULT result = Frame().Send(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
+        Pump();
+        return result;
+    }
+
+    static DWORD Letter(char letter) { return 1u << (letter - 'A'); }
+    int TreeNodes() { return Doc().m_pFlashTree->NodeCount(); }
+    bool RecorderButtonsEnabled() { return ::IsWindowEnabled(Doc().m_pFlashForm->Item(IDC_COPY_TO_PC)) != FALSE; }
+
+    // Starts with the "drive" override pointing away from F:, so no recorder is known.
+    void StartWithoutRecorder()
+    {
+        probe_ = recorder::RecordedDeviceProbe();
+        probe_.loadRegistryExport(kRecorderRegistry);
+        Start();
+        probe_.addDrive('D', CardReaderDescriptor());
+        probe_.addDrive('F', RecorderDescriptor());
+        ASSERT_FALSE(Doc().HasRecorder());
+    }
+};
+
+TEST_F(DeviceChangeTest, TheRecorderIsFoundAtStartUpAmongTheRemovableDrives)
+{
+    Start();
+    EXPECT_EQ(Doc().m_cDrive.load(), 'F');
+    EXPECT_EQ(Doc().m_nProductNumber, 7680);
+    EXPECT_EQ(Doc().m_nFlashFolder, 0) << "the first refresh chose folder A";
+    EXPECT_EQ(TreeNodes(), 7) << "recorder, Voice, A to D and MUSIC";
+    EXPECT_TRUE(RecorderButtonsEnabled());
+}
+
+TEST_F(DeviceChangeTest, ArrivalOfTheRecorderSwitchesTheRecorderSideToIt)
+{
+    StartWithoutRecorder();
+    EXPECT_EQ(TreeNodes(), 0);
+    EXPECT_FALSE(RecorderButtonsEnabled());
+
+    EXPECT_EQ(Broadcast(DBT_DEVICEARRIVAL, Letter('F')), 0);
+    EXPECT_EQ(Doc().m_cDrive.load(), 'F');
+    EXPECT_EQ(Doc().m_nProductNumber, 7680);
+    EXPECT_EQ(Doc().m_nFlashFolder, 0);
+    EXPECT_EQ(TreeNodes(), 7);
+    EXPECT_TRUE(RecorderButtonsEnabled());
+    EXPECT_TRUE(::IsWindowEnabled(Doc().m_pFlashList->Handle()));
+}
+
+TEST_F(DeviceChangeTest, ArrivalsThatAreNotTheRecorderChangeNothing)
+{
+    StartWithoutRecorder();
+    const struct {
+        const char* what;
+        WPARAM event;
+        DWORD mask;
+        WORD flags;
+        DWORD type;
+    } cases[] = {
+        {"media change in a drive that stays", DBT_DEVICEARRIVAL, Letter('F'), DBTF_MEDIA, DBT_DEVTYP_VOLUME},
+        {"network volume", DBT_DEVICEARRIVAL, Letter('F'), DBTF_NET, DBT_DEVTYP_VOLUME},
+        {"recorder at the higher of two letters", DBT_DEVICEARRIVAL, Letter('D') | Letter('F'), 0, DBT_DEVTYP_VOLUME},
+        {"card reader", DBT_DEVICEARRIVAL, Letter('D'), 0, DBT_DEVTYP_VOLUME},
+        {"drive that cannot be probed", DBT_DEVICEARRIVAL, Letter('G'), 0, DBT_DEVTYP_VOLUME},
+        {"no letter at all", DBT_DEVICEARRIVAL, 0, 0, DBT_DEVTYP_VOLUME},
+        {"not a volume record", DBT_DEVICEARRIVAL, Letter('F'), 0, DBT_DEVTYP_PORT},
+        {"query to remove", DBT_DEVICEQUERYREMOVE, Letter('F'), 0, DBT_DEVTYP_VOLUME},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Broadcast(c.event, c.mask, c.flags, c.type), 0) << c.what;
+        EXPECT_FALSE(Doc().HasRecorder()) << c.what;
+        EXPECT_EQ(Doc().m_nProductNumber, 0) << c.what;
+        EXPECT_EQ(TreeNodes(), 0) << c.what;
+    }
+}
+
+TEST_F(DeviceChangeTest, ArrivalAtTheLetterAlreadyHeldOnlyRefreshesTheProductNumber)
+{
+    Settings().WriteInt("USB", "drive", 'F' - 'A');
+    Start();
+    ASSERT_EQ(Doc().m_cDrive.load(), 'F');
+    EXPECT_EQ(Doc().m_nProductNumber, 0) << "the override skips discovery";
+    Doc().m_pFlashTree->SelectFolder(2);
+    ASSERT_EQ(Doc().m_nFlashFolder, 2);
+
+    Broadcast(DBT_DEVICEARRIVAL, Letter('F'));
+    EXPECT_EQ(Doc().m_nProductNumber, 7680);
+    EXPECT_EQ(Doc().m_nFlashFolder, 2) << "the side is not refreshed";
+}
+
+TEST_F(DeviceChangeTest, RemovalOfTheRecorderEmptiesTheRecorderSide)
+{
+    Start();
+    ASSERT_EQ(Doc().m_cDrive.load(), 'F');
+    Doc().m_pFlashTree->SelectFolder(3);
+
+    Broadcast(DBT_DEVICEREMOVECOMPLETE, Letter('D'));
+    EXPECT_EQ(Doc().m_cDrive.load(), 'F') << "another drive went";
+    EXPECT_EQ(Doc().m_nFlashFolder, 3);
+
+    Broadcast(DBT_DEVICEREMOVECOMPLETE, Letter('F'), DBTF_MEDIA);
+    EXPECT_EQ(Doc().m_cDrive.load(), 'F') << "a media change is not a removal";
+
+    Broadcast(DBT_DEVICEREMOVECOMPLETE, Letter('D') | Letter('F'));
+    EXPECT_EQ(Doc().m_cDrive.load(), '@');
+    EXPECT_EQ(Doc().m_nProductNumber, 0);
+    EXPECT_EQ(Doc().m_nFlashFolder, 0);
+    EXPECT_EQ(TreeNodes(), 0);
+    EXPECT_FALSE(::IsWindowEnabled(Doc().m_pFlashTree->Handle()));
+    EXPECT_FALSE(::IsWindowEnabled(Doc().m_pFlashList->Handle()));
+    EXPECT_FALSE(RecorderButtonsEnabled());
+    EXPECT_EQ(Frame().StatusBar().PaneText(0), "Ready");
+    EXPECT_EQ(Frame().StatusBar().PaneText(2), "    ( Recorder free space : 0Byte(s) )");
+
+    // Plugged in again: folder A is current.
+    Broadcast(DBT_DEVICEARRIVAL, Letter('F'));
+    EXPECT_EQ(Doc().m_cDrive.load(), 'F');
+    EXPECT_EQ(Doc().m_nFlashFolder, 0);
+    EXPECT_EQ(TreeNodes(), 7);
+}
+
+TEST_F(DeviceChangeTest, AnotherFriendlyNameSettingOnlySteersTheStartUpSearch)
+{
+    Settings().WriteString("USB", "friendlyname", "ACME Card Reader USB Device");
+    Start();
+    EXPECT_EQ(Doc().m_cDrive.load(), 'D');
+    EXPECT_EQ(Doc().m_strFriendlyName, "TORVANE QUILLET USB Device");
+    Broadcast(DBT_DEVICEARRIVAL, Letter('F'));
+    EXPECT_EQ(Doc().m_cDrive.load(), 'F') << "arrival matches the built-in name";
+}
+
+TEST_F(DeviceChangeTest, RefreshRebuildsTheTreeOnceAndFollowsTheRecorder)
+{
+    Start();
+    ASSERT_EQ(TreeNodes(), 7);
+    HTREEITEM folderA = Doc().m_pFlashTree->Node(0);
+    Frame().Send(WM_COMMAND, ID_REFRESH, 0);
+    Pump();
+    EXPECT_EQ(Doc().m_pFlashTree->Node(0), folderA) << "the nodes are built once";
+
+    Doc().m_cDrive = '@';
+    Frame().Send(WM_COMMAND, ID_REFRESH, 0);
+    Pump();
+    EXPECT_EQ(TreeNodes(), 0);
+    EXPECT_FALSE(RecorderButtonsEnabled());
+}
+
+}  // namespace
+}  // namespace quillet::test

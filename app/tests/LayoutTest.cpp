@@ -1,0 +1,229 @@
+#include "FrameFixture.h"
+
+#include "app/resource.h"
+
+namespace quillet::test {
+namespace {
+
+using LayoutTest = FrameFixture;
+
+TEST_F(LayoutTest, FirstStartShowsTheDefaultLayout)
+{
+    Start();
+    RECT work{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{};
+    ::GetWindowRect(Frame().Handle(), &frame);
+    EXPECT_EQ(frame.left, 135 + work.left);
+    EXPECT_EQ(frame.top, 148 + work.top);
+    EXPECT_EQ(Width(frame), 630);
+    EXPECT_EQ(Height(frame), 484);
+
+    HWND pcSide = Frame().PcSide().Handle();
+    EXPECT_EQ(Height(RectIn(pcSide, Frame().MainSplitter().Handle())), 220) << "PC side";
+    EXPECT_EQ(Width(RectIn(Doc().m_pDirTree->Handle(), pcSide)), 195) << "PC tree";
+    EXPECT_EQ(Width(RectIn(Doc().m_pFlashTree->Handle(), pcSide)), 195) << "recorder tree";
+    EXPECT_EQ(Height(RectIn(Doc().m_pDirForm->Handle(), pcSide)), 43) << "PC toolbar";
+    EXPECT_EQ(Height(RectIn(Doc().m_pFlashForm->Handle(), pcSide)), 43) << "recorder toolbar";
+
+    // The recorder side fills the rest above the status bar.
+    const RECT client = Frame().ClientRect();
+    const RECT recorderSide = RectIn(Frame().RecorderSide().Handle(), Frame().Handle());
+    EXPECT_EQ(recorderSide.bottom, client.bottom - Frame().StatusBar().Height());
+    EXPECT_EQ(Frame().Text(), "Download Manager");
+}
+
+TEST_F(LayoutTest, StoredSizesReplaceTheDefaultsButTheRecorderToolbarStays43High)
+{
+    const fw::Profile settings = Settings();
+    const struct {
+        const char* name;
+        int value;
+    } stored[] = {{"FrameSplit", 180}, {"DirSplit", 250}, {"FlashSplit", 120}, {"DToolBar", 60},
+                  {"FToolBar", 60},    {"Left", 40},      {"Top", 30},        {"Right", 740},
+                  {"Bottom", 560}};
+    for (const auto& value : stored)
+        settings.WriteInt("UserForms", value.name, value.value);
+    Start();
+
+    RECT work{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{};
+    ::GetWindowRect(Frame().Handle(), &frame);
+    EXPECT_EQ(frame.left, 40 + work.left);
+    EXPECT_EQ(frame.top, 30 + work.top);
+    EXPECT_EQ(Width(frame), 700);
+    EXPECT_EQ(Height(frame), 530);
+    int current = 0, minimum = 0;
+    Frame().MainSplitter().GetRowInfo(0, current, minimum);
+    EXPECT_EQ(current, 180);
+    Frame().PcBrowser().GetColumnInfo(0, current, minimum);
+    EXPECT_EQ(current, 250);
+    Frame().RecorderBrowser().GetColumnInfo(0, current, minimum);
+    EXPECT_EQ(current, 120);
+    Frame().PcSide().GetRowInfo(0, current, minimum);
+    EXPECT_EQ(current, 60);
+    Frame().RecorderSide().GetRowInfo(0, current, minimum);
+    EXPECT_EQ(current, CMainFrame::kRecorderToolbarHeight);
+}
+
+struct PlacementCase {
+    const char* what;
+    int left, top, right, bottom;
+    RECT workArea;
+    RECT expected;
+};
+
+class InitialPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(InitialPlacementTest, StoredRectangleIsMovedByTheWorkAreaAndKeptOnScreen)
+{
+    const PlacementCase c = GetParam();
+    const std::string key = "Software\\Torvane\\Quillet GUI tests\\placement";
+    const fw::Profile settings(key);
+    settings.WriteInt("UserForms", "Left", c.left);
+    settings.WriteInt("UserForms", "Top", c.top);
+    settings.WriteInt("UserForms", "Right", c.right);
+    settings.WriteInt("UserForms", "Bottom", c.bottom);
+    settings.WriteInt("UserForms", "Status", 3);
+    const ScreenMetrics screen{c.workArea, 1280, 1024, 32, 32};
+    const FramePlacement placement = InitialPlacement(settings, screen);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+    EXPECT_TRUE(::EqualRect(&placement.rect, &c.expected))
+        << c.what << ": " << placement.rect.left << "," << placement.rect.top << " - " << placement.rect.right << ","
+        << placement.rect.bottom;
+    EXPECT_EQ(placement.showCommand, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitialPlacementTest,
+    ::testing::Values(PlacementCase{"defaults", 135, 148, 765, 632, {0, 0, 1280, 994}, {135, 148, 765, 632}},
+                      PlacementCase{"work area offset", 135, 148, 765, 632, {60, 20, 1280, 994}, {195, 168, 825, 652}},
+                      PlacementCase{"off screen right", 5000, 148, 5630, 632, {0, 0, 1280, 994}, {1248, 148, 1878, 632}},
+                      PlacementCase{"off screen below", 10, 3000, 640, 3484, {0, 0, 1280, 994}, {10, 992, 640, 1476}}));
+
+TEST_F(LayoutTest, GrowingTheFrameKeepsEachHalfsShareOfTheHeight)
+{
+    Start();
+    HWND frame = Frame().Handle();
+    auto setClientHeight = [&](int height) {
+        RECT window{}, client{};
+        ::GetWindowRect(frame, &window);
+        ::GetClientRect(frame, &client);
+        const int extra = Height(window) - client.bottom;
+        ::SetWindowPos(frame, nullptr, 0, 0, Width(window), height + extra, SWP_NOMOVE | SWP_NOZORDER);
+        Pump();
+        ::GetClientRect(frame, &client);
+        return static_cast<int>(client.bottom);
+    };
+    ASSERT_EQ(setClientHeight(600), 600);
+    Frame().MainSplitter().SetRowInfo(0, 220, 50);
+    Frame().MainSplitter().RecalcLayout();
+    int top = 0, minimum = 0;
+    Frame().MainSplitter().GetRowInfo(0, top, minimum);
+    ASSERT_EQ(top, 220);
+
+    ASSERT_EQ(setClientHeight(800), 800);
+    int grownTop = 0;
+    Frame().MainSplitter().GetRowInfo(0, grownTop, minimum);
+    EXPECT_EQ(grownTop, 220 * 770 / 570);
+    EXPECT_EQ(minimum, 50) << "the minimum is kept";
+
+    // Minimising changes nothing; restoring to the same height keeps the sizes.
+    ::ShowWindow(frame, SW_MINIMIZE);
+    Pump();
+    ::ShowWindow(frame, SW_RESTORE);
+    Pump();
+    int restoredTop = 0;
+    Frame().MainSplitter().GetRowInfo(0, restoredTop, minimum);
+    EXPECT_EQ(restoredTop, grownTop);
+}
+
+TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
+{
+    Start();
+    HWND frame = Frame().Handle();
+    ::MoveWindow(frame, 200, 120, 700, 520, TRUE);
+    Pump();
+    Frame().PcBrowser().SetColumnInfo(0, 240, 50);
+    Frame().PcBrowser().RecalcLayout();
+    Frame().RecorderBrowser().SetColumnInfo(0, 150, 50);
+    Frame().RecorderBrowser().RecalcLayout();
+    Doc().m_strDirPath = "C:\\Recordings\\";
+    Doc().m_nFlashFolder = 2;
+    HWND filter = Doc().m_pDirForm->Item(IDC_TYPE_FILTER);
+    ::SendMessageA(filter, CB_SETCURSEL, 3, 0);  // "*.wav"
+    int frameSplit = 0, minimum = 0;
+    Frame().MainSplitter().GetRowInfo(0, frameSplit, minimum);
+    Close();
+
+    const fw::Profile settings = Settings();
+    RECT work{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(settings.GetInt("UserForms", "Status", -1), SW_SHOWNORMAL);
+    EXPECT_EQ(settings.GetInt("UserForms", "Left", -1), 200 - work.left);
+    EXPECT_EQ(settings.GetInt("UserForms", "Top", -1), 120 - work.top);
+    EXPECT_EQ(settings.GetInt("UserForms", "Right", -1), 900 - work.left);
+    EXPECT_EQ(settings.GetInt("UserForms", "Bottom", -1), 640 - work.top);
+    EXPECT_EQ(settings.GetInt("UserForms", "FrameSplit", -1), frameSplit);
+    EXPECT_EQ(settings.GetInt("UserForms", "FrameSplitMin", -1), 50);
+    EXPECT_EQ(settings.GetInt("UserForms", "DirSplit", -1), 240);
+    EXPECT_EQ(settings.GetInt("UserForms", "FlashSplit", -1), 150);
+    EXPECT_EQ(settings.GetInt("UserForms", "DToolBar", -1), 43);
+    EXPECT_EQ(settings.GetInt("UserForms", "DToolBarMin", -1), 40);
+    EXPECT_EQ(settings.GetInt("UserForms", "FToolBar", -1), 43);
+    EXPECT_EQ(settings.GetInt("UserForms", "MemBarWidth", -1), 70);
+    EXPECT_EQ(settings.GetString("UserSettings", "WorkingDirectory", "?"), "C:\\Recordings\\");
+    EXPECT_EQ(settings.GetInt("UserSettings", "WorkingFlashFolder", -9), 2);
+    EXPECT_EQ(settings.GetInt("UserSettings", "SortCol", 0), -3);
+    EXPECT_EQ(settings.GetInt("UserSettings", "SortFlashCol", 0), -3);
+    EXPECT_EQ(settings.GetString("UserSettings", "CB_Filter", "?"), "*.wav");
+
+    Start();
+    RECT reopened{};
+    ::GetWindowRect(Frame().Handle(), &reopened);
+    EXPECT_EQ(reopened.left, 200);
+    EXPECT_EQ(reopened.top, 120);
+    EXPECT_EQ(Width(reopened), 700);
+    EXPECT_EQ(Height(reopened), 520);
+    int dirSplit = 0;
+    Frame().PcBrowser().GetColumnInfo(0, dirSplit, minimum);
+    EXPECT_EQ(dirSplit, 240);
+    EXPECT_EQ(Doc().m_pDirForm->m_strFilter, "*.wav");
+    char shown[32] = {};
+    ::GetWindowTextA(Doc().m_pDirForm->Item(IDC_TYPE_FILTER), shown, sizeof shown);
+    EXPECT_STREQ(shown, "*.wav");
+}
+
+TEST_F(LayoutTest, TheFrameRefusesToCloseWhileAJobRuns)
+{
+    Start();
+    Doc().m_bBusy = 1;
+    Frame().Send(WM_CLOSE);
+    Pump();
+    EXPECT_TRUE(::IsWindow(Frame().Handle()));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Uploading/Downloading/Formating Now!!!");
+    EXPECT_EQ(messages_[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_TRUE(Settings().GetInt("UserForms", "FrameSplit", -1) >= 0) << "the layout is saved before the refusal";
+    Doc().m_bBusy = 0;
+}
+
+TEST_F(LayoutTest, TheSystemMenuCarriesTheAboutItem)
+{
+    Start();
+    HMENU menu = ::GetSystemMenu(Frame().Handle(), FALSE);
+    char text[64] = {};
+    ASSERT_GT(::GetMenuStringA(menu, ID_APP_ABOUT, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_STREQ(text, "About Quillet");
+    const int count = ::GetMenuItemCount(menu);
+    EXPECT_EQ(::GetMenuItemID(menu, count - 1), static_cast<UINT>(ID_APP_ABOUT));
+    MENUITEMINFOA separator{};
+    separator.cbSize = sizeof separator;
+    separator.fMask = MIIM_FTYPE;
+    ::GetMenuItemInfoA(menu, count - 2, TRUE, &separator);
+    EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
+}
+
+}  // namespace
+}  // namespace quillet::test

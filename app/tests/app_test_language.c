@@ -1,0 +1,1 @@
+// A resource-only library needs one translation unit.
