@@ -139,20 +139,88 @@ Word16 quantizeGain(const Word16* target, Word16* y, Word16& level)
     return FcbkGainTable[level];
 }
 
+// Adds the pitch repetition that the decoder applies to the codeword.
+void sharpen(Word16* v, Word16 lag, Word16 gain)
+{
+    if (lag < TrainLagLimit)
+        for (int i = lag; i < SubFrLen; ++i)
+            v[i] = add(v[i], mult(v[i - lag], gain));
+}
+
+struct Codeword {
+    int position[Tracks] = {0, 2, 4, 6}; // on grid 0
+    Word16 grid = 0;
+};
+
+// The four nested track loops, maximizing correlation^2 / energy. The fourth
+// loop runs only when the first three pulses pass the threshold, and each run
+// of it spends one unit of the budget.
+Codeword searchTracks(const Word16* d, const Correlations& rr, Word16 thres, Word16& budget)
+{
+    Codeword best;
+    Word16 bestCorrSq = 0;
+    Word16 bestEnergy = MaxWord16;
+    for (int i0 = 0; i0 < TrackPositions; ++i0) {
+        const int p0 = Step * i0;
+        const Word16 alp0 = rr.energy[0][i0];
+        for (int i1 = 0; i1 < TrackPositions; ++i1) {
+            const int p1 = Step * i1 + 2;
+            const Word16 ps1 = add(d[p0], d[p1]);
+            const Word16 ps1a = add(d[p0 + 1], d[p1 + 1]);
+            Word32 alp1 = L_mult(alp0, 1);
+            alp1 = L_mac(alp1, rr.energy[1][i1], 1);
+            alp1 = L_mac(alp1, rr.cross[0][1][i0 * TrackPositions + i1], 2);
+            for (int i2 = 0; i2 < TrackPositions; ++i2) {
+                const int p2 = Step * i2 + 4;
+                Word16 ps2 = add(ps1, d[p2]);
+                const Word16 ps2a = add(ps1a, d[p2 + 1]);
+                Word32 alp2 = L_mac(alp1, rr.energy[2][i2], 1);
+                alp2 = L_mac(alp2, rr.cross[0][2][i0 * TrackPositions + i2], 2);
+                alp2 = L_mac(alp2, rr.cross[1][2][i1 * TrackPositions + i2], 2);
+
+                Word16 grid = 0;
+                if (ps2a > ps2) {
+                    grid = 1;
+                    ps2 = ps2a;
+                }
+                if (ps2 <= thres)
+                    continue;
+
+                for (int i3 = 0; i3 < TrackPositions; ++i3) {
+                    const int p3 = Step * i3 + 6;
+                    const Word16 ps3 = add(ps2, d[p3 + grid]);
+                    Word32 alp3 = L_mac(alp2, rr.energy[3][i3], 1);
+                    alp3 = L_mac(alp3, rr.cross[0][3][i0 * TrackPositions + i3], 2);
+                    alp3 = L_mac(alp3, rr.cross[1][3][i1 * TrackPositions + i3], 2);
+                    alp3 = L_mac(alp3, rr.cross[2][3][i2 * TrackPositions + i3], 2);
+                    const Word16 alp = extract_l(L_shr(alp3, 5));
+                    const Word16 corrSq = mult(ps3, ps3);
+                    if (L_mult(corrSq, bestEnergy) > L_mult(bestCorrSq, alp)) {
+                        bestCorrSq = corrSq;
+                        bestEnergy = alp;
+                        best = Codeword{{p0, p1, p2, p3}, grid};
+                    }
+                }
+                if (--budget <= 0)
+                    return best;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
-void AlgebraicSearch::search(Word16* excitation, const Word16* target, Word16* impulse, Word16 lag,
+void AlgebraicSearch::search(Word16* excitation, const Word16* target, const Word16* impulse, Word16 lag,
                              Word16 gainIndex, SubframeParams& params)
 {
     const Word16 sharpLag = static_cast<Word16>(lag + Epsi170Table[gainIndex]);
     const Word16 sharpGain = Gain170Table[gainIndex];
 
-    Word16* h = impulse;
+    Word16 h[SubFrLen];
     for (int i = 0; i < SubFrLen; ++i)
-        h[i] = shr(h[i], 1);
-    if (sharpLag < TrainLagLimit)
-        for (int i = sharpLag; i < SubFrLen; ++i)
-            h[i] = add(h[i], mult(h[i - sharpLag], sharpGain));
+        h[i] = shr(impulse[i], 1);
+    sharpen(h, sharpLag, sharpGain);
 
     Correlations rr;
     correlateImpulse(h, rr);
@@ -187,63 +255,8 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, Word16* i
                     r = i_mult(r, i_mult(sign[(Step * i + 2 * a) / 2], sign[(Step * j + 2 * b) / 2]));
                 }
 
-    int ip[Tracks] = {0, 2, 4, 6};
-    Word16 shift = 0;
-    Word16 bestCorrSq = 0;
-    Word16 bestEnergy = MaxWord16;
     Word16 budget = static_cast<Word16>(SubframeBudget + extra_);
-
-    for (int i0 = 0; i0 < TrackPositions && budget > 0; ++i0) {
-        const int p0 = Step * i0;
-        const Word16 ps0 = d[p0];
-        const Word16 ps0a = d[p0 + 1];
-        const Word16 alp0 = rr.energy[0][i0];
-        for (int i1 = 0; i1 < TrackPositions && budget > 0; ++i1) {
-            const int p1 = Step * i1 + 2;
-            const Word16 ps1 = add(ps0, d[p1]);
-            const Word16 ps1a = add(ps0a, d[p1 + 1]);
-            Word32 alp1 = L_mult(alp0, 1);
-            alp1 = L_mac(alp1, rr.energy[1][i1], 1);
-            alp1 = L_mac(alp1, rr.cross[0][1][i0 * TrackPositions + i1], 2);
-            for (int i2 = 0; i2 < TrackPositions && budget > 0; ++i2) {
-                const int p2 = Step * i2 + 4;
-                Word16 ps2 = add(ps1, d[p2]);
-                const Word16 ps2a = add(ps1a, d[p2 + 1]);
-                Word32 alp2 = L_mac(alp1, rr.energy[2][i2], 1);
-                alp2 = L_mac(alp2, rr.cross[0][2][i0 * TrackPositions + i2], 2);
-                alp2 = L_mac(alp2, rr.cross[1][2][i1 * TrackPositions + i2], 2);
-
-                Word16 grid = 0;
-                if (ps2a > ps2) {
-                    grid = 1;
-                    ps2 = ps2a;
-                }
-                if (ps2 <= thres)
-                    continue;
-
-                for (int i3 = 0; i3 < TrackPositions; ++i3) {
-                    const int p3 = Step * i3 + 6;
-                    const Word16 ps3 = add(ps2, d[p3 + grid]);
-                    Word32 alp3 = L_mac(alp2, rr.energy[3][i3], 1);
-                    alp3 = L_mac(alp3, rr.cross[0][3][i0 * TrackPositions + i3], 2);
-                    alp3 = L_mac(alp3, rr.cross[1][3][i1 * TrackPositions + i3], 2);
-                    alp3 = L_mac(alp3, rr.cross[2][3][i2 * TrackPositions + i3], 2);
-                    const Word16 alp = extract_l(L_shr(alp3, 5));
-                    const Word16 corrSq = mult(ps3, ps3);
-                    if (L_mult(corrSq, bestEnergy) > L_mult(bestCorrSq, alp)) {
-                        bestCorrSq = corrSq;
-                        bestEnergy = alp;
-                        ip[0] = p0;
-                        ip[1] = p1;
-                        ip[2] = p2;
-                        ip[3] = p3;
-                        shift = grid;
-                    }
-                }
-                --budget;
-            }
-        }
-    }
+    const Codeword best = searchTracks(d, rr, thres, budget);
     extra_ = budget;
 
     Word16 code[SubFrLen] = {};
@@ -251,7 +264,7 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, Word16* i
     Word16 signs = 0;
     Word32 positions = 0;
     for (int t = 0; t < Tracks; ++t) {
-        const int p = ip[t] + shift;
+        const int p = best.position[t] + best.grid;
         const Word16 s = sign[p / 2];
         if (s > 0)
             signs = static_cast<Word16>(signs + (1 << t));
@@ -264,15 +277,13 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, Word16* i
     }
     params.pulseSigns = signs;
     params.pulsePositions = positions;
-    params.grid = shift;
+    params.grid = best.grid;
     params.train = 0;
 
     const Word16 gain = quantizeGain(target, y, params.gainLevel);
     for (int i = 0; i < SubFrLen; ++i)
         excitation[i] = i_mult(code[i], gain);
-    if (sharpLag < TrainLagLimit)
-        for (int i = sharpLag; i < SubFrLen; ++i)
-            excitation[i] = add(excitation[i], mult(excitation[i - sharpLag], sharpGain));
+    sharpen(excitation, sharpLag, sharpGain);
 }
 
 } // namespace qwfc::celp

@@ -13,8 +13,8 @@ public:
 
     // Finds the codeword for the target, stores it in params and writes the
     // gain-scaled, pitch-sharpened excitation to excitation (which may be the
-    // target). impulse is scaled and sharpened in place.
-    void search(Word16* excitation, const Word16* target, Word16* impulse, Word16 lag, Word16 gainIndex,
+    // target). lag and gainIndex are the subframe's adaptive codebook choice.
+    void search(Word16* excitation, const Word16* target, const Word16* impulse, Word16 lag, Word16 gainIndex,
                 SubframeParams& params);
 
     static constexpr Word16 FrameBudget = 120;
