@@ -17,8 +17,7 @@ using qwfc::testing::readBytes;
 using qwfc::testing::readPcm;
 using qwfc::testing::vectorPath;
 
-// The modes whose coders this build checks against the vectors.
-const std::vector<int> kCheckedModes = {4, 5, 6};
+const std::vector<int> kCheckedModes = {0, 1, 2, 4, 5, 6};
 
 std::vector<uint8_t> encodeStream(const std::vector<int16_t>& input, int mode) {
     QwfHeader info{};
