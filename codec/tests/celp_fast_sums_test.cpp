@@ -1,0 +1,86 @@
+#include "../src/celp/fast_sums.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace qwfc::celp;
+
+struct SumCase {
+    const char* name;
+    Word32 start;
+    std::vector<Word16> a;
+    std::vector<Word16> b;
+};
+
+// The chains the fast sums stand for, written out with the saturating operators.
+Word32 macChain(Word32 acc, const std::vector<Word16>& a, const std::vector<Word16>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        acc = L_mac(acc, a[i], b[i]);
+    return acc;
+}
+
+Word32 msuChain(Word32 acc, const std::vector<Word16>& a, const std::vector<Word16>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        acc = L_msu(acc, a[i], b[i]);
+    return acc;
+}
+
+Word32 halfProductChain(const std::vector<Word16>& a, const std::vector<Word16>& b)
+{
+    Word32 acc = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        acc = L_add(acc, L_shr(L_mult(a[i], b[i]), 1));
+    return acc;
+}
+
+std::vector<SumCase> cases()
+{
+    std::vector<SumCase> list = {
+        {"empty", 1234, {}, {}},
+        {"small", -5, {3, -4, 5}, {7, 8, -9}},
+        {"min times min saturates one product", 0, {-32768}, {-32768}},
+        {"min times min among others", 100, {1, -32768, 2}, {1, -32768, -3}},
+        {"climbs into the positive limit and comes back", 0,
+         std::vector<Word16>(4, 32767), {32767, 32767, -32767, -32767}},
+        {"falls into the negative limit and comes back", 0,
+         std::vector<Word16>(4, 32767), {-32767, -32767, 32767, 32767}},
+        {"start near the limit", 0x7ff00000, {1000, -1000}, {1000, 1000}},
+        {"long loud vector", 0, std::vector<Word16>(180, 30000), std::vector<Word16>(180, -30000)},
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    std::uniform_int_distribution<int> quiet(-3000, 3000);
+    for (int n : {10, 60, 120, 180}) {
+        SumCase loud{"random loud", static_cast<Word32>(sample(random)) << 12, {}, {}};
+        SumCase soft{"random quiet", sample(random), {}, {}};
+        for (int i = 0; i < n; ++i) {
+            loud.a.push_back(static_cast<Word16>(sample(random)));
+            loud.b.push_back(static_cast<Word16>(sample(random)));
+            soft.a.push_back(static_cast<Word16>(quiet(random)));
+            soft.b.push_back(static_cast<Word16>(quiet(random)));
+        }
+        list.push_back(loud);
+        list.push_back(soft);
+    }
+    return list;
+}
+
+// Whichever path a fast sum takes, it must equal the saturating chain.
+TEST(CelpFastSums, EqualTheSaturatingChains)
+{
+    for (const SumCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.a.size());
+        EXPECT_EQ(macSeries(c.start, c.a.data(), c.b.data(), n), macChain(c.start, c.a, c.b));
+        EXPECT_EQ(msuSeries(c.start, c.a.data(), c.b.data(), n), msuChain(c.start, c.a, c.b));
+        EXPECT_EQ(halfProductSeries(c.a.data(), c.b.data(), n), halfProductChain(c.a, c.b));
+    }
+}
+
+} // namespace
