@@ -42,5 +42,10 @@ bench: | deps
 	cmake --build $(BENCH) -j $(JOBS)
 	@for b in $(BENCH)/bin/*_bench; do echo "== $$b"; $$b; done
 
+# Opens Quillet under Wine on a demo recorder (a screenshot in build/quillet.png without a display).
+.PHONY: run
+run: win64
+	app/demo/run-demo $(WIN64)
+
 clean:
 	rm -rf build
