@@ -1,5 +1,6 @@
 #include "algebraic_search.h"
 
+#include "fast_sums.h"
 #include "tables.h"
 
 namespace qwfc::celp {
@@ -21,9 +22,7 @@ struct Correlations {
 
 void correlateImpulse(const Word16* h, Correlations& rr)
 {
-    Word32 energy = 0;
-    for (int i = 0; i < SubFrLen; ++i)
-        energy = L_mac(energy, h[i], h[i]);
+    const Word32 energy = macSeries(0, h, h, SubFrLen);
 
     // Scaled for precision; zeros in front make the response 64 long so every
     // track position has its own response length.
@@ -41,11 +40,8 @@ void correlateImpulse(const Word16* h, Correlations& rr)
 
     auto correlate = [&](int p, int q) {
         const int distance = p > q ? p - q : q - p;
-        const int last = ExtendedLen - 1 - (p > q ? p : q);
-        Word32 acc = 0;
-        for (int n = 0; n <= last; ++n)
-            acc = L_mac(acc, padded[n], padded[n + distance]);
-        return extract_h(acc);
+        const int length = ExtendedLen - (p > q ? p : q);
+        return extract_h(macSeries(0, padded, padded + distance, length));
     };
 
     for (int a = 0; a < Tracks; ++a)
@@ -64,12 +60,9 @@ void correlateTarget(const Word16* h, const Word16* target, Word16* d)
     Word32 y32[SubFrLen];
     Word32 peak = 0;
     for (int i = 0; i < SubFrLen; ++i) {
-        Word32 s = 0;
-        for (int j = i; j < SubFrLen; ++j)
-            s = L_mac(s, target[j], h[j - i]);
-        y32[i] = s;
-        if (L_abs(s) > peak)
-            peak = L_abs(s);
+        y32[i] = macSeries(0, target + i, h, SubFrLen - i);
+        if (L_abs(y32[i]) > peak)
+            peak = L_abs(y32[i]);
     }
     Word16 shift = norm_l(peak);
     if (shift > 16)
