@@ -41,8 +41,10 @@ public:
     void record(std::string_view stage, int subframe, std::span<const celp::Word32> values) override
     {
         std::string name(stage);
-        if (subframe >= 0)
-            name += "." + std::to_string(subframe);
+        if (subframe >= 0) {
+            name += '.';
+            name += std::to_string(subframe);
+        }
         const auto found = expected_.find({frame_, name});
         if (found == expected_.end() || !departure_.empty())
             return;
