@@ -36,7 +36,7 @@ bool hasSelection(const std::vector<std::string>& names, Prompt& prompt)
     return false;
 }
 
-// The refusal text for a file that may not go to the folder, or nothing.
+// Why a file may not go to the recorder: the message and its string id.
 struct Refusal {
     int id;
     std::string text;
@@ -64,6 +64,26 @@ std::optional<Refusal> checkVoiceFile(FileSystem& fs, const std::string& upperNa
     if (!IsVoiceFolderMp3Rate(ReadMp3BitRate(fs, path)))
         return refuse(text::kMp3BitRate);
     return std::nullopt;
+}
+
+std::optional<Refusal> checkFile(FileSystem& fs, const UploadRequest& request, const std::string& upperName,
+                                 const std::string& path)
+{
+    const std::string ext = ExtensionOf(upperName);
+    if (ext != kVoiceExtension && ext != kMp3Extension && ext != kWmaExtension)
+        return refuseLiteral();
+    if (IsVoiceFolder(request.folderIndex))
+        return checkVoiceFile(fs, upperName, ext, path, request.productNumber);
+    if (request.folderIndex == kMusicFolder && ext == kVoiceExtension)
+        return refuse(text::kMusicFileOnly);
+    return std::nullopt;
+}
+
+// The excess over the free space, counted in kilobytes as the recorder
+// reports it; 0 or less when the files fit.
+std::int64_t kilobytesOver(std::uint64_t units, std::uint64_t freeBytes)
+{
+    return static_cast<std::int64_t>(units * (kUnitBytes / 1024)) - static_cast<std::int64_t>(freeBytes / 1024);
 }
 
 } // namespace
@@ -104,21 +124,13 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
             prompt.tell(text::kNotAFile, messageText(text::kNotAFile));
             return std::nullopt;
         }
-        const std::string ext = ExtensionOf(upperName);
-        std::optional<Refusal> refusal;
-        if (ext != kVoiceExtension && ext != kMp3Extension && ext != kWmaExtension)
-            refusal = refuseLiteral();
-        else if (voice)
-            refusal = checkVoiceFile(fs, upperName, ext, source, request.productNumber);
-        else if (request.folderIndex == kMusicFolder && ext == kVoiceExtension)
-            refusal = refuse(text::kMusicFileOnly);
-        if (refusal) {
+        if (const auto refusal = checkFile(fs, request, upperName, source)) {
             prompt.tell(refusal->id, refusal->text);
             return std::nullopt;
         }
 
         ++count;
-        std::string target = voice ? request.recorder.recordingPath(letter, count, ext)
+        std::string target = voice ? request.recorder.recordingPath(letter, count, ExtensionOf(upperName))
                                    : request.recorder.filePath(kMusicFolder, upperName);
         if (request.folderIndex == kMusicFolder && !confirmReplace(fs, target, upperName, prompt))
             return std::nullopt;
@@ -129,9 +141,7 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
         prompt.tell(text::kTooManyFiles, messageText(text::kTooManyFiles));
         return std::nullopt;
     }
-    const auto overKilobytes = static_cast<std::int64_t>(plan.units * (kUnitBytes / 1024)) -
-                               static_cast<std::int64_t>(request.recorderFreeBytes / 1024);
-    if (overKilobytes > 0) {
+    if (const std::int64_t overKilobytes = kilobytesOver(plan.units, request.recorderFreeBytes); overKilobytes > 0) {
         const std::string over = SizeText(static_cast<std::uint64_t>(overKilobytes) * 1024);
         prompt.tell(text::kBiggerThanFree, messageText(text::kBiggerThanFree, {over}));
         return std::nullopt;
