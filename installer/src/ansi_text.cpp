@@ -67,6 +67,11 @@ PathParts AnsiText::SplitPath(std::string_view path) const {
     return parts;
 }
 
+std::string_view TextOf(std::span<const BYTE> block) {
+    const auto end = std::find(block.begin(), block.end(), BYTE{0});
+    return {reinterpret_cast<const char*>(block.data()), static_cast<std::size_t>(end - block.begin())};
+}
+
 std::vector<std::string_view> SplitMultiString(std::span<const char> block) {
     std::vector<std::string_view> strings;
     auto at = block.begin();

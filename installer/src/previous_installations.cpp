@@ -1,6 +1,6 @@
 #include "nexinst/previous_installations.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "nexinst/device_property.h"
@@ -17,6 +17,9 @@ constexpr const char* kOlderDriverWord = "ZEZEZED";
 
 std::span<BYTE> BytesOf(DWORD& value) { return {reinterpret_cast<BYTE*>(&value), sizeof value}; }
 
+// Registry calls answer with an error code rather than through the thread's last error.
+bool Succeeded(LONG result) { return result == static_cast<LONG>(ERROR_SUCCESS); }
+
 } // namespace
 
 std::string PreviousInstallations::MakeEnumKeyPath(const std::string& hardwareId) const {
@@ -31,9 +34,7 @@ REGSAM PreviousInstallations::InstanceKeyAccess() const { return m_platform.Is9x
 
 RegistryKey PreviousInstallations::OpenKey(const std::string& path, REGSAM access) const {
     HKEY key = nullptr;
-    if (m_system.RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, access, key) != static_cast<LONG>(ERROR_SUCCESS)) {
-        key = nullptr;
-    }
+    if (!Succeeded(m_system.RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, access, key))) key = nullptr;
     return RegistryKey(m_system, key);
 }
 
@@ -49,8 +50,7 @@ bool PreviousInstallations::FixPrevInstall(const std::string& hardwareId, const 
     if (!device) return false;
     bool broken = false;
     std::string instance;
-    for (DWORD index = 0; m_system.RegEnumKeyA(device.get(), index, instance) == static_cast<LONG>(ERROR_SUCCESS);
-         ++index) {
+    for (DWORD index = 0; Succeeded(m_system.RegEnumKeyA(device.get(), index, instance)); ++index) {
         // Every instance is checked, so that each one's flags get repaired.
         broken |= IsInstanceBroken(devicePath + "\\" + instance, expectedClass);
     }
@@ -78,15 +78,13 @@ bool PreviousInstallations::IsInstanceBroken(const std::string& instancePath, co
 bool PreviousInstallations::AreConfigFlagsStuck(HKEY instance) const {
     DWORD flags = 0;
     DWORD size = sizeof flags;
-    if (m_system.RegQueryValueExA(instance, "ConfigFlags", nullptr, BytesOf(flags), size) !=
-        static_cast<LONG>(ERROR_SUCCESS)) {
+    if (!Succeeded(m_system.RegQueryValueExA(instance, "ConfigFlags", nullptr, BytesOf(flags), size))) {
         m_tracer.TraceLastError("RegQueryValueEx - ConfigFlags");
         return true;
     }
     if (flags != kStuckConfigFlags) return false;
     DWORD cleared = 0;
-    if (m_system.RegSetValueExA(instance, "ConfigFlags", REG_DWORD, BytesOf(cleared)) !=
-        static_cast<LONG>(ERROR_SUCCESS)) {
+    if (!Succeeded(m_system.RegSetValueExA(instance, "ConfigFlags", REG_DWORD, BytesOf(cleared)))) {
         m_tracer.TraceLastError("RegSetValueEx - ConfigFlags");
     }
     return true;
@@ -94,18 +92,16 @@ bool PreviousInstallations::AreConfigFlagsStuck(HKEY instance) const {
 
 std::optional<std::string> PreviousInstallations::ReadString(HKEY key, const std::string& name) const {
     DWORD size = 0;
-    if (m_system.RegQueryValueExA(key, name, nullptr, {}, size) != static_cast<LONG>(ERROR_SUCCESS)) {
-        return std::nullopt;
-    }
+    if (!Succeeded(m_system.RegQueryValueExA(key, name, nullptr, {}, size))) return std::nullopt;
     std::vector<BYTE> data;
     LONG result = static_cast<LONG>(ERROR_MORE_DATA);
+    // The value may grow between the size query and the read.
     while (result == static_cast<LONG>(ERROR_MORE_DATA)) {
         data.assign(size, 0);
         result = m_system.RegQueryValueExA(key, name, nullptr, data, size);
     }
-    if (result != static_cast<LONG>(ERROR_SUCCESS)) return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(data.data());
-    return std::string(text, strnlen(text, std::min<std::size_t>(size, data.size())));
+    if (!Succeeded(result)) return std::nullopt;
+    return std::string(TextOf(std::span(data).first(std::min<std::size_t>(size, data.size()))));
 }
 
 bool PreviousInstallations::FixAllPrevInstall() const {
@@ -132,9 +128,7 @@ bool PreviousInstallations::IsFlaggedOlderDevice(HDEVINFO set, const SP_DEVINFO_
     endWalk = description.status == PropertyStatus::Failed;
     if (description.status != PropertyStatus::Read) return false;
 
-    const auto* text = reinterpret_cast<const char*>(description.data.data());
-    const std::string_view words(text, strnlen(text, description.data.size()));
-    if (!m_text.Contains(m_text.ToUpper(words), kOlderDriverWord)) return false;
+    if (!m_text.Contains(m_text.ToUpper(TextOf(description.data)), kOlderDriverWord)) return false;
 
     DWORD flags = 0;
     return m_system.SetupDiGetDeviceRegistryPropertyA(set, device, SPDRP_CONFIGFLAGS, BytesOf(flags), nullptr) &&

@@ -36,6 +36,9 @@ private:
     SetupSystem& m_system;
 };
 
+// The text of a block up to its first zero byte, or the whole block when it has none.
+std::string_view TextOf(std::span<const BYTE> block);
+
 // The strings of a zero-terminated list ended by an empty string, read no further than the
 // block: a list that lacks its terminators ends with the block.
 std::vector<std::string_view> SplitMultiString(std::span<const char> block);
