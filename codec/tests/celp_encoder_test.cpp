@@ -118,6 +118,42 @@ INSTANTIATE_TEST_SUITE_P(Vectors, CelpEncoderFiles,
                              return name;
                          });
 
+struct Signal {
+    const char* name;
+    int16_t (*sample)(int n);
+};
+
+const Signal kExtremeSignals[] = {
+    {"silence", [](int) -> int16_t { return 0; }},
+    {"negative full scale", [](int) -> int16_t { return -32768; }},
+    {"full-scale square at 4 kHz", [](int n) -> int16_t { return n % 2 ? 32767 : -32768; }},
+    {"full-scale square at 100 Hz", [](int n) -> int16_t { return (n / 40) % 2 ? 32767 : -32768; }},
+    {"clicks every 145 samples", [](int n) -> int16_t { return n % 145 == 0 ? 32767 : 0; }},
+    {"clicks every 18 samples", [](int n) -> int16_t { return n % 18 == 0 ? -32768 : 0; }},
+    {"ramp", [](int n) -> int16_t { return static_cast<int16_t>(n * 37); }},
+};
+
+// Whatever the input, every frame carries parameters the decoder accepts.
+TEST(CelpEncoder, ExtremeInputsGiveValidFrames)
+{
+    constexpr int Frames = 30;
+    for (const Signal& signal : kExtremeSignals) {
+        for (Rate rate : {Rate::Rate53, Rate::Rate63}) {
+            SCOPED_TRACE(std::string(signal.name) + (rate == Rate::Rate63 ? " at 6.3" : " at 5.3"));
+            qwfc::CelpEncoder encoder(rate);
+            int16_t pcm[240];
+            uint8_t frame[24];
+            for (int f = 0; f < Frames; ++f) {
+                for (int i = 0; i < 240; ++i)
+                    pcm[i] = signal.sample(f * 240 + i);
+                encoder.encode(pcm, frame);
+                qwfc::celp::FrameParams params;
+                EXPECT_FALSE(qwfc::celp::unpack(frame, rate, params)) << "frame " << f;
+            }
+        }
+    }
+}
+
 // Two fresh encoders give the same frames for the same input.
 TEST(CelpEncoder, FreshEncodersAreRepeatable)
 {

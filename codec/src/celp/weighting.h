@@ -33,7 +33,8 @@ struct HarmonicShaper {
 // Picks the shaping lag around the open-loop lag for the subframe at speech[start].
 HarmonicShaper harmonicShaper(const Word16* speech, int start, Word16 openLoopLag);
 
-// out[start + i] = speech[PitchMax + start + i] - gain * speech[PitchMax + start + i - lag]
+// Shapes the subframe at start into out; speech holds PitchMax samples of
+// past weighted speech ahead of the frame.
 void applyHarmonicShaper(Word16* out, const Word16* speech, int start, HarmonicShaper shaper);
 
 } // namespace qwfc::celp
