@@ -92,37 +92,44 @@ private:
     static Word16 voicedLag(const Word16* excitation, Word16 openLoopLag)
     {
         constexpr int Span = 2 * SubFrLen;
+        constexpr int Spread = 3;
         const Word16* x = excitation + PitchMax + Frame - Span;
-        if (openLoopLag > PitchMax - 3)
-            openLoopLag = PitchMax - 3;
+        if (openLoopLag > PitchMax - Spread)
+            openLoopLag = PitchMax - Spread;
+
+        // With both energies in range, no partial sum of a cross-correlation can leave it.
+        const Word16* earliest = x - (openLoopLag + Spread);
+        const int64_t pastEnergy = dotWide(earliest, earliest, Span + 2 * Spread);
+        const int64_t ownEnergy = dotWide(x, x, Span);
+        const bool exact = pastEnergy <= MaxWord32 && ownEnergy <= MaxWord32;
+        auto correlate = [&](const Word16* a, const Word16* b) {
+            if (exact)
+                return static_cast<Word32>(dotWide(a, b, Span));
+            Word32 acc = 0;
+            for (int j = 0; j < Span; ++j)
+                acc = L_mac(acc, a[j], b[j]);
+            return acc;
+        };
 
         Word32 best = 0;
         Word16 lag = openLoopLag;
-        for (int i = openLoopLag - 3; i <= openLoopLag + 3; ++i) {
-            Word32 acc = 0;
-            for (int j = 0; j < Span; ++j)
-                acc = L_mac(acc, x[j], x[j - i]);
-            if (acc > best) {
-                best = acc;
+        for (int i = openLoopLag - Spread; i <= openLoopLag + Spread; ++i) {
+            const Word32 c = correlate(x, x - i);
+            if (c > best) {
+                best = c;
                 lag = static_cast<Word16>(i);
             }
         }
         if (best <= 0)
             return 0;
 
-        Word32 acc = 0;
-        for (int j = 0; j < Span; ++j)
-            acc = L_mac(acc, x[j], x[j]);
-        const Word16 energy = round_w(acc);
-        acc = 0;
-        for (int j = 0; j < Span; ++j)
-            acc = L_mac(acc, x[j - lag], x[j - lag]);
+        const Word16 energy = round_w(saturatingEnergy(x, Span));
         const Word16 cross = round_w(best);
         if (cross <= 0)
             return 0;
-        const Word16 lagEnergy = round_w(acc);
+        const Word16 lagEnergy = round_w(saturatingEnergy(x - lag, Span));
 
-        acc = L_shr(L_mult(lagEnergy, energy), 3);
+        Word32 acc = L_shr(L_mult(lagEnergy, energy), 3);
         acc = L_msu(acc, cross, cross);
         return acc < 0 ? lag : 0;
     }
@@ -157,16 +164,28 @@ private:
     // the gain control restores.
     void synthesize(Word16* speech, const Word16 lpc[LpcOrder])
     {
-        for (int i = 0; i < SubFrLen; ++i) {
-            Word32 acc = L_shr(L_deposit_h(speech[i]), 3);
-            for (int j = 0; j < LpcOrder; ++j)
-                acc = L_mac(acc, lpc[j], synthesisDelay_[j]);
-            acc = L_shl(acc, 2);
-            for (int j = LpcOrder - 1; j > 0; --j)
-                synthesisDelay_[j] = synthesisDelay_[j - 1];
-            synthesisDelay_[0] = round_w(acc);
-            speech[i] = synthesisDelay_[0];
+        // Past outputs, oldest first, followed by this subframe's.
+        Word16 history[LpcOrder + SubFrLen];
+        Word16 taps[LpcOrder];
+        for (int j = 0; j < LpcOrder; ++j) {
+            history[LpcOrder - 1 - j] = synthesisDelay_[j];
+            taps[LpcOrder - 1 - j] = lpc[j];
         }
+        const bool plain = (Word16Magnitude << 13) + 2 * magnitudeSum(taps, LpcOrder) * Word16Magnitude <= MaxWord32;
+        for (int i = 0; i < SubFrLen; ++i) {
+            const Word16* past = history + i;
+            Word32 acc = Word32{speech[i]} << 13;
+            if (plain) {
+                for (int j = 0; j < LpcOrder; ++j)
+                    acc += 2 * Word32{taps[j]} * past[j];
+            } else {
+                for (int j = 0; j < LpcOrder; ++j)
+                    acc = L_mac(acc, taps[j], past[j]);
+            }
+            speech[i] = history[LpcOrder + i] = round_w(L_shl(acc, 2));
+        }
+        for (int j = 0; j < LpcOrder; ++j)
+            synthesisDelay_[j] = history[LpcOrder + SubFrLen - 1 - j];
     }
 
     const Rate rate_;

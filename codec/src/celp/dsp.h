@@ -3,6 +3,9 @@
 
 #include "tables.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace qwfc::celp {
 
 // Scales the vector so its largest magnitude lies just below 2^12 and returns
@@ -21,6 +24,57 @@ inline Word16 normalizeVector(Word16* v, int len)
         v[i] = extract_l(L_shr(L_mult(factor, v[i]), 4));
     return sub(shift, 3);
 }
+
+// Largest magnitude normalizeVector leaves.
+inline constexpr Word16 NormalizedPeak = 4096;
+
+// The multiply-accumulate chain sum of 2 a[i] b[i] for vectors from
+// normalizeVector over at most SubFrLen samples: no partial sum can reach
+// the 32-bit limits there, so a plain (vectorizable) sum is exact.
+inline Word32 dotNormalized(const Word16* a, const Word16* b, int n)
+{
+    Word32 sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += Word32{a[i]} * b[i];
+    return sum * 2;
+}
+
+// The same chain in 64 bits, for callers that prove their own bound.
+inline int64_t dotWide(const Word16* a, const Word16* b, int n)
+{
+    int64_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += Word32{a[i]} * b[i];
+    return sum * 2;
+}
+
+// An energy chain only grows, so it saturates exactly when its sum would.
+inline Word32 saturatingEnergy(const Word16* a, int n)
+{
+    const int64_t e = dotWide(a, a, n);
+    return e > MaxWord32 ? MaxWord32 : static_cast<Word32>(e);
+}
+
+// Sum of magnitudes: with it a caller bounds every partial sum of a
+// multiply-accumulate chain, and where the bound stays within 32 bits the
+// saturating chain equals the plain (much faster) sum.
+inline int64_t magnitudeSum(const Word16* c, int n)
+{
+    int64_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += c[i] < 0 ? -int64_t{c[i]} : c[i];
+    return sum;
+}
+
+inline int64_t peakMagnitude(const Word16* v, int n)
+{
+    int64_t peak = 0;
+    for (int i = 0; i < n; ++i)
+        peak = std::max<int64_t>(peak, v[i] < 0 ? -int64_t{v[i]} : v[i]);
+    return peak;
+}
+
+inline constexpr int64_t Word16Magnitude = 0x8000;
 
 // Square root of a positive 32-bit value, as a 14-bit result.
 inline Word16 squareRoot(Word32 value)

@@ -1,5 +1,6 @@
 #include "excitation.h"
 
+#include "dsp.h"
 #include "tables.h"
 
 namespace qwfc::celp {
@@ -25,10 +26,17 @@ void decodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, 
     Word16 residual[SubFrLen + ClPitchOrd - 1];
     pitchResidual(residual, pastExcitation, static_cast<Word16>(openLoopLag - Pstep + lagOffset));
     const Word16* taps = pitchGainEntry(rate, openLoopLag, gainIndex);
+    const bool plain = 2 * magnitudeSum(taps, ClPitchOrd) * peakMagnitude(residual, SubFrLen + ClPitchOrd - 1) <=
+                       MaxWord32;
     for (int i = 0; i < SubFrLen; ++i) {
         Word32 acc = 0;
-        for (int j = 0; j < ClPitchOrd; ++j)
-            acc = L_mac(acc, residual[i + j], taps[j]);
+        if (plain) {
+            for (int j = 0; j < ClPitchOrd; ++j)
+                acc += 2 * Word32{residual[i + j]} * taps[j];
+        } else {
+            for (int j = 0; j < ClPitchOrd; ++j)
+                acc = L_mac(acc, residual[i + j], taps[j]);
+        }
         out[i] = round_w(L_shl(acc, 1));
     }
 }

@@ -3,6 +3,7 @@
 #include "dsp.h"
 #include "tables.h"
 
+
 namespace qwfc::celp {
 namespace {
 
@@ -10,13 +11,7 @@ constexpr int LagSpread = 3; // lags tried on each side of the open-loop lag
 
 Word16 clampLag(Word16 lag) { return lag > PitchMax - LagSpread ? static_cast<Word16>(PitchMax - LagSpread) : lag; }
 
-Word32 correlate(const Word16* a, const Word16* b)
-{
-    Word32 acc = 0;
-    for (int j = 0; j < SubFrLen; ++j)
-        acc = L_mac(acc, a[j], b[j]);
-    return acc;
-}
+Word32 correlate(const Word16* a, const Word16* b) { return dotNormalized(a, b, SubFrLen); }
 
 // Best-correlated lag into the past, as a negative offset; 0 when none correlates.
 Word16 backwardLag(const Word16* excitation, Word16 openLoopLag, int subframe)
@@ -147,13 +142,8 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
     for (int i = 0; i < SubFrLen; ++i)
         normalized[i] = speech[i];
     const Word16 shift = normalizeVector(normalized, SubFrLen);
-    Word32 r1 = 0;
-    Word32 r0 = 0;
-    for (int i = 0; i < SubFrLen - 1; ++i) {
-        r1 = L_mac(r1, normalized[i], normalized[i + 1]);
-        r0 = L_mac(r0, normalized[i], normalized[i]);
-    }
-    r0 = L_mac(r0, normalized[SubFrLen - 1], normalized[SubFrLen - 1]);
+    const Word32 r1 = dotNormalized(normalized, normalized + 1, SubFrLen - 1);
+    const Word32 r0 = dotNormalized(normalized, normalized, SubFrLen);
     const Word32 energy = L_shr(r0, static_cast<Word16>(2 * shift + 4));
 
     // Half the first reflection coefficient, smoothed over subframes.
@@ -171,32 +161,55 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
     reflection_ = round_w(acc);
     const Word16 tilt = static_cast<Word16>(mult(reflection_, -0x4000) & 0xfffc);
 
-    for (int i = 0; i < SubFrLen; ++i) {
-        acc = L_shr(L_deposit_h(speech[i]), 2);
-        for (int j = 0; j < LpcOrder; ++j)
-            acc = L_msu(acc, fir[j], firDelay_[j]);
-        for (int j = LpcOrder - 1; j > 0; --j)
-            firDelay_[j] = firDelay_[j - 1];
-        firDelay_[0] = speech[i];
+    // Past inputs and outputs, oldest first, followed by this subframe's.
+    Word16 inputs[LpcOrder + SubFrLen];
+    Word16 outputs[LpcOrder + SubFrLen];
+    Word16 zeros[LpcOrder];
+    Word16 poles[LpcOrder];
+    for (int j = 0; j < LpcOrder; ++j) {
+        inputs[LpcOrder - 1 - j] = firDelay_[j];
+        outputs[LpcOrder - 1 - j] = iirDelay_[j];
+        zeros[LpcOrder - 1 - j] = fir[j];
+        poles[LpcOrder - 1 - j] = iir[j];
+    }
+    for (int i = 0; i < SubFrLen; ++i)
+        inputs[LpcOrder + i] = speech[i];
+    const int64_t inputPeak = peakMagnitude(inputs, LpcOrder + SubFrLen);
+    const int64_t start = inputPeak << 14;
+    const bool plain = start + 2 * magnitudeSum(zeros, LpcOrder) * inputPeak +
+                           2 * magnitudeSum(poles, LpcOrder) * Word16Magnitude <=
+                       MaxWord32;
 
-        for (int j = 0; j < LpcOrder; ++j)
-            acc = L_mac(acc, iir[j], iirDelay_[j]);
-        for (int j = LpcOrder - 1; j > 0; --j)
-            iirDelay_[j] = iirDelay_[j - 1];
+    for (int i = 0; i < SubFrLen; ++i) {
+        const Word16* pastIn = inputs + i;
+        const Word16* pastOut = outputs + i;
+        acc = Word32{inputs[LpcOrder + i]} << 14;
+        if (plain) {
+            for (int j = 0; j < LpcOrder; ++j)
+                acc += 2 * (Word32{poles[j]} * pastOut[j] - Word32{zeros[j]} * pastIn[j]);
+        } else {
+            for (int j = 0; j < LpcOrder; ++j)
+                acc = L_msu(acc, zeros[j], pastIn[j]);
+            for (int j = 0; j < LpcOrder; ++j)
+                acc = L_mac(acc, poles[j], pastOut[j]);
+        }
         acc = L_shl(acc, 2);
-        iirDelay_[0] = round_w(acc);
-        speech[i] = round_w(L_mac(acc, iirDelay_[1], tilt));
+        outputs[LpcOrder + i] = round_w(acc);
+        speech[i] = round_w(L_mac(acc, outputs[LpcOrder + i - 1], tilt));
+    }
+    for (int j = 0; j < LpcOrder; ++j) {
+        firDelay_[j] = inputs[LpcOrder + SubFrLen - 1 - j];
+        iirDelay_[j] = outputs[LpcOrder + SubFrLen - 1 - j];
     }
     return energy;
 }
 
 void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
 {
-    Word32 outputEnergy = 0;
-    for (int i = 0; i < SubFrLen; ++i) {
-        const Word16 s = shr(speech[i], 2);
-        outputEnergy = L_mac(outputEnergy, s, s);
-    }
+    Word16 quarter[SubFrLen];
+    for (int i = 0; i < SubFrLen; ++i)
+        quarter[i] = static_cast<Word16>(speech[i] >> 2);
+    const Word32 outputEnergy = saturatingEnergy(quarter, SubFrLen);
 
     Word16 target = 0x1000;
     if (outputEnergy != 0 && inputEnergy != 0) {
