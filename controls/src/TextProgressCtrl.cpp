@@ -69,7 +69,11 @@ int CTextProgressCtrl::SetPos(int pos)
 {
     if (!Handle())
         return -1;
+    // The platform control repaints itself at once on a new position; it is only kept in step here,
+    // the painting is ours and happens below when the bar's width changes.
+    Send(WM_SETREDRAW, FALSE, 0);
     Send(PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+    Send(WM_SETREDRAW, TRUE, 0);
     const int previous = std::exchange(m_nPos, pos);
     const RECT client = ClientRect();
     const int span = m_nUpper - m_nLower;
