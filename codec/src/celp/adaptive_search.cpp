@@ -45,6 +45,64 @@ const GainTableMagnitudes& gainTableMagnitudes()
 
 Word32 worstError(Word32 err, Word16 beta) { return L_add(InitialError, L_shl(L_mls(err, beta), 2)); }
 
+// The five taps of one candidate lag filtered through the impulse response:
+// the last in full, the others by one-sample updates.
+void filterTaps(const Word16* residual, const Word16* impulse, const Word16* reversedImpulse,
+                Word16 filtered[ClPitchOrd][SubFrLen])
+{
+    for (int i = 0; i < SubFrLen; ++i)
+        filtered[ClPitchOrd - 1][i] =
+            round_w(macSeries(0, residual + ClPitchOrd - 1, reversedImpulse + SubFrLen - 1 - i, i + 1));
+    for (int i = ClPitchOrd - 2; i >= 0; --i) {
+        filtered[i][0] = mult_r(residual[i], 0x2000);
+        for (int j = 1; j < SubFrLen; ++j)
+            filtered[i][j] = round_w(L_mac(L_deposit_h(filtered[i + 1][j - 1]), residual[i], impulse[j]));
+    }
+}
+
+// Crosses with the target, energies and cross products of the taps, in the
+// order of the gain codebook entries' values.
+void correlationTerms(const Word16* target, const Word16 filtered[ClPitchOrd][SubFrLen], Word32* term)
+{
+    for (int i = 0; i < ClPitchOrd; ++i)
+        *term++ = L_shl(halfProductSeries(target, filtered[i], SubFrLen), 1);
+    for (int i = 0; i < ClPitchOrd; ++i)
+        *term++ = macSeries(0, filtered[i], filtered[i], SubFrLen);
+    for (int i = 1; i < ClPitchOrd; ++i)
+        for (int j = 0; j < i; ++j)
+            *term++ = L_shl(halfProductSeries(filtered[i], filtered[j], SubFrLen), 2);
+}
+
+struct GainChoice {
+    Word32 score = 0;
+    Word16 gainIndex = 0;
+    Word16 candidate = Pstep;
+};
+
+// Scores the first `entries` gain codebook entries against one candidate's
+// normalized terms and keeps the best choice so far.
+void searchGainTable(const Word16* terms, bool large, int entries, int candidate, GainChoice& best)
+{
+    const Word16* entry = large ? AcbkGainTable170 : AcbkGainTable085;
+    const Word32* magnitude = large ? gainTableMagnitudes().large : gainTableMagnitudes().small;
+    int32_t peak = 0;
+    for (int j = 0; j < CrossTerms; ++j)
+        peak = std::max<int32_t>(peak, terms[j] < 0 ? -int32_t{terms[j]} : terms[j]);
+    for (int i = 0; i < entries; ++i, entry += CrossTerms) {
+        Word32 score = 0;
+        if (int64_t{peak} * magnitude[i] <= MaxWord32) {
+            // No partial sum can saturate and no table value is -32768.
+            for (int j = 0; j < CrossTerms; ++j)
+                score += Word32{terms[j]} * entry[j];
+        } else {
+            for (int j = 0; j < CrossTerms; ++j)
+                score = L_add(score, L_shr(L_mult(terms[j], entry[j]), 1));
+        }
+        if (score > best.score)
+            best = GainChoice{score, static_cast<Word16>(i), static_cast<Word16>(candidate)};
+    }
+}
+
 } // namespace
 
 Taming::Taming()
@@ -132,27 +190,10 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     Word16 residual[SubFrLen + ClPitchOrd - 1];
     Word16 filtered[ClPitchOrd][SubFrLen];
     Word32 terms[MaxCandidates * CrossTerms];
-    Word32* term = terms;
     for (int k = 0; k < candidates; ++k) {
         pitchResidual(residual, pastExcitation, static_cast<Word16>(olp - Pstep + k));
-
-        // The last tap is filtered in full, the others by one-sample updates.
-        for (int i = 0; i < SubFrLen; ++i)
-            filtered[ClPitchOrd - 1][i] =
-                round_w(macSeries(0, residual + ClPitchOrd - 1, reversedImpulse + SubFrLen - 1 - i, i + 1));
-        for (int i = ClPitchOrd - 2; i >= 0; --i) {
-            filtered[i][0] = mult_r(residual[i], 0x2000);
-            for (int j = 1; j < SubFrLen; ++j)
-                filtered[i][j] = round_w(L_mac(L_deposit_h(filtered[i + 1][j - 1]), residual[i], impulse[j]));
-        }
-
-        for (int i = 0; i < ClPitchOrd; ++i)
-            *term++ = L_shl(halfProductSeries(target, filtered[i], SubFrLen), 1);
-        for (int i = 0; i < ClPitchOrd; ++i)
-            *term++ = macSeries(0, filtered[i], filtered[i], SubFrLen);
-        for (int i = 1; i < ClPitchOrd; ++i)
-            for (int j = 0; j < i; ++j)
-                *term++ = L_shl(halfProductSeries(filtered[i], filtered[j], SubFrLen), 2);
+        filterTaps(residual, impulse, reversedImpulse, filtered);
+        correlationTerms(target, filtered, terms + k * CrossTerms);
     }
 
     Word32 peak = 0;
@@ -169,48 +210,26 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     const int bound085 = std::min<int>(NbFilt085Min + shl(allowance, 2), NbFilt085);
     const int bound170 = std::min<int>(NbFilt170Min + shl(allowance, 3), NbFilt170);
 
-    Word32 best = 0;
-    Word16 bestGain = 0;
-    Word16 bestLag = Pstep;
+    GainChoice best;
     for (int k = 0; k < candidates; ++k) {
         // The decoder picks the table by the transmitted lag of the pair.
         const Word16 tableLag = evenSubframe ? static_cast<Word16>(olp - Pstep + k) : olp;
         const bool large = usesLargeTable(rate, tableLag);
-        const Word16* entry = large ? AcbkGainTable170 : AcbkGainTable085;
-        const Word32* entryMagnitude = large ? gainTableMagnitudes().large : gainTableMagnitudes().small;
-        const int bound = large ? bound170 : bound085;
-        const Word16* row = scaled + k * CrossTerms;
-        int32_t rowPeak = 0;
-        for (int j = 0; j < CrossTerms; ++j)
-            rowPeak = std::max<int32_t>(rowPeak, row[j] < 0 ? -int32_t{row[j]} : row[j]);
-        for (int i = 0; i < bound; ++i, entry += CrossTerms) {
-            Word32 acc = 0;
-            if (int64_t{rowPeak} * entryMagnitude[i] <= MaxWord32) {
-                // No partial sum can saturate and no table value is -32768.
-                for (int j = 0; j < CrossTerms; ++j)
-                    acc += Word32{row[j]} * entry[j];
-            } else {
-                for (int j = 0; j < CrossTerms; ++j)
-                    acc = L_add(acc, L_shr(L_mult(row[j], entry[j]), 1));
-            }
-            if (acc > best) {
-                best = acc;
-                bestGain = static_cast<Word16>(i);
-                bestLag = static_cast<Word16>(k);
-            }
-        }
+        searchGainTable(scaled + k * CrossTerms, large, large ? bound170 : bound085, k, best);
     }
 
+    // Subframes 0 and 2 fold their lag choice into the transmitted lag.
+    Word16 lagOffset = best.candidate;
     if (evenSubframe) {
-        olp = static_cast<Word16>(olp - Pstep + bestLag);
-        bestLag = Pstep;
+        olp = static_cast<Word16>(olp - Pstep + lagOffset);
+        lagOffset = Pstep;
     }
-    params.sub[sfc].lagOffset = bestLag;
-    params.sub[sfc].gainIndex = bestGain;
+    params.sub[sfc].lagOffset = lagOffset;
+    params.sub[sfc].gainIndex = best.gainIndex;
     params.openLoopLag[sfc >> 1] = olp;
 
     Word16 contribution[SubFrLen];
-    decodeAdaptiveCodebook(contribution, pastExcitation, olp, bestLag, bestGain, rate);
+    decodeAdaptiveCodebook(contribution, pastExcitation, olp, lagOffset, best.gainIndex, rate);
     for (int i = 0; i < SubFrLen; ++i) {
         const Word32 acc = msuSeries(L_shr(L_deposit_h(target[i]), 1), contribution,
                                      reversedImpulse + SubFrLen - 1 - i, i + 1);
