@@ -81,15 +81,15 @@ std::string fillText(std::string_view pattern, std::initializer_list<std::string
             out += c;
             continue;
         }
-        const char spec = pattern[++i];
-        if (spec == 'd' || spec == 's') {
+        const char kind = pattern[++i];
+        if (kind == 'd' || kind == 's') {
             if (next != args.end())
                 out += *next++;
-        } else if (spec == '%') {
+        } else if (kind == '%') {
             out += '%';
         } else {
             out += c;
-            out += spec;
+            out += kind;
         }
     }
     return out;

@@ -10,7 +10,8 @@
 //            index of the file about to be deleted; conversions: percent;
 //   End      exactly once, last, also after failures: value = EndCode.
 // `index` and `count` are the file position the job is at (the document's
-// job index and job count).
+// job index and job count). A worker that finds the recorder gone when it
+// starts does not run its job: it reports End with EndCode::Done alone.
 
 #include <atomic>
 #include <cstdint>

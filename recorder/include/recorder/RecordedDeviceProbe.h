@@ -6,6 +6,7 @@
 //   "Count"=dword:00000001
 //   "0"="USB\\VID_FFFF&PID_7680\\5&1A2B3C&0&1"
 //
+// regedit writes version 5 exports in UTF-16: convert them to UTF-8 first.
 // Subkeys are listed in the order their keys first appear. Only string and
 // dword values are kept; other value kinds read as missing.
 
