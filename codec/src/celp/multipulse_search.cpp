@@ -19,6 +19,59 @@ struct Candidate {
     Word16 amplitude[MaxPulseNum] = {};
 };
 
+// Places the pulses one by one on grid k, each where the correlation left by
+// the pulses before it is largest, all with the trial's amplitude.
+void placePulses(Candidate& trial, const Word32* crossCorr, const Word16* autocorr, int k, int pulses)
+{
+    const Word16 amplitude = FcbkGainTable[trial.gainLevel];
+    Word32 remaining[SubFrLen];
+    bool taken[SubFrLen] = {};
+    for (int j = k; j < SubFrLen; j += Sgrid)
+        remaining[j] = crossCorr[j];
+
+    trial.amplitude[0] = remaining[trial.position[0]] >= 0 ? amplitude : negate(amplitude);
+    taken[trial.position[0]] = true;
+    for (int j = 1; j < pulses; ++j) {
+        Word32 largest = static_cast<Word32>(0xc0000000u);
+        for (int l = k; l < SubFrLen; l += Sgrid) {
+            if (taken[l])
+                continue;
+            const Word32 v = L_msu(remaining[l], trial.amplitude[j - 1],
+                                   autocorr[abs_s(static_cast<Word16>(l - trial.position[j - 1]))]);
+            remaining[l] = v;
+            if (L_abs(v) > largest) {
+                largest = L_abs(v);
+                trial.position[j] = static_cast<Word16>(l);
+            }
+        }
+        trial.amplitude[j] = remaining[trial.position[j]] >= 0 ? amplitude : negate(amplitude);
+        taken[trial.position[j]] = true;
+    }
+}
+
+// 2 <target, synthesized> - |synthesized|^2 for the trial's pulses. The pulses
+// are taken in position order, as a full convolution would meet them.
+Word32 score(const Candidate& trial, const Word16* target, const Word16* response, int pulses)
+{
+    int order[MaxPulseNum];
+    for (int j = 0; j < pulses; ++j) {
+        int at = j;
+        for (; at > 0 && trial.position[order[at - 1]] > trial.position[j]; --at)
+            order[at] = order[at - 1];
+        order[at] = j;
+    }
+    Word32 result = 0;
+    for (int l = 0; l < SubFrLen; ++l) {
+        Word32 acc = 0;
+        for (int j = 0; j < pulses && trial.position[order[j]] <= l; ++j)
+            acc = L_mac(acc, trial.amplitude[order[j]], response[l - trial.position[order[j]]]);
+        const Word16 synthesized = extract_h(L_shl(acc, 2));
+        result = L_mac(result, target[l], synthesized);
+        result = L_sub(result, L_shr(L_mult(synthesized, synthesized), 1));
+    }
+    return result;
+}
+
 // One search pass; lag < TrainLagLimit searches pulse trains at that lag.
 void findBest(Candidate& best, const Word16* target, const Word16* impulse, int pulses, Word16 lag)
 {
@@ -47,8 +100,6 @@ void findBest(Candidate& best, const Word16* target, const Word16* impulse, int 
     for (int i = 0; i < SubFrLen; ++i)
         crossCorr[i] = L_shl(macSeries(0, target + i, response, SubFrLen - i), exp);
 
-    Word32 remaining[SubFrLen];
-    Word16 signal[SubFrLen];
     for (int k = 0; k < Sgrid; ++k) {
         trial.grid = static_cast<Word16>(k);
 
@@ -74,57 +125,11 @@ void findBest(Candidate& best, const Word16* target, const Word16* impulse, int 
         --level;
 
         for (int step = 1; step <= 2 * MlqSteps; ++step) {
-            Word16* taken = signal;
-            for (int j = k; j < SubFrLen; j += Sgrid) {
-                remaining[j] = crossCorr[j];
-                taken[j] = 0;
-            }
             trial.gainLevel = static_cast<Word16>(level - MlqSteps + step);
-            const Word16 amplitude = FcbkGainTable[trial.gainLevel];
-
-            trial.amplitude[0] = remaining[trial.position[0]] >= 0 ? amplitude : negate(amplitude);
-            taken[trial.position[0]] = 1;
-            for (int j = 1; j < pulses; ++j) {
-                Word32 largest = static_cast<Word32>(0xc0000000u);
-                for (int l = k; l < SubFrLen; l += Sgrid) {
-                    if (taken[l] != 0)
-                        continue;
-                    const Word32 v = L_msu(remaining[l], trial.amplitude[j - 1],
-                                           autocorr[abs_s(static_cast<Word16>(l - trial.position[j - 1]))]);
-                    remaining[l] = v;
-                    if (L_abs(v) > largest) {
-                        largest = L_abs(v);
-                        trial.position[j] = static_cast<Word16>(l);
-                    }
-                }
-                trial.amplitude[j] = remaining[trial.position[j]] >= 0 ? amplitude : negate(amplitude);
-                taken[trial.position[j]] = 1;
-            }
-
-            // Score: 2 <target, synthesized> - |synthesized|^2. The pulses are
-            // taken in position order, as a full convolution would meet them.
-            int order[MaxPulseNum];
-            for (int j = 0; j < pulses; ++j) {
-                int at = j;
-                for (; at > 0 && trial.position[order[at - 1]] > trial.position[j]; --at)
-                    order[at] = order[at - 1];
-                order[at] = j;
-            }
-            for (int l = 0; l < SubFrLen; ++l) {
-                acc = 0;
-                for (int j = 0; j < pulses && trial.position[order[j]] <= l; ++j)
-                    acc = L_mac(acc, trial.amplitude[order[j]], response[l - trial.position[order[j]]]);
-                signal[l] = extract_h(L_shl(acc, 2));
-            }
-            Word32 score = 0;
-            for (int j = 0; j < SubFrLen; ++j) {
-                score = L_mac(score, target[j], signal[j]);
-                score = L_sub(score, L_shr(L_mult(signal[j], signal[j]), 1));
-            }
-            if (score > best.score) {
-                trial.score = score;
+            placePulses(trial, crossCorr, autocorr, k, pulses);
+            trial.score = score(trial, target, response, pulses);
+            if (trial.score > best.score)
                 best = trial;
-            }
         }
     }
 }
