@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ struct PropertyCase {
     bool found;
     const char* traced;
 };
+
+void PrintTo(const PropertyCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class HardwareIdPropertyTest : public ::testing::TestWithParam<PropertyCase> {};
 
@@ -230,6 +233,8 @@ struct PluggedCase {
     bool attached;
     bool plugged;
 };
+
+void PrintTo(const PluggedCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class IsDevicePluggedTest : public ::testing::TestWithParam<PluggedCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,8 @@ struct UpdateCase {
     BOOL updated;
     bool result;
 };
+
+void PrintTo(const UpdateCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class InstallDriverNtTest : public ::testing::TestWithParam<UpdateCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct PreparationCase {
     bool result;
     std::vector<std::string> calls;
 };
+
+void PrintTo(const PreparationCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class PreInstallDriverFilesTest : public ::testing::TestWithParam<PreparationCase> {};
 
@@ -149,6 +152,8 @@ struct InfFolderCase {
     std::optional<std::string> windows;
     std::optional<std::string> path;
 };
+
+void PrintTo(const InfFolderCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class InfFolderTest : public ::testing::TestWithParam<InfFolderCase> {};
 

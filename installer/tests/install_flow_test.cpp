@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct FlowCase {
     std::vector<std::string> effects;
 };
 
+void PrintTo(const FlowCase& scenario, std::ostream* out) { *out << scenario.name; }
+
 class InstallFlowTest : public ::testing::TestWithParam<FlowCase> {};
 
 TEST_P(InstallFlowTest, TakesTheRouteOfThePlatformAndTheDevicesState) {
@@ -129,6 +132,8 @@ struct RefusalCase {
     DWORD pendingWait;
     std::vector<std::string> calls;
 };
+
+void PrintTo(const RefusalCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class InstallRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -214,6 +219,8 @@ struct PendingCase {
     DWORD waitResult;
     BOOL inProgress;
 };
+
+void PrintTo(const PendingCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class PendingInstallationsTest : public ::testing::TestWithParam<PendingCase> {};
 

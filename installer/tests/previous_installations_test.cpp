@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct InstalledCase {
     bool installed;
     bool broken;
 };
+
+void PrintTo(const InstalledCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class IsInstalledExTest : public ::testing::TestWithParam<InstalledCase> {};
 
@@ -146,6 +149,8 @@ struct FlagsCase {
     std::optional<DWORD> flagsAfter;
     const char* failingWrite;
 };
+
+void PrintTo(const FlagsCase& scenario, std::ostream* out) { *out << scenario.name; }
 
 class ConfigFlagsTest : public ::testing::TestWithParam<FlagsCase> {};
 
