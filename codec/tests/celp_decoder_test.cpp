@@ -453,18 +453,19 @@ TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
     for (int f = 0; trace.count({f, "d.qntlpc"}) != 0; ++f) {
         const std::vector<long long>& lpcs = trace.at({f, "d.qntlpc"});
         for (int s = 0; s < SubFrames; ++s) {
-            const std::string sub = "." + std::to_string(s);
+            const auto stage = [s](const char* base) { return std::string(base) + '.' + std::to_string(s); };
+            const std::string where = "frame " + std::to_string(f) + " subframe " + std::to_string(s);
             Word16 lpc[LpcOrder];
             std::copy(lpcs.begin() + s * LpcOrder, lpcs.begin() + (s + 1) * LpcOrder, lpc);
-            const std::vector<long long>& synt = trace.at({f, "d.synt" + sub});
+            const std::vector<long long>& synt = trace.at({f, stage("d.synt")});
             Word16 speech[SubFrLen];
             std::copy(synt.begin(), synt.end(), speech);
 
             const Word32 energy = filter.filter(speech, lpc);
-            ASSERT_EQ(widen(speech, SubFrLen), trace.at({f, "d.spf" + sub})) << "frame " << f << sub;
-            ASSERT_EQ(std::vector<long long>{energy}, trace.at({f, "d.senr" + sub})) << "frame " << f << sub;
+            ASSERT_EQ(widen(speech, SubFrLen), trace.at({f, stage("d.spf")})) << where;
+            ASSERT_EQ(std::vector<long long>{energy}, trace.at({f, stage("d.senr")})) << where;
             filter.scale(speech, energy);
-            ASSERT_EQ(widen(speech, SubFrLen), trace.at({f, "d.out" + sub})) << "frame " << f << sub;
+            ASSERT_EQ(widen(speech, SubFrLen), trace.at({f, stage("d.out")})) << where;
             ++compared;
         }
     }
