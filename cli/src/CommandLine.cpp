@@ -74,14 +74,14 @@ std::string usageOf(const CommandSpec& command)
     if (!command.options.empty())
         usage += " [options]";
     if (!command.operands.empty())
-        usage += " " + std::string(command.operands);
-    usage += "\n" + std::string(command.summary) + "\n";
+        usage.append(" ").append(command.operands);
+    usage.append("\n").append(command.summary).append("\n");
     if (!command.options.empty())
         usage += "options:\n";
     for (const OptionSpec& option : command.options) {
         std::string left = "  --" + std::string(option.name);
         if (!option.valueName.empty())
-            left += " " + std::string(option.valueName);
+            left.append(" ").append(option.valueName);
         left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
         usage += left + std::string(option.help) + "\n";
     }

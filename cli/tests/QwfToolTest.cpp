@@ -54,8 +54,10 @@ std::vector<std::int16_t> toPcm(const Bytes& bytes)
 Bytes toBytes(const std::vector<std::int16_t>& pcm)
 {
     Bytes out;
-    for (const std::int16_t s : pcm)
-        out = out + le16(static_cast<std::uint16_t>(s));
+    for (const std::int16_t s : pcm) {
+        const Bytes sample = le16(static_cast<std::uint16_t>(s));
+        out.insert(out.end(), sample.begin(), sample.end());
+    }
     return out;
 }
 
@@ -86,7 +88,8 @@ Bytes decoded(const Bytes& qwf)
     Bytes out;
     for (std::size_t at = info.header_length; at + info.frame_bytes <= qwf.size(); at += info.frame_bytes) {
         decoder->decode(reinterpret_cast<const std::uint8_t*>(qwf.data() + at), pcm.data());
-        out = out + toBytes(pcm);
+        const Bytes samples = toBytes(pcm);
+        out.insert(out.end(), samples.begin(), samples.end());
     }
     return out;
 }
@@ -125,7 +128,7 @@ protected:
         const char* nothing = "/dev/null";
 #endif
         for (const auto& argument : arguments)
-            command += " " + quoted(argument);
+            command.append(" ").append(quoted(argument));
         const std::string out = path("stdout.txt");
         const std::string err = path("stderr.txt");
         command += " <" + std::string(nothing) + " >" + quoted(out) + " 2>" + quoted(err);

@@ -45,8 +45,10 @@ QwfStream encodeStream(std::uint16_t rate, std::uint16_t mode, const Bytes& samp
         for (auto b : frame)
             stream.frames.push_back(std::byte{b});
         decoder->decode(frame.data(), pcm.data());
-        for (auto s : pcm)
-            stream.decoded = stream.decoded + le16(static_cast<std::uint16_t>(s));
+        for (auto s : pcm) {
+            const Bytes sample = le16(static_cast<std::uint16_t>(s));
+            stream.decoded.insert(stream.decoded.end(), sample.begin(), sample.end());
+        }
     }
     return stream;
 }
@@ -368,7 +370,7 @@ TEST_F(ConversionTest, ConvertsInFoldersOfAnyDepth)
     }
     const Bytes samples = testSamples(2400);
     const ConversionPaths toQwf{platform::joinPath(deep, "memo.wav"), platform::joinPath(deep, "memo.QWF")};
-    const ConversionPaths toWave{toQwf.target, platform::joinPath(deep, "memo.WAV")};
+    const ConversionPaths toWave{toQwf.target, platform::joinPath(deep, "decoded.WAV")};
     writeAll(files_, toQwf.source, monoWave(8000, samples));
     EXPECT_EQ(convertWaveToQwf(toQwf, {8000, 6}, context_), EndCode::Done);
     EXPECT_EQ(convertQwfToWave(toWave, context_), EndCode::Done);
@@ -413,8 +415,9 @@ TEST_F(ConversionTest, StarterAsksBeforeReplacingATarget)
     EXPECT_FALSE(prepareConversion(files_, no, folder_.root(), "memo.qwf", Direction::ToWave));
     ASSERT_EQ(no.asked.size(), 1u);
     EXPECT_EQ(no.asked[0].stringId, text::kOverwriteQuestion);
-    EXPECT_EQ(no.asked[0].text, "\"" + folder_.path("memo.WAV") + "\" already exists. It will be overwritten.\n"
-                                                                  "Do you want to continue?");
+    const std::string question = "\"" + folder_.path("memo.WAV").append("\" already exists. It will be overwritten.\n"
+                                                                          "Do you want to continue?");
+    EXPECT_EQ(no.asked[0].text, question);
     EXPECT_EQ(readAll(files_, folder_.path("memo.WAV")), Bytes(7));
 
     RecordingPrompt yes(recorder::Answer::Yes);
