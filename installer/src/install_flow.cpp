@@ -44,7 +44,7 @@ bool InstallFlow::InstallDevice(const std::string& infPath, const std::string& h
         m_tracer.DebugTrace("InstallDevice: unsupported platform 0x%x\n", static_cast<unsigned>(m_platform.Code()));
         return false;
     }
-    m_previous.FixAllPrevInstall();
+    m_previous.FixAllPrevInstall(); // a repair only; the install goes ahead either way
     return InstallDeviceDriver(infPath, hardwareId, section, parent);
 }
 
@@ -74,6 +74,8 @@ void InstallFlow::PrepareForArrival(const std::string& infPath, const std::strin
     if (m_platform.IsNt()) {
         m_files.PreInstallDriverFiles(infPath, section, true, false, parent);
     } else if (wasInstalled && m_platform.Code() == PLATFORM_WIN98) {
+        // Windows 98 finds drivers through its index of the INF folder; without it, the
+        // index is rebuilt and includes the new INF when the device arrives.
         m_files.RebuildDriverDataBase();
     }
 }

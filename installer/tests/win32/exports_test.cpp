@@ -70,6 +70,18 @@ TEST_F(NexinstDll, InstallDeviceRefusesMissingArguments) {
     }
 }
 
+TEST_F(NexinstDll, AMissingDriverPackageIsRefusedBeforeTheDeviceIsTouched) {
+    SetLastError(0);
+    const BOOL installed = exports.installDevice("C:\\no such folder\\recorder.inf", "USB\\VID_FFFE&PID_FFFD",
+                                                 "Recorder.Install", nullptr);
+    const DWORD error = GetLastError();
+    EXPECT_EQ(installed, FALSE);
+    // Unless Windows was still busy installing, a failed step left its error for the caller.
+    if (!exports.checkForInProgressInstallations()) {
+        EXPECT_NE(error, 0u);
+    }
+}
+
 TEST_F(NexinstDll, TheSearchesRefuseMissingIdsAndFindNoUnknownDevice) {
     DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
     for (const char* id : {static_cast<const char*>(nullptr), ""}) {
