@@ -1,0 +1,66 @@
+// The conversions give the same files over the codec library's exported
+// stream context as over coder objects of their own.
+
+#include "convert/ExportedCoder.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "convert/Conversion.h"
+#include "qwfc/coder.h"
+
+namespace quillet::convert {
+namespace {
+
+using namespace testing;
+
+class ExportedCoderTest : public ::testing::Test {
+protected:
+    // Runs a conversion with `coder` and returns the target's bytes.
+    Bytes convert(StreamCoder& coder, const ConversionPaths& paths, std::optional<QwfCoding> toQwf)
+    {
+        RecordingPrompt prompt;
+        RecordingProgress progress;
+        recorder::CancelFlag cancel{false};
+        const ConversionContext context{*files_, coder, progress, cancel, prompt};
+        const auto end = toQwf ? convertWaveToQwf(paths, *toQwf, context) : convertQwfToWave(paths, context);
+        EXPECT_EQ(end, recorder::EndCode::Done);
+        auto bytes = readAll(*files_, paths.target).value_or(Bytes{});
+        EXPECT_FALSE(files_->remove(paths.target));
+        return bytes;
+    }
+
+    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    TempFolder folder_;
+    std::unique_ptr<StreamCoder> exported_ = makeExportedCoder();
+    std::unique_ptr<StreamCoder> own_ = makeReentrantCoder();
+};
+
+// ADPCM state outlives a stream in the exported context, so only the
+// process's first stream starts where a new coder object does: this test
+// must stay the first one to code through the exports.
+TEST_F(ExportedCoderTest, AdpcmEncodingOfTheFirstStreamMatches)
+{
+    const ConversionPaths paths{folder_.path("in.wav"), folder_.path("out.QWF")};
+    writeAll(*files_, paths.source, monoWave(8000, testSamples(5000)));
+    const Bytes viaExports = convert(*exported_, paths, QwfCoding{8000, 5});
+    EXPECT_EQ(viaExports.size(), 16u + 21u * 120u);
+    EXPECT_EQ(viaExports, convert(*own_, paths, QwfCoding{8000, 5}));
+}
+
+TEST_F(ExportedCoderTest, CelpConversionsMatchBothWays)
+{
+    if (!qwfc::makeEncoder(2) || !qwfc::makeDecoder(2))
+        GTEST_SKIP() << "this codec build has no CELP coders yet";
+    const ConversionPaths toQwf{folder_.path("in.wav"), folder_.path("out.QWF")};
+    writeAll(*files_, toQwf.source, monoWave(8000, testSamples(4800)));
+    const Bytes qwf = convert(*exported_, toQwf, QwfCoding{8000, 2});
+    EXPECT_EQ(qwf, convert(*own_, toQwf, QwfCoding{8000, 2}));
+
+    const ConversionPaths toWave{folder_.path("in.qwf"), folder_.path("out.WAV")};
+    writeAll(*files_, toWave.source, qwf);
+    EXPECT_EQ(convert(*exported_, toWave, std::nullopt), convert(*own_, toWave, std::nullopt));
+}
+
+} // namespace
+} // namespace quillet::convert
