@@ -340,12 +340,32 @@ TEST_F(ConversionTest, WaveToQwfWithTheQualityAnswers)
     }
 }
 
+// A codec build without a coder for the mode asked for.
+class CoderlessBuild final : public StreamCoder {
+public:
+    int openEncode(std::uint16_t, std::uint16_t, QwfHeader&, std::span<std::uint8_t, qwfc::kLongHeaderBytes>) override
+    {
+        return kNoCoderForMode;
+    }
+    int openDecode(std::span<const std::uint8_t, qwfc::kLongHeaderBytes>, QwfHeader&) override
+    {
+        return kNoCoderForMode;
+    }
+    void encode(const std::int16_t*, std::uint8_t*) override { ADD_FAILURE() << "coded without a coder"; }
+    void decode(const std::uint8_t*, std::int16_t*) override { ADD_FAILURE() << "decoded without a coder"; }
+};
+
 TEST_F(ConversionTest, ModesWithoutACoderAreRefusedCleanly)
 {
-    if (qwfc::makeEncoder(2))
-        GTEST_SKIP() << "this codec build codes every mode";
+    CoderlessBuild coderless;
+    const ConversionContext context{files_, coderless, progress_, cancel_, prompt_};
     writeAll(files_, toQwf_.source, monoWave(8000, testSamples(480)));
-    expectFailure(convertWaveToQwf(toQwf_, {8000, 2}, context_), text::kCannotConvert, toQwf_.target);
+    expectFailure(convertWaveToQwf(toQwf_, {8000, 2}, context), text::kCannotConvert, toQwf_.target);
+
+    prompt_.told.clear();
+    progress_.reports.clear();
+    writeAll(files_, toWave_.source, encodeStream(8000, 5, testSamples(480)).header + Bytes(240));
+    expectFailure(convertQwfToWave(toWave_, context), text::kCannotConvert, toWave_.target);
 }
 
 TEST_F(ConversionTest, QualityAnswersNameTheirCoding)
