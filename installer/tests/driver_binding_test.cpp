@@ -53,6 +53,7 @@ TEST(InstallDriver9x, SelectsTheInfsDriverForTheDeviceAndInstallsIt) {
         "SetupDiDestroyDeviceInfoList",
     };
     EXPECT_EQ(DriverCalls(system), expected);
+    EXPECT_TRUE(system.Traced("SetupDiEnumDriverInfo FAILURE: (0x00000000)\n"));
     EXPECT_EQ(system.LastError(), ERROR_SUCCESS);
     EXPECT_EQ(system.OpenHandles(), 0u);
 }
@@ -125,6 +126,7 @@ TEST(InstallDriver9x, AnInfWithoutClassOrAClassWithoutDevicesEndsAtOnce) {
     Components noClassParts(noClass, PLATFORM_WIN98);
     EXPECT_FALSE(noClassParts.flow.InstallDriver9x(kDeviceId, kInfPath, nullptr));
     EXPECT_EQ(noClass.LastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(noClass.TracedFailure("GetINFClass"));
     EXPECT_TRUE(noClass.Calls({"SetupDiGetClassDevsA"}).empty());
 
     FakeSetupSystem noSet = AttachedRecorder({});

@@ -82,6 +82,12 @@ bool FakeSetupSystem::Traced(const std::string& line) const {
     return std::find(m_debugLines.begin(), m_debugLines.end(), line) != m_debugLines.end();
 }
 
+bool FakeSetupSystem::TracedFailure(const std::string& label) const {
+    const std::string start = label + " FAILURE: (";
+    return std::any_of(m_debugLines.begin(), m_debugLines.end(),
+                       [&](const std::string& line) { return line.starts_with(start); });
+}
+
 std::size_t FakeSetupSystem::OpenHandles() const {
     return m_sets.size() + m_openKeys.size() + m_openInfs.size() + m_queueContexts.size();
 }

@@ -91,6 +91,8 @@ public:
         m_debugLines.clear();
     }
     bool Traced(const std::string& line) const;
+    // True when a failure was traced under this label, whatever its code.
+    bool TracedFailure(const std::string& label) const;
     // The logged calls whose name is one of these, in order.
     std::vector<std::string> Calls(std::initializer_list<std::string_view> names) const;
     const std::vector<std::string>& DebugLines() const { return m_debugLines; }

@@ -148,6 +148,7 @@ struct FlagsCase {
     bool broken;
     std::optional<DWORD> flagsAfter;
     const char* failingWrite;
+    const char* tracedFailure;
 };
 
 void PrintTo(const FlagsCase& scenario, std::ostream* out) { *out << scenario.name; }
@@ -168,22 +169,26 @@ TEST_P(ConfigFlagsTest, AreClearedWhereWindowsMeLeftThemStuck) {
     EXPECT_EQ(system.Dword(instance, "ConfigFlags"), scenario.flagsAfter);
     const bool read = scenario.platform == PLATFORM_WINME;
     EXPECT_EQ(system.Calls({"RegQueryValueExA"}).back() == "RegQueryValueExA ConfigFlags", read);
+    if (scenario.tracedFailure) {
+        EXPECT_TRUE(system.TracedFailure(scenario.tracedFailure));
+    }
 }
 
 constexpr DWORD kStuck = 0x00020000;
 
 INSTANTIATE_TEST_SUITE_P(
     Platforms, ConfigFlagsTest,
-    ::testing::Values(FlagsCase{"Me_Stuck", PLATFORM_WINME, kStuck, true, 0, nullptr},
+    ::testing::Values(FlagsCase{"Me_Stuck", PLATFORM_WINME, kStuck, true, 0, nullptr, nullptr},
                       FlagsCase{"Me_StuckAndUnwritable", PLATFORM_WINME, kStuck, true, kStuck,
-                                "RegSetValueExA ConfigFlags"},
-                      FlagsCase{"Me_OtherFlags", PLATFORM_WINME, kStuck | 1, false, kStuck | 1, nullptr},
-                      FlagsCase{"Me_Clear", PLATFORM_WINME, 0, false, 0, nullptr},
-                      FlagsCase{"Me_NoFlags", PLATFORM_WINME, std::nullopt, true, std::nullopt, nullptr},
-                      FlagsCase{"W98_Stuck", PLATFORM_WIN98, kStuck, false, kStuck, nullptr},
-                      FlagsCase{"W98_NoFlags", PLATFORM_WIN98, std::nullopt, false, std::nullopt, nullptr},
-                      FlagsCase{"W2000_Stuck", PLATFORM_WIN2000, kStuck, false, kStuck, nullptr},
-                      FlagsCase{"Xp_Stuck", PLATFORM_WINXP, kStuck, false, kStuck, nullptr}),
+                                "RegSetValueExA ConfigFlags", "RegSetValueEx - ConfigFlags"},
+                      FlagsCase{"Me_OtherFlags", PLATFORM_WINME, kStuck | 1, false, kStuck | 1, nullptr, nullptr},
+                      FlagsCase{"Me_Clear", PLATFORM_WINME, 0, false, 0, nullptr, nullptr},
+                      FlagsCase{"Me_NoFlags", PLATFORM_WINME, std::nullopt, true, std::nullopt, nullptr,
+                                "RegQueryValueEx - ConfigFlags"},
+                      FlagsCase{"W98_Stuck", PLATFORM_WIN98, kStuck, false, kStuck, nullptr, nullptr},
+                      FlagsCase{"W98_NoFlags", PLATFORM_WIN98, std::nullopt, false, std::nullopt, nullptr, nullptr},
+                      FlagsCase{"W2000_Stuck", PLATFORM_WIN2000, kStuck, false, kStuck, nullptr, nullptr},
+                      FlagsCase{"Xp_Stuck", PLATFORM_WINXP, kStuck, false, kStuck, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFlags, TheStuckValueIsWrittenBackAsADwordZero) {
