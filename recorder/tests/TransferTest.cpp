@@ -334,5 +334,17 @@ TEST_F(UploadTest, SourceGoneBeforeTheCopyStopsWithFileOpenFailed)
     EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF"));
 }
 
+TEST_F(UploadTest, TargetFolderGoneStopsWithFileOpenFailed)
+{
+    addPcFile("IC_A0001.QWF", "one");
+    const auto plan = PlanUpload(fs, request(1, {"IC_A0001.QWF"}), prompt);
+    ASSERT_TRUE(plan);
+    std::filesystem::remove_all(voiceFolder('B'));
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Failed);
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
+    EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "one");
+    EXPECT_EQ(sink.trace(), "S1 E1");
+}
+
 } // namespace
 } // namespace quillet::recorder
