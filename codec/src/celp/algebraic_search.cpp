@@ -3,6 +3,8 @@
 #include "fast_sums.h"
 #include "tables.h"
 
+#include <algorithm>
+
 namespace qwfc::celp {
 namespace {
 
@@ -148,28 +150,28 @@ struct Codeword {
 // The four nested track loops, maximizing correlation^2 / energy. The fourth
 // loop runs only when the first three pulses pass the threshold, and each run
 // of it spends one unit of the budget.
+// Plain integers give the saturating operators' results here: d is at most
+// 2^13 in magnitude, so only a sum of four can reach the 16-bit limit, and the
+// energies, at most sixteen correlations of 16 bits, stay far below 2^31.
 Codeword searchTracks(const Word16* d, const Correlations& rr, Word16 thres, Word16& budget)
 {
     Codeword best;
-    Word16 bestCorrSq = 0;
-    Word16 bestEnergy = MaxWord16;
+    int32_t bestCorrSq = 0;
+    int32_t bestEnergy = MaxWord16;
     for (int i0 = 0; i0 < TrackPositions; ++i0) {
         const int p0 = Step * i0;
-        const Word16 alp0 = rr.energy[0][i0];
+        const int32_t alp0 = 2 * rr.energy[0][i0];
         for (int i1 = 0; i1 < TrackPositions; ++i1) {
             const int p1 = Step * i1 + 2;
-            const Word16 ps1 = add(d[p0], d[p1]);
-            const Word16 ps1a = add(d[p0 + 1], d[p1 + 1]);
-            Word32 alp1 = L_mult(alp0, 1);
-            alp1 = L_mac(alp1, rr.energy[1][i1], 1);
-            alp1 = L_mac(alp1, rr.cross[0][1][i0 * TrackPositions + i1], 2);
+            const int32_t ps1 = d[p0] + d[p1];
+            const int32_t ps1a = d[p0 + 1] + d[p1 + 1];
+            const int32_t alp1 = alp0 + 2 * rr.energy[1][i1] + 4 * rr.cross[0][1][i0 * TrackPositions + i1];
             for (int i2 = 0; i2 < TrackPositions; ++i2) {
                 const int p2 = Step * i2 + 4;
-                Word16 ps2 = add(ps1, d[p2]);
-                const Word16 ps2a = add(ps1a, d[p2 + 1]);
-                Word32 alp2 = L_mac(alp1, rr.energy[2][i2], 1);
-                alp2 = L_mac(alp2, rr.cross[0][2][i0 * TrackPositions + i2], 2);
-                alp2 = L_mac(alp2, rr.cross[1][2][i1 * TrackPositions + i2], 2);
+                int32_t ps2 = ps1 + d[p2];
+                const int32_t ps2a = ps1a + d[p2 + 1];
+                const int32_t alp2 = alp1 + 2 * rr.energy[2][i2] + 4 * rr.cross[0][2][i0 * TrackPositions + i2] +
+                                     4 * rr.cross[1][2][i1 * TrackPositions + i2];
 
                 Word16 grid = 0;
                 if (ps2a > ps2) {
@@ -181,14 +183,13 @@ Codeword searchTracks(const Word16* d, const Correlations& rr, Word16 thres, Wor
 
                 for (int i3 = 0; i3 < TrackPositions; ++i3) {
                     const int p3 = Step * i3 + 6;
-                    const Word16 ps3 = add(ps2, d[p3 + grid]);
-                    Word32 alp3 = L_mac(alp2, rr.energy[3][i3], 1);
-                    alp3 = L_mac(alp3, rr.cross[0][3][i0 * TrackPositions + i3], 2);
-                    alp3 = L_mac(alp3, rr.cross[1][3][i1 * TrackPositions + i3], 2);
-                    alp3 = L_mac(alp3, rr.cross[2][3][i2 * TrackPositions + i3], 2);
-                    const Word16 alp = extract_l(L_shr(alp3, 5));
-                    const Word16 corrSq = mult(ps3, ps3);
-                    if (L_mult(corrSq, bestEnergy) > L_mult(bestCorrSq, alp)) {
+                    const int32_t ps3 = std::min<int32_t>(ps2 + d[p3 + grid], MaxWord16);
+                    const int32_t alp3 = alp2 + 2 * rr.energy[3][i3] + 4 * rr.cross[0][3][i0 * TrackPositions + i3] +
+                                         4 * rr.cross[1][3][i1 * TrackPositions + i3] +
+                                         4 * rr.cross[2][3][i2 * TrackPositions + i3];
+                    const int32_t alp = static_cast<Word16>(alp3 >> 5);
+                    const int32_t corrSq = (ps3 * ps3) >> 15;
+                    if (corrSq * bestEnergy > bestCorrSq * alp) {
                         bestCorrSq = corrSq;
                         bestEnergy = alp;
                         best = Codeword{{p0, p1, p2, p3}, grid};
