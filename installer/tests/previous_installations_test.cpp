@@ -12,7 +12,7 @@ namespace {
 
 FakeSetupSystem Registry() {
     FakeSetupSystem system;
-    system.messages[ERROR_FILE_NOT_FOUND] = "The system cannot find the file specified.";
+    system.messages[ERROR_FILE_NOT_FOUND] = "The file was not found.";
     return system;
 }
 
@@ -119,8 +119,8 @@ TEST(FixPrevInstall, NamesTheValueThatCouldNotBeRead) {
     // A failed registry read leaves the thread's last error alone, so the trace shows the one before.
     system.SetLastError(ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(parts.previous.FixPrevInstall(kDeviceId, "USB"));
-    EXPECT_TRUE(system.Traced("RegQueryValueEx - class FAILURE: (0x00000002)The system cannot find the file specified.\n"));
-    EXPECT_TRUE(system.Traced("RegQueryValueEx - driver FAILURE: (0x00000002)The system cannot find the file specified.\n"));
+    EXPECT_TRUE(system.Traced("RegQueryValueEx - class FAILURE: (0x00000002)The file was not found.\n"));
+    EXPECT_TRUE(system.Traced("RegQueryValueEx - driver FAILURE: (0x00000002)The file was not found.\n"));
 }
 
 TEST(FixPrevInstall, OpensKeysWithThePlatformsAccessRights) {
