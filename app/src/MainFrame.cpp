@@ -27,11 +27,6 @@ constexpr std::int64_t kSpaceUnit = 32'768;
 using fw::SplitterWnd;
 namespace text = recorder::text;
 
-std::string FormatDecimal(std::int64_t value)
-{
-    return std::to_string(value);
-}
-
 }  // namespace
 
 ScreenMetrics ScreenMetrics::Current()
@@ -160,7 +155,7 @@ void CMainFrame::LayoutChildren()
     ::MoveWindow(mainSplitter_.Handle(), 0, 0, client.right, std::max(0L, client.bottom - statusBar_.Height()), TRUE);
 }
 
-void CMainFrame::OnSize(UINT, int height)
+void CMainFrame::OnSize(int height)
 {
     if (layoutReady_) {
         if (lastHeight_ == -1) {
@@ -330,7 +325,7 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
     std::string otherText;
     if (code == STATUS_SELECTION) {
         const auto& summary = *reinterpret_cast<const SelectionSummary*>(value);
-        message = recorder::messageText(text::kItemsSelected, {FormatDecimal(summary.nFiles)});
+        message = recorder::messageText(text::kItemsSelected, {std::to_string(summary.nFiles)});
         if (summary.bCompareFree != 0 && summary.nFreeUnits != 0) {
             const std::int64_t over = std::int64_t{summary.nUnits} - summary.nFreeUnits;
             Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), over > 0 ? 1 : 0);
@@ -383,7 +378,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         return OnCreate();
     case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), HIWORD(lParam));
+        OnSize(HIWORD(lParam));
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == ID_APP_ABOUT)

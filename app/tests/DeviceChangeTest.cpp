@@ -161,8 +161,11 @@ TEST_F(DeviceChangeTest, RefreshRebuildsTheTreeOnceAndFollowsTheRecorder)
     Pump();
     EXPECT_EQ(Doc().m_pFlashTree->Node(0), folderA) << "the nodes are built once";
 
+    // F5 is the Refresh command.
     Doc().m_cDrive = '@';
-    Frame().Send(WM_COMMAND, ID_REFRESH, 0);
+    HACCEL accelerators = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    MSG key{Frame().Handle(), WM_KEYDOWN, VK_F5, 0, 0, {}};
+    ASSERT_TRUE(::TranslateAcceleratorA(Frame().Handle(), accelerators, &key));
     Pump();
     EXPECT_EQ(TreeNodes(), 0);
     EXPECT_FALSE(RecorderButtonsEnabled());

@@ -225,5 +225,49 @@ TEST_F(LayoutTest, TheSystemMenuCarriesTheAboutItem)
     EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
 }
 
+HWND g_aboutBox = nullptr;
+
+void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    g_aboutBox = ::FindWindowA(nullptr, "About Quillet");
+    if (g_aboutBox)
+        ::PostMessageA(g_aboutBox, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(LayoutTest, TheSystemMenuItemOpensTheAboutBox)
+{
+    Start();
+    g_aboutBox = nullptr;
+    ::SetTimer(nullptr, 0, 300, CloseAboutBox);
+    Frame().Send(WM_SYSCOMMAND, ID_APP_ABOUT, 0);
+    Pump();  // the posted command opens the modal box; the timer closes it from its loop
+    ASSERT_NE(g_aboutBox, nullptr);
+    EXPECT_FALSE(::IsWindow(g_aboutBox));
+}
+
+TEST_F(LayoutTest, F6MovesTheFocusFromPaneToPane)
+{
+    Start();
+    HACCEL accelerators = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    ASSERT_NE(accelerators, nullptr);
+    auto press = [&](bool shift) {
+        MSG key{Frame().Handle(), WM_KEYDOWN, VK_F6, 0, 0, {}};
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        EXPECT_TRUE(::TranslateAcceleratorA(Frame().Handle(), accelerators, &key));
+        state[VK_SHIFT] = 0;
+        ::SetKeyboardState(state);
+        Pump();
+    };
+    ::SetFocus(Doc().m_pDirTree->Handle());
+    press(false);
+    EXPECT_EQ(::GetFocus(), Doc().m_pDirList->Handle());
+    press(true);
+    EXPECT_EQ(::GetFocus(), Doc().m_pDirTree->Handle());
+}
+
 }  // namespace
 }  // namespace quillet::test

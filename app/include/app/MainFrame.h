@@ -73,7 +73,7 @@ private:
     bool CreateClient();
     void ApplyLayout();
     void LayoutChildren();
-    void OnSize(UINT type, int height);
+    void OnSize(int height);
     void OnClose();
     void SaveLayout();
     void SavePlacement();
