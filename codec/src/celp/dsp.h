@@ -12,17 +12,19 @@ namespace qwfc::celp {
 // the power of two applied (negative when the vector was reduced).
 inline Word16 normalizeVector(Word16* v, int len)
 {
-    Word16 peak = 0;
-    for (int i = 0; i < len; ++i) {
-        const Word16 a = abs_s(v[i]);
-        if (a > peak)
-            peak = a;
-    }
-    const Word16 shift = norm_s(peak);
-    const Word16 factor = ShiftTable[shift];
+    int32_t peak = 0;
     for (int i = 0; i < len; ++i)
-        v[i] = extract_l(L_shr(L_mult(factor, v[i]), 4));
-    return sub(shift, 3);
+        peak = std::max(peak, v[i] < 0 ? -int32_t{v[i]} : int32_t{v[i]});
+    const Word16 shift = norm_s(static_cast<Word16>(std::min<int32_t>(peak, MaxWord16)));
+    // Scaling by a table power of two: exact shifts, as no result exceeds 12 bits.
+    if (shift >= 3) {
+        for (int i = 0; i < len; ++i)
+            v[i] = static_cast<Word16>(v[i] * (1 << (shift - 3)));
+    } else {
+        for (int i = 0; i < len; ++i)
+            v[i] = static_cast<Word16>(v[i] >> (3 - shift));
+    }
+    return static_cast<Word16>(shift - 3);
 }
 
 // Largest magnitude normalizeVector leaves.

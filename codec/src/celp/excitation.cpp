@@ -10,8 +10,10 @@ void pitchResidual(Word16* out, const Word16* pastExcitation, Word16 lag)
     constexpr int HalfOrder = ClPitchOrd / 2;
     for (int i = 0; i < HalfOrder; ++i)
         out[i] = pastExcitation[PitchMax - lag - HalfOrder + i];
-    for (int i = 0; i < SubFrLen + HalfOrder; ++i)
-        out[HalfOrder + i] = pastExcitation[PitchMax - lag + i % lag];
+    // The last lag samples, repeated as often as the subframe needs.
+    const Word16* period = pastExcitation + PitchMax - lag;
+    for (int i = 0, phase = 0; i < SubFrLen + HalfOrder; ++i, phase = phase + 1 == lag ? 0 : phase + 1)
+        out[HalfOrder + i] = period[phase];
 }
 
 const Word16* pitchGainEntry(Rate rate, Word16 openLoopLag, Word16 gainIndex)
