@@ -64,7 +64,8 @@ protected:
     recorder::CancelFlag cancel_{false};
     ConversionContext context_{files_, *coder_, progress_, cancel_, prompt_};
     ConversionPaths toWave_{folder_.path("memo.qwf"), folder_.path("memo.WAV")};
-    ConversionPaths toQwf_{folder_.path("memo.wav"), folder_.path("memo.QWF")};
+    // Names apart from toWave_'s even where letter case does not count.
+    ConversionPaths toQwf_{folder_.path("speech.wav"), folder_.path("speech.QWF")};
 
     void expectFailure(EndCode code, int toldId, const std::string& target)
     {

@@ -15,6 +15,7 @@ namespace {
 
 using namespace testing;
 
+#ifndef _WIN32
 std::string run(const std::string& command, const std::string& outputFile)
 {
     if (std::system((command + " > '" + outputFile + "' 2>&1").c_str()) != 0)
@@ -27,6 +28,7 @@ std::string run(const std::string& command, const std::string& outputFile)
         result.pop_back();
     return result;
 }
+#endif
 
 TEST(Sox, ReadsTheWaveFilesWeWrite)
 {
