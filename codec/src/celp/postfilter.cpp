@@ -3,6 +3,7 @@
 #include "dsp.h"
 #include "tables.h"
 
+#include <algorithm>
 
 namespace qwfc::celp {
 namespace {
@@ -13,37 +14,21 @@ Word16 clampLag(Word16 lag) { return lag > PitchMax - LagSpread ? static_cast<Wo
 
 Word32 correlate(const Word16* a, const Word16* b) { return dotNormalized(a, b, SubFrLen); }
 
-// Best-correlated lag into the past, as a negative offset; 0 when none correlates.
-Word16 backwardLag(const Word16* excitation, Word16 openLoopLag, int subframe)
+// The best-correlated lag into the past (direction -1, returned negative) or
+// into the rest of the frame (direction 1); 0 when none correlates.
+Word16 bestLag(const Word16* excitation, Word16 openLoopLag, int subframe, int direction)
 {
     const Word16 centre = clampLag(openLoopLag);
     const Word16* x = excitation + PitchMax + subframe * SubFrLen;
     Word32 best = 0;
     Word16 lag = 0;
     for (int i = centre - LagSpread; i <= centre + LagSpread; ++i) {
-        const Word32 c = correlate(x, x - i);
-        if (c > best) {
-            best = c;
-            lag = static_cast<Word16>(-i);
-        }
-    }
-    return lag;
-}
-
-// Best-correlated lag into the rest of the frame; 0 when none correlates.
-Word16 forwardLag(const Word16* excitation, Word16 openLoopLag, int subframe)
-{
-    const Word16 centre = clampLag(openLoopLag);
-    const Word16* x = excitation + PitchMax + subframe * SubFrLen;
-    Word32 best = 0;
-    Word16 lag = 0;
-    for (int i = centre - LagSpread; i <= centre + LagSpread; ++i) {
-        if (subframe * SubFrLen + SubFrLen + i > Frame)
+        if (direction > 0 && subframe * SubFrLen + SubFrLen + i > Frame)
             continue;
-        const Word32 c = correlate(x, x + i);
+        const Word32 c = correlate(x, x + direction * i);
         if (c > best) {
             best = c;
-            lag = static_cast<Word16>(i);
+            lag = static_cast<Word16>(direction * i);
         }
     }
     return lag;
@@ -79,8 +64,8 @@ PitchFilter filterFor(Word16 lag, Word16 energy, Word16 cross, Word16 lagEnergy,
 
 PitchFilter choosePitchFilter(const Word16* excitation, Word16 openLoopLag, int subframe, Rate rate)
 {
-    const Word16 back = backwardLag(excitation, openLoopLag, subframe);
-    const Word16 fwd = forwardLag(excitation, openLoopLag, subframe);
+    const Word16 back = bestLag(excitation, openLoopLag, subframe, -1);
+    const Word16 fwd = bestLag(excitation, openLoopLag, subframe, 1);
     if (back == 0 && fwd == 0)
         return PitchFilter{};
 
@@ -128,25 +113,15 @@ void applyPitchFilter(Word16* out, const Word16* excitation, const PitchFilter& 
     }
 }
 
-Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder])
+FormantPostFilter::Input FormantPostFilter::measure(const Word16 speech[SubFrLen])
 {
-    Word16 fir[LpcOrder];
-    Word16 iir[LpcOrder];
-    for (int i = 0; i < LpcOrder; ++i) {
-        fir[i] = mult_r(lpc[i], PostFiltZeroTable[i]);
-        iir[i] = mult_r(lpc[i], PostFiltPoleTable[i]);
-    }
-
-    // Energy and first reflection coefficient of the input.
     Word16 normalized[SubFrLen];
-    for (int i = 0; i < SubFrLen; ++i)
-        normalized[i] = speech[i];
+    std::copy(speech, speech + SubFrLen, normalized);
     const Word16 shift = normalizeVector(normalized, SubFrLen);
     const Word32 r1 = dotNormalized(normalized, normalized + 1, SubFrLen - 1);
     const Word32 r0 = dotNormalized(normalized, normalized, SubFrLen);
-    const Word32 energy = L_shr(r0, static_cast<Word16>(2 * shift + 4));
 
-    // Half the first reflection coefficient, smoothed over subframes.
+    // Half the first reflection coefficient, smoothed over subframes, sets the tilt.
     Word16 k1 = 0;
     const Word16 r0h = extract_h(r0);
     if (r0h != 0) {
@@ -159,21 +134,28 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
     acc = L_msu(acc, reflection_, 0x2000);
     acc = L_mac(acc, k1, 0x2000);
     reflection_ = round_w(acc);
-    const Word16 tilt = static_cast<Word16>(mult(reflection_, -0x4000) & 0xfffc);
 
-    // Past inputs and outputs, oldest first, followed by this subframe's.
-    Word16 inputs[LpcOrder + SubFrLen];
-    Word16 outputs[LpcOrder + SubFrLen];
+    return {L_shr(r0, static_cast<Word16>(2 * shift + 4)),
+            static_cast<Word16>(mult(reflection_, -0x4000) & 0xfffc)};
+}
+
+Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder])
+{
+    const Input input = measure(speech);
+
+    // Coefficients and past samples oldest first, followed by this subframe's samples.
     Word16 zeros[LpcOrder];
     Word16 poles[LpcOrder];
+    Word16 inputs[LpcOrder + SubFrLen];
+    Word16 outputs[LpcOrder + SubFrLen];
     for (int j = 0; j < LpcOrder; ++j) {
+        zeros[LpcOrder - 1 - j] = mult_r(lpc[j], PostFiltZeroTable[j]);
+        poles[LpcOrder - 1 - j] = mult_r(lpc[j], PostFiltPoleTable[j]);
         inputs[LpcOrder - 1 - j] = firDelay_[j];
         outputs[LpcOrder - 1 - j] = iirDelay_[j];
-        zeros[LpcOrder - 1 - j] = fir[j];
-        poles[LpcOrder - 1 - j] = iir[j];
     }
-    for (int i = 0; i < SubFrLen; ++i)
-        inputs[LpcOrder + i] = speech[i];
+    std::copy(speech, speech + SubFrLen, inputs + LpcOrder);
+
     const int64_t inputPeak = peakMagnitude(inputs, LpcOrder + SubFrLen);
     const int64_t start = inputPeak << 14;
     const bool plain = start + 2 * magnitudeSum(zeros, LpcOrder) * inputPeak +
@@ -183,7 +165,7 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
     for (int i = 0; i < SubFrLen; ++i) {
         const Word16* pastIn = inputs + i;
         const Word16* pastOut = outputs + i;
-        acc = Word32{inputs[LpcOrder + i]} << 14;
+        Word32 acc = Word32{inputs[LpcOrder + i]} << 14;
         if (plain) {
             for (int j = 0; j < LpcOrder; ++j)
                 acc += 2 * (Word32{poles[j]} * pastOut[j] - Word32{zeros[j]} * pastIn[j]);
@@ -195,13 +177,13 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
         }
         acc = L_shl(acc, 2);
         outputs[LpcOrder + i] = round_w(acc);
-        speech[i] = round_w(L_mac(acc, outputs[LpcOrder + i - 1], tilt));
+        speech[i] = round_w(L_mac(acc, outputs[LpcOrder + i - 1], input.tilt));
     }
     for (int j = 0; j < LpcOrder; ++j) {
         firDelay_[j] = inputs[LpcOrder + SubFrLen - 1 - j];
         iirDelay_[j] = outputs[LpcOrder + SubFrLen - 1 - j];
     }
-    return energy;
+    return input.energy;
 }
 
 void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)

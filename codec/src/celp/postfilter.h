@@ -31,6 +31,13 @@ public:
     void scale(Word16 speech[SubFrLen], Word32 inputEnergy);
 
 private:
+    struct Input {
+        Word32 energy;
+        Word16 tilt;     // weight of the previous output in the tilt compensation
+    };
+    // The input's energy, and the tilt compensation its spectral slope calls for.
+    Input measure(const Word16 speech[SubFrLen]);
+
     Word16 firDelay_[LpcOrder] = {};
     Word16 iirDelay_[LpcOrder] = {};
     Word16 reflection_ = 0;      // smoothed first reflection coefficient
