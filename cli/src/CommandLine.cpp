@@ -15,6 +15,15 @@ struct Parser {
     static ParseResult parse(const CommandSpec& command, std::span<const std::string> arguments)
     {
         ParseResult result;
+        // Help is given whatever else the line holds.
+        for (const std::string& argument : arguments) {
+            if (argument == "--")
+                break;
+            if (argument == "--help" || argument == "-h") {
+                result.helpRequested = true;
+                return result;
+            }
+        }
         Invocation invocation;
         bool optionsEnded = false;
         for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -26,10 +35,6 @@ struct Parser {
             if (argument == "--") {
                 optionsEnded = true;
                 continue;
-            }
-            if (argument == "--help" || argument == "-h") {
-                result.helpRequested = true;
-                return result;
             }
             const auto equals = argument.find('=');
             const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);

@@ -1,0 +1,63 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::cli {
+namespace {
+
+const CommandSpec kCommand{"encode", "IN...", "", {{"mode", "N", ""}, {"yes", "", ""}}, 1, 2, nullptr};
+
+struct Case {
+    std::vector<std::string> arguments;
+    std::string error; // empty when the line parses
+    std::string mode;  // the --mode value when it parses
+    std::vector<std::string> operands;
+};
+
+TEST(CommandLine, ParsesOptionsAndOperandsByTheCommandsTable)
+{
+    for (const Case& c : {
+             Case{{"--mode", "5", "a.wav"}, "", "5", {"a.wav"}},
+             Case{{"a.wav", "--mode=4", "b.qwf"}, "", "4", {"a.wav", "b.qwf"}},
+             Case{{"--yes", "--mode", "0", "--", "-odd.wav"}, "", "0", {"-odd.wav"}},
+             Case{{"-", "--mode", "1"}, "", "1", {"-"}},
+             Case{{"--mode"}, "--mode needs a value", "", {}},
+             Case{{"--yes=1", "a.wav"}, "--yes takes no value", "", {}},
+             Case{{"--speed", "2", "a.wav"}, "unknown option --speed", "", {}},
+             Case{{"-m", "2", "a.wav"}, "unknown option -m", "", {}},
+             Case{{"--mode", "2"}, "missing operand", "", {}},
+             Case{{"a", "b", "c"}, "too many operands", "", {}},
+         }) {
+        std::string line;
+        for (const auto& argument : c.arguments)
+            line += argument + " ";
+        const ParseResult parsed = parseArguments(kCommand, c.arguments);
+        EXPECT_FALSE(parsed.helpRequested) << line;
+        EXPECT_EQ(parsed.error, c.error) << line;
+        ASSERT_EQ(parsed.invocation.has_value(), c.error.empty()) << line;
+        if (parsed.invocation) {
+            EXPECT_EQ(parsed.invocation->value("mode"), c.mode) << line;
+            EXPECT_EQ(parsed.invocation->operands(), c.operands) << line;
+        }
+    }
+}
+
+TEST(CommandLine, HelpWinsOverEverythingElse)
+{
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"--mode", "9", "-h"}, {"--bogus", "--help"}})
+        EXPECT_TRUE(parseArguments(kCommand, arguments).helpRequested) << arguments.back();
+    const std::string usage = usageOf(kCommand);
+    EXPECT_NE(usage.find("usage: qwf encode [options] IN..."), std::string::npos) << usage;
+    EXPECT_NE(usage.find("--mode N"), std::string::npos) << usage;
+}
+
+TEST(CommandLine, NumbersWithinBounds)
+{
+    EXPECT_EQ(parseNumber("16000", 0, 65535), 16000);
+    EXPECT_EQ(parseNumber("0", 0, 6), 0);
+    for (const char* bad : {"", "7", "-1", "4x", " 4", "99999999999999999999"})
+        EXPECT_FALSE(parseNumber(bad, 0, 6)) << bad;
+}
+
+} // namespace
+} // namespace quillet::cli
