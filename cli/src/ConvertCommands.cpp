@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -128,6 +129,12 @@ std::vector<Task> planTasks(const Invocation& invocation, Console& console, Dire
     for (const ConversionPaths& paths : wanted) {
         if (!targets.insert(paths.target).second) {
             console.message(paths.source + ": another input converts to " + paths.target + " too");
+            status = kFailed;
+            continue;
+        }
+        std::error_code ignored;
+        if (std::filesystem::equivalent(std::filesystem::u8path(paths.source), std::filesystem::u8path(paths.target), ignored)) {
+            console.message(paths.target + ": the output would replace its own input");
             status = kFailed;
             continue;
         }

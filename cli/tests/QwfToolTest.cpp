@@ -271,6 +271,7 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
              Case{{"decode", path("pc/memo.QWF")}, "memo.WAV\" already exists. It will be overwritten."},
              Case{{"rm", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF"}, "1 file(s) will be deleted."},
              Case{{"info", path("pc/notes.txt")}, textOf(text::kCannotConvert)},
+             Case{{"decode", "--yes", path("pc/memo.WAV"), path("pc/memo.WAV")}, "would replace its own input"},
          }) {
         std::string line;
         for (const auto& argument : c.arguments)
