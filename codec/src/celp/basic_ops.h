@@ -100,12 +100,13 @@ inline Word32 L_shl(Word32 a, Word16 n)
 {
     if (n <= 0)
         return L_shr(a, static_cast<Word16>(n < -32 ? 32 : -n));
-    if (a == 0)
-        return 0;
     if (n > 31)
-        return a > 0 ? MaxWord32 : MinWord32;
-    const int64_t r = static_cast<int64_t>(a) * (int64_t{1} << n);
-    return r > MaxWord32 ? MaxWord32 : (r < MinWord32 ? MinWord32 : static_cast<Word32>(r));
+        n = 31;
+    if (a > (MaxWord32 >> n))
+        return MaxWord32;
+    if (a < (MinWord32 >> n))
+        return MinWord32;
+    return static_cast<Word32>(static_cast<uint32_t>(a) << n);
 }
 
 inline Word16 shr_r(Word16 a, Word16 n)
