@@ -1,22 +1,22 @@
 #pragma once
 // Small numeric helpers of the G.723.1 coder.
 
-#include "tables.h"
+#include "constants.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace qwfc::celp {
 
-// Scales the vector so its largest magnitude lies just below 2^12 and returns
-// the power of two applied (negative when the vector was reduced).
+// Scales the vector by a power of two so its largest magnitude lies in
+// [2^11, 2^12] and returns that power (negative when the vector was reduced).
 inline Word16 normalizeVector(Word16* v, int len)
 {
     int32_t peak = 0;
     for (int i = 0; i < len; ++i)
         peak = std::max(peak, v[i] < 0 ? -int32_t{v[i]} : int32_t{v[i]});
     const Word16 shift = norm_s(static_cast<Word16>(std::min<int32_t>(peak, MaxWord16)));
-    // Scaling by a table power of two: exact shifts, as no result exceeds 12 bits.
+    // No result exceeds 12 bits, so the scaling is an exact shift.
     if (shift >= 3) {
         for (int i = 0; i < len; ++i)
             v[i] = static_cast<Word16>(v[i] * (1 << (shift - 3)));
@@ -28,13 +28,14 @@ inline Word16 normalizeVector(Word16* v, int len)
 }
 
 // Largest magnitude normalizeVector leaves.
-inline constexpr Word16 NormalizedPeak = 4096;
+inline constexpr int64_t NormalizedPeak = 4096;
 
 // The multiply-accumulate chain sum of 2 a[i] b[i] for vectors from
 // normalizeVector over at most SubFrLen samples: no partial sum can reach
 // the 32-bit limits there, so a plain (vectorizable) sum is exact.
 inline Word32 dotNormalized(const Word16* a, const Word16* b, int n)
 {
+    static_assert(SubFrLen * 2 * NormalizedPeak * NormalizedPeak <= MaxWord32);
     Word32 sum = 0;
     for (int i = 0; i < n; ++i)
         sum += Word32{a[i]} * b[i];
