@@ -52,7 +52,24 @@ TEST_F(DeviceChangeTest, TheRecorderIsFoundAtStartUpAmongTheRemovableDrives)
     EXPECT_EQ(Doc().m_nProductNumber, 7680);
     EXPECT_EQ(Doc().m_nFlashFolder, 0) << "the first refresh chose folder A";
     EXPECT_EQ(TreeNodes(), 7) << "recorder, Voice, A to D and MUSIC";
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(Doc().m_pFlashTree->Send(TVM_GETNEXTITEM, TVGN_CARET, 0)),
+              Doc().m_pFlashTree->Node(0));
     EXPECT_TRUE(RecorderButtonsEnabled());
+}
+
+TEST_F(DeviceChangeTest, ChoosingANodeThatIsNoFolderSpringsBackToTheCurrentFolder)
+{
+    Start();
+    CFlashTree& tree = *Doc().m_pFlashTree;
+    tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(2)));
+    EXPECT_EQ(Doc().m_nFlashFolder, 2);
+    for (int node : {6, 7}) {  // Voice, recorder
+        tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(node)));
+        EXPECT_EQ(Doc().m_nFlashFolder, 2) << node;
+        EXPECT_EQ(reinterpret_cast<HTREEITEM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET, 0)), tree.Node(2)) << node;
+    }
+    tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(4)));
+    EXPECT_EQ(Doc().m_nFlashFolder, 4) << "MUSIC";
 }
 
 TEST_F(DeviceChangeTest, ArrivalOfTheRecorderSwitchesTheRecorderSideToIt)

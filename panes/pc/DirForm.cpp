@@ -1,7 +1,9 @@
 #include "panes/DirForm.h"
 
 #include "app/FerrowDoc.h"
+#include "app/Messages.h"
 #include "app/resource.h"
+#include "panes/DirViews.h"
 #include "panes/ToolbarButtons.h"
 
 namespace quillet {
@@ -57,8 +59,11 @@ bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
             ::PostMessageA(::GetAncestor(Handle(), GA_ROOT), WM_COMMAND, ID_APP_ABOUT, 0);
         break;
     case IDC_TYPE_FILTER:
-        if (code == CBN_SELCHANGE)
+        if (code == CBN_SELCHANGE) {
             UpdateData(true);
+            if (document_.m_pDirList)
+                document_.m_pDirList->Send(UM_REFRESH_LIST, 0, 0);
+        }
         break;
     default:
         return false;

@@ -8,6 +8,7 @@
 #include "recorder/Strings.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -89,9 +90,39 @@ bool CFlashTree::Create(HWND parent, UINT id)
     if (!FolderTreeView::Create(parent, id, TVS_LINESATROOT | TVS_SHOWSELALWAYS, "FlashTreeView"))
         return false;
     document_.m_pFlashTree = this;
+    CreateFolderImages();
     // The frame answers with SelectFolder(-1), which builds the nodes when a recorder is present.
     ::PostMessageA(MainFrameOf(parent), WM_COMMAND, ID_REFRESH, 0);
     return true;
+}
+
+CFlashTree::~CFlashTree()
+{
+    Destroy();
+    if (images_)
+        ImageList_Destroy(images_);
+}
+
+void CFlashTree::CreateFolderImages()
+{
+    images_ = ImageList_Create(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                               ILC_COLOR32 | ILC_MASK, 4, 4);
+    if (!images_)
+        return;
+    ImageList_SetBkColor(images_, ::GetSysColor(COLOR_WINDOW));
+    // The shell's folder pictures, as it shows them for the system folder.
+    char systemFolder[MAX_PATH] = {};
+    ::GetSystemDirectoryA(systemFolder, MAX_PATH);
+    int* indices[] = {&closedImage_, &openImage_};
+    const UINT flags[] = {0, SHGFI_OPENICON};
+    for (int i = 0; i < 2; ++i) {
+        SHFILEINFOA info{};
+        if (::SHGetFileInfoA(systemFolder, 0, &info, sizeof info,
+                             SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_SMALLICON | flags[i])) {
+            *indices[i] = ImageList_AddIcon(images_, info.hIcon);
+            ::DestroyIcon(info.hIcon);
+        }
+    }
 }
 
 int CFlashTree::NodeCount() const
@@ -105,8 +136,11 @@ HTREEITEM CFlashTree::Insert(HTREEITEM parent, int stringId, int index)
     TVINSERTSTRUCTA insert{};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     insert.item.pszText = const_cast<char*>(text.c_str());
+    insert.item.iImage = closedImage_;
+    insert.item.iSelectedImage = openImage_;
+    Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
     HTREEITEM node = reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
     nodes_[static_cast<size_t>(index)] = node;
     return node;

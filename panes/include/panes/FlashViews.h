@@ -57,6 +57,7 @@ public:
     static constexpr int kMusicModel = 7680;
 
     explicit CFlashTree(CFerrowDoc& document) : document_(document) {}
+    ~CFlashTree() override;
     bool Create(HWND parent, UINT id);
 
     // Makes a recorder folder current (-1: the document's); the refresh entry of the recorder side.
@@ -74,9 +75,14 @@ private:
     HTREEITEM Insert(HTREEITEM parent, int stringId, int index);
     void OnSelectionChanged(HTREEITEM selected);
 
+    void CreateFolderImages();
+
     CFerrowDoc& document_;
     std::array<HTREEITEM, kNodeCount> nodes_{};
     int lastEnable_ = 0;
+    HIMAGELIST images_ = nullptr;
+    int closedImage_ = 0;
+    int openImage_ = 0;
 };
 
 }  // namespace quillet
