@@ -1,5 +1,6 @@
 // qwf info, decode and encode.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -84,7 +85,7 @@ std::optional<std::string> waveInfo(platform::FileSystem& files, const std::stri
     if (!reader.WaveOpen(path))
         return std::nullopt;
     const convert::WaveFormat& format = reader.format();
-    const std::uint64_t bytesPerSecond = std::uint64_t{format.nSamplesPerSec} * (format.nBlockAlign ? format.nBlockAlign : 1);
+    const std::uint64_t bytesPerSecond = std::uint64_t{format.nSamplesPerSec} * std::max<std::uint16_t>(format.nBlockAlign, 1);
     std::string line = "WAVE, format " + std::to_string(format.wFormatTag) + ", " +
                        std::to_string(format.nChannels) + " channel(s), " + std::to_string(format.wBitsPerSample) +
                        " bits, " + std::to_string(format.nSamplesPerSec) + " Hz, " +
@@ -133,7 +134,8 @@ std::vector<Task> planTasks(const Invocation& invocation, Console& console, Dire
             continue;
         }
         std::error_code ignored;
-        if (std::filesystem::equivalent(std::filesystem::u8path(paths.source), std::filesystem::u8path(paths.target), ignored)) {
+        const auto source = std::filesystem::u8path(paths.source);
+        if (std::filesystem::equivalent(source, std::filesystem::u8path(paths.target), ignored)) {
             console.message(paths.target + ": the output would replace its own input");
             status = kFailed;
             continue;
@@ -146,6 +148,11 @@ std::vector<Task> planTasks(const Invocation& invocation, Console& console, Dire
         tasks.push_back({paths, {}});
     }
     return tasks;
+}
+
+bool jobsOptionValid(const Invocation& invocation)
+{
+    return !invocation.has("jobs") || parseNumber(invocation.value("jobs"), 1, 256);
 }
 
 unsigned jobCount(const Invocation& invocation, std::size_t tasks)
@@ -163,7 +170,8 @@ int runTasks(const std::vector<Task>& tasks, unsigned threads, Console& console,
     std::atomic<bool> allDone{true};
     auto worker = [&] {
         auto files = platform::makeNativeFileSystem();
-        for (std::size_t i = next++; i < tasks.size(); i = next++) {
+        // After Ctrl+C the running conversions stop and no new one starts.
+        for (std::size_t i = next++; i < tasks.size() && !Console::cancelFlag(); i = next++) {
             const Task& task = tasks[i];
             auto coder = convert::makeReentrantCoder();
             BoardSink sink(board, i, ProgressKind::Percent);
@@ -184,7 +192,7 @@ int runTasks(const std::vector<Task>& tasks, unsigned threads, Console& console,
     worker();
     pool.clear();
     console.clearProgress();
-    return allDone ? kSuccess : kFailed;
+    return allDone && !Console::cancelFlag() ? kSuccess : kFailed;
 }
 
 } // namespace
@@ -196,7 +204,8 @@ int runInfo(const Invocation& invocation, Console& console)
     for (const std::string& path : invocation.operands()) {
         const auto fileStatus = files->status(path);
         if (!fileStatus || fileStatus.value.isFolder) {
-            console.message(path + ": " + std::string(recorder::textOf(fileStatus ? text::kNotAFile : text::kFileOpenFailed)));
+            const int why = fileStatus ? text::kNotAFile : text::kFileOpenFailed;
+            console.message(path + ": " + std::string(recorder::textOf(why)));
             status = kFailed;
             continue;
         }
@@ -215,7 +224,7 @@ int runInfo(const Invocation& invocation, Console& console)
 
 int runDecode(const Invocation& invocation, Console& console)
 {
-    if (invocation.has("jobs") && !parseNumber(invocation.value("jobs"), 1, 256))
+    if (!jobsOptionValid(invocation))
         return usageError(console, "decode", "--jobs takes a number from 1 to 256");
     int status = kSuccess;
     const auto tasks = planTasks(invocation, console, Direction::ToWave, status);
@@ -236,7 +245,7 @@ int runEncode(const Invocation& invocation, Console& console)
         if (!rate || !qwfc::isSupportedRate(static_cast<unsigned>(*rate)))
             return usageError(console, "encode", "--rate must be 8000, 12000 or 16000");
     }
-    if (invocation.has("jobs") && !parseNumber(invocation.value("jobs"), 1, 256))
+    if (!jobsOptionValid(invocation))
         return usageError(console, "encode", "--jobs takes a number from 1 to 256");
     if (!qwfc::makeEncoder(static_cast<unsigned>(*mode))) {
         console.message("mode " + std::to_string(*mode) + ": this build of the codec cannot code it yet");

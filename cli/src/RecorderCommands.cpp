@@ -201,7 +201,8 @@ int runPull(const Invocation& invocation, Console& console)
         return status;
     if (!invocation.has("to"))
         return usageError(console, "pull", "--to DIR is required");
-    const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(), invocation.value("to")};
+    const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(),
+                                            invocation.value("to")};
     ConsolePrompt prompt(console);
     if (!recorder::ConfirmDownloadTargets(*target->files, request, prompt))
         return kFailed;

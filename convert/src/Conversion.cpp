@@ -28,6 +28,11 @@ std::string upper(std::string s)
     return s;
 }
 
+void tellDeleteFailed(recorder::Prompt& prompt, const std::string& path, const std::error_code& error)
+{
+    prompt.tell(text::kDeleteFailed, recorder::messageText(text::kDeleteFailed, {path, error.message()}));
+}
+
 std::uint64_t percentOf(std::uint64_t done, std::uint64_t total)
 {
     return total == 0 ? 0 : done * 100 / total;
@@ -79,7 +84,7 @@ private:
             return;
         std::exchange(closeTarget_, nullptr)();
         if (const std::error_code error = context_.files.remove(target_))
-            context_.prompt.tell(text::kDeleteFailed, recorder::messageText(text::kDeleteFailed, {target_, error.message()}));
+            tellDeleteFailed(context_.prompt, target_, error);
     }
 
     EndCode end(EndCode code)
@@ -97,7 +102,10 @@ private:
 // lie past a short header already belong to the first frame.
 class FrameSource {
 public:
-    FrameSource(ByteReader& reader, std::span<const std::uint8_t> carried) : reader_(reader), carried_(carried.begin(), carried.end()) {}
+    FrameSource(ByteReader& reader, std::span<const std::uint8_t> carried)
+        : reader_(reader), carried_(carried.begin(), carried.end())
+    {
+    }
 
     // True when a whole frame arrived.
     bool read(std::span<std::uint8_t> frame, std::error_code& error)
@@ -144,7 +152,7 @@ bool confirmReplace(platform::FileSystem& files, recorder::Prompt& prompt, const
     if (prompt.ask(text::kOverwriteQuestion, question, recorder::Buttons::YesNo) != recorder::Answer::Yes)
         return false;
     if (const std::error_code error = files.remove(target)) {
-        prompt.tell(text::kDeleteFailed, recorder::messageText(text::kDeleteFailed, {target, error.message()}));
+        tellDeleteFailed(prompt, target, error);
         return false;
     }
     return true;
@@ -252,7 +260,8 @@ EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
     run.targetCreated([&target] { target.close(); });
     run.started();
 
-    std::error_code error = target.write(std::as_bytes(std::span(header).first(static_cast<std::size_t>(headerLength))));
+    const auto headerBytes = std::span(header).first(static_cast<std::size_t>(headerLength));
+    std::error_code error = target.write(std::as_bytes(headerBytes));
     std::vector<std::byte> samples(std::size_t{info.pcm_frame} * 2);
     std::vector<std::int16_t> pcm(info.pcm_frame);
     std::vector<std::uint8_t> frame(info.frame_bytes);
