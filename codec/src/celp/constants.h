@@ -12,8 +12,6 @@ inline constexpr int SubFrames = 4;
 inline constexpr int SubFrLen = Frame / SubFrames;
 inline constexpr int LpcOrder = 10;
 inline constexpr int LpcFrame = 180;      // LPC analysis window
-inline constexpr int NumOfBlocks = 4;
-inline constexpr int HpfOrder = 1;
 
 inline constexpr int PitchMin = 18;
 inline constexpr int PitchMax = PitchMin + 127;

@@ -83,6 +83,7 @@ void algebraic(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLo
     for (int i = 0; i < NumPulses53; ++i) {
         const int pos = (positions & 7) * 8 + 2 * i + params.grid;
         positions >>= 3;
+        // The last track reaches past the subframe; such a position carries no pulse.
         if (pos < SubFrLen)
             out[pos] = (params.pulseSigns & (1 << i)) != 0 ? amplitude : negate(amplitude);
     }
