@@ -25,7 +25,8 @@ public:
     WaveReader& operator=(const WaveReader&) = delete;
 
     // True when `path` is a RIFF WAVE file with a "fmt " and a "data" chunk; the
-    // file then stays open at the first sample. On failure the file is closed,
+    // file then stays open at the first sample. Format fields that a short
+    // "fmt " chunk lacks (cbSize of a 16-byte one) read as 0. On failure the file is closed,
     // dataSize() is 0 and format() holds what was read before the failure.
     bool WaveOpen(const std::string& path);
 
