@@ -205,6 +205,37 @@ TEST_F(QwfToolTest, RecorderRoundTripAndConversions)
     EXPECT_EQ(Bytes(again.begin(), again.begin() + 16), Bytes(first.begin(), first.begin() + 16));
 }
 
+TEST_F(QwfToolTest, PushFromSeveralFoldersNumbersInArgumentOrder)
+{
+    write("rec/Voice/D/IC_D0001.QWF", recording(5, 2, 1));
+    const Bytes a = recording(5, 3, 2), b = recording(5, 4, 3), c = recording(5, 5, 4);
+    write("pc/IC_A0001.QWF", a);
+    write("back/IC_D0002.QWF", b);
+    write("pc/IC_C0009.QWF", c);
+    const ToolRun run = qwf({"push", "--recorder", path("rec"), "--folder", "D", path("pc/IC_A0001.QWF"),
+                             path("back/IC_D0002.QWF"), path("pc/IC_C0009.QWF")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("rec/Voice/D/IC_D0002.QWF"), a);
+    EXPECT_EQ(read("rec/Voice/D/IC_D0003.QWF"), b);
+    EXPECT_EQ(read("rec/Voice/D/IC_D0004.QWF"), c);
+}
+
+TEST_F(QwfToolTest, PushCountsTheLimitOverAllFolders)
+{
+    for (int n = 1; n <= 98; ++n) {
+        const std::string number = (n < 10 ? "000" : "00") + std::to_string(n);
+        write("rec/Voice/A/IC_A" + number + ".QWF", Bytes(20, std::byte{1}));
+    }
+    write("pc/IC_A0001.QWF", recording(5, 3, 2));
+    write("back/IC_B0001.QWF", recording(5, 3, 3));
+    const ToolRun run = qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_A0001.QWF"),
+                             path("back/IC_B0001.QWF")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(std::string(recorder::textOf(text::kTooManyFiles))), std::string::npos) << run.err;
+    EXPECT_FALSE(present("rec/Voice/A/IC_A0099.QWF"));
+    EXPECT_FALSE(present("rec/Voice/A/IC_A0100.QWF"));
+}
+
 TEST_F(QwfToolTest, EveryCommandHasHelp)
 {
     for (const char* command : {"info", "decode", "encode", "ls", "push", "pull", "rm", "move", "init"}) {
