@@ -60,11 +60,6 @@ std::string toolUsage()
 
 } // namespace
 
-std::span<const CommandSpec> commandTable()
-{
-    return table();
-}
-
 int usageError(Console& console, std::string_view command, const std::string& problem)
 {
     console.message(std::string(command) + ": " + problem);

@@ -21,8 +21,6 @@ int runRemove(const Invocation& invocation, Console& console);
 int runMove(const Invocation& invocation, Console& console);
 int runInit(const Invocation& invocation, Console& console);
 
-std::span<const CommandSpec> commandTable();
-
 // Tells what was wrong with a command line and shows the command's usage.
 int usageError(Console& console, std::string_view command, const std::string& problem);
 

@@ -39,7 +39,6 @@ public:
     bool WaveFinish();
 
     bool isOpen() const { return file_ != nullptr; }
-    const WaveFormat& format() const { return format_; }
     // Why the last call failed, when the file services said so.
     std::error_code lastError() const { return error_; }
 
