@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "../src/celp/basic_ops.h"
@@ -18,6 +19,8 @@ struct OpCase {
     std::function<int64_t()> op;
     int64_t expected;
 };
+
+void PrintTo(const OpCase& c, std::ostream* os) { *os << c.what; }
 
 class BasicOps : public ::testing::TestWithParam<OpCase> {};
 

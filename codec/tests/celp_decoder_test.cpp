@@ -9,10 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../src/celp/dsp.h"
+#include "../src/celp/excitation.h"
 #include "../src/celp/frame.h"
 #include "../src/celp/lsp.h"
 #include "../src/celp/postfilter.h"
@@ -62,6 +65,8 @@ struct StreamCase {
     unsigned mode;
     const char* variant;
 };
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.signal << " mode " << c.mode << c.variant; }
 
 class CelpDecoderFiles : public ::testing::TestWithParam<StreamCase> {};
 
@@ -233,6 +238,8 @@ struct FieldCase {
     std::map<int, uint8_t> bytes; // byte -> bits set; all others stay zero
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.field; }
+
 class CelpFrameFields : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(CelpFrameFields, LandOnTheirBits)
@@ -312,6 +319,8 @@ struct ErasureCase {
     std::function<void(uint8_t*)> damage;
     bool erased;
 };
+
+void PrintTo(const ErasureCase& c, std::ostream* os) { *os << c.what; }
 
 void setGain(uint8_t* f, int subframe, unsigned gain)
 {
@@ -415,6 +424,8 @@ struct TraceCase {
     Rate rate;
 };
 
+void PrintTo(const TraceCase& c, std::ostream* os) { *os << c.trace; }
+
 class CelpDecoderStages : public ::testing::TestWithParam<TraceCase> {};
 
 // LSP decoding and interpolation, frame by frame from the reset vector.
@@ -470,6 +481,59 @@ TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
         }
     }
     EXPECT_GE(compared, 160);
+}
+
+// Excitation rebuilt from the frame parameters, then the pitch post-filter,
+// for every good frame whose excitation history the trace gives.
+TEST_P(CelpDecoderStages, ExcitationAndPitchPostFilterMatchTheTrace)
+{
+    const TraceCase& c = GetParam();
+    const Trace trace = readTrace(c.trace);
+    const std::vector<uint8_t> stream = readBytes(vectorPath("expected/" + std::string(c.stream)));
+    const int bytes = frameBytes(c.rate);
+
+    Word16 excitation[PitchMax + Frame] = {};
+    bool historyKnown = true; // lost after a concealed frame
+    int compared = 0;
+    for (int f = 0; trace.count({f, "d.lsp"}) != 0; ++f) {
+        FrameParams params;
+        if (unpack(stream.data() + HeaderBytes + f * bytes, c.rate, params)) {
+            historyKnown = false;
+            continue;
+        }
+        const std::vector<long long>& traced = trace.at({f, "d.exc"});
+        Word16* current = excitation + PitchMax;
+        if (historyKnown) {
+            for (int s = 0; s < SubFrames; ++s) {
+                const SubframeParams& sub = params.sub[s];
+                const Word16 lag = params.openLoopLag[s >> 1];
+                Word16 adaptive[SubFrLen];
+                decodeFixedCodebook(current + s * SubFrLen, sub, lag, s, c.rate);
+                decodeAdaptiveCodebook(adaptive, excitation + s * SubFrLen, lag, sub.lagOffset, sub.gainIndex, c.rate);
+                for (int i = 0; i < SubFrLen; ++i)
+                    current[s * SubFrLen + i] = add(shl(current[s * SubFrLen + i], 1), adaptive[i]);
+            }
+            ASSERT_EQ(widen(current, Frame), traced) << "frame " << f;
+
+            Word16 normalized[PitchMax + Frame];
+            std::copy(excitation, excitation + PitchMax + Frame, normalized);
+            normalizeVector(normalized, PitchMax + Frame);
+            std::vector<long long> filters;
+            Word16 filtered[Frame];
+            for (int s = 0; s < SubFrames; ++s) {
+                const PitchFilter pf = choosePitchFilter(normalized, params.openLoopLag[s >> 1], s, c.rate);
+                filters.insert(filters.end(), {pf.lag, pf.gain, pf.scale});
+                applyPitchFilter(filtered, excitation, pf, s);
+            }
+            ASSERT_EQ(filters, trace.at({f, "d.pf"})) << "frame " << f;
+            ASSERT_EQ(widen(filtered, Frame), trace.at({f, "d.ppf"})) << "frame " << f;
+            ++compared;
+        }
+        std::copy(traced.begin(), traced.end(), current);
+        std::copy(excitation + Frame, excitation + Frame + PitchMax, excitation);
+        historyKnown = true;
+    }
+    EXPECT_GE(compared, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, CelpDecoderStages,
