@@ -2,7 +2,6 @@
 // drive or mounted folder.
 
 #include <algorithm>
-#include <map>
 
 #include "Commands.h"
 #include "convert/FileTexts.h"
@@ -122,7 +121,6 @@ int runList(const Invocation& invocation, Console& console)
     else
         folders = {0, 1, 2, 3, recorder::kMusicFolder};
     for (const int index : folders) {
-        target->folder = index;
         const std::string path = target->layout.folderOf(index);
         auto listed = recorder::ListRecorderFolder(*target->files, target->layout, index);
         if (!listed) {

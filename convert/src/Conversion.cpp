@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "LittleEndian.h"
 #include "convert/WaveReader.h"
 #include "convert/WaveWriter.h"
+#include "recorder/Storage.h"
 #include "recorder/Strings.h"
 
 namespace quillet::convert {
@@ -20,13 +20,6 @@ using recorder::EndCode;
 using recorder::JobProgress;
 using recorder::ProgressPhase;
 namespace text = recorder::text;
-
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 void tellDeleteFailed(recorder::Prompt& prompt, const std::string& path, const std::error_code& error)
 {
@@ -136,8 +129,7 @@ std::optional<QwfCoding> codingForType(std::string_view type)
 
 std::optional<std::string> targetNameFor(const std::string& name, Direction direction)
 {
-    const auto dot = name.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : upper(name.substr(dot));
+    const std::string extension = recorder::ToUpper(recorder::ExtensionOf(name));
     const bool toWave = direction == Direction::ToWave;
     if (extension != (toWave ? ".QWF" : ".WAV"))
         return std::nullopt;

@@ -1,24 +1,15 @@
 #include "convert/FileTexts.h"
 
 #include <array>
-#include <cctype>
 #include <ctime>
 
 #include "ByteReader.h"
 #include "convert/WaveReader.h"
 #include "qwfc/header.h"
+#include "recorder/Storage.h"
 
 namespace quillet::convert {
 namespace {
-
-std::string upperExtension(const std::string& path)
-{
-    const auto dot = path.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    for (char& c : extension)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return extension;
-}
 
 std::string qwfKindText(platform::FileSystem& files, const std::string& path)
 {
@@ -87,7 +78,7 @@ std::string GetDateText(platform::FileTime lastWrite)
 
 std::string GetKindText(platform::FileSystem& files, const std::string& path)
 {
-    const std::string extension = upperExtension(path);
+    const std::string extension = recorder::ToUpper(recorder::ExtensionOf(path));
     if (extension == ".QWF")
         return qwfKindText(files, path);
     if (extension == ".WAV")
