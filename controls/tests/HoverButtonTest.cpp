@@ -89,6 +89,30 @@ TEST_F(HoverButtonTest, TheFocusLightsTheButtonUntilItGoesOrTheMouseLeaves)
     EXPECT_EQ(Painted(ODS_FOCUS), kNormal);
 }
 
+TEST_F(HoverButtonTest, TheMouseOverTheButtonLightsItAndLeavingPutsItOut)
+{
+    // Out of the way of other test windows on the same display, and above them.
+    ::SetWindowPos(parent_.Handle(), HWND_TOPMOST, 700, 500, 0, 0, SWP_NOSIZE);
+    RECT rc{};
+    ::GetWindowRect(button_.Handle(), &rc);
+    ::SetCursorPos(rc.left + 20, rc.top + 10);
+    button_.Send(WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    for (int i = 0; i < 50 && !button_.IsHovering(); ++i) {
+        ::Sleep(10);
+        fw::test::PumpMessages();
+    }
+    EXPECT_TRUE(button_.IsHovering());
+    EXPECT_EQ(Painted(0), kHovered);
+
+    ::SetCursorPos(rc.right + 100, rc.bottom + 100);
+    for (int i = 0; i < 50 && button_.IsHovering(); ++i) {
+        ::Sleep(10);
+        fw::test::PumpMessages();
+    }
+    EXPECT_FALSE(button_.IsHovering());
+    EXPECT_EQ(Painted(0), kNormal);
+}
+
 TEST_F(HoverButtonTest, TheTooltipHasOneToolWhoseTextFollowsTheLastCall)
 {
     button_.SetToolTipText(nullptr);
