@@ -320,6 +320,13 @@ TEST_F(ConversionTest, WaveToQwfStopsOnAFailingWriteAndRemovesTheQwf)
     expectFailure(convertWaveToQwf(toQwf_, {8000, 5}, context_), text::kFileOpenFailed, toQwf_.target);
 }
 
+TEST_F(ConversionTest, WaveToQwfStopsOnAFailingRead)
+{
+    writeAll(files_, toQwf_.source, monoWave(8000, testSamples(24000)));
+    files_.failReadsAfter(44 + 10 * 480);
+    expectFailure(convertWaveToQwf(toQwf_, {8000, 5}, context_), text::kFileOpenFailed, toQwf_.target);
+}
+
 TEST_F(ConversionTest, WaveToQwfWithTheQualityAnswers)
 {
     if (!qwfc::makeEncoder(0) || !qwfc::makeEncoder(2))
