@@ -236,6 +236,25 @@ TEST_F(QwfToolTest, PushCountsTheLimitOverAllFolders)
     EXPECT_FALSE(present("rec/Voice/A/IC_A0100.QWF"));
 }
 
+TEST_F(QwfToolTest, InterruptCancelsAndRemovesThePartialOutput)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "interrupts are sent with kill on the build machine";
+#else
+    // Ten minutes of sound in a CELP mode: far longer to code than the test waits.
+    write("pc/long.wav", monoWave(8000, testSamples(8000 * 600)));
+    const std::string target = path("pc/long.QWF");
+    const std::string script = "./qwf encode --mode 2 " + quoted(path("pc/long.wav")) + " 2>" +
+                               quoted(path("stderr.txt")) + " & pid=$!; while [ ! -e " + quoted(target) +
+                               " ]; do sleep 0.05; done; sleep 0.3; kill -INT $pid; wait $pid";
+    const int raw = std::system(("sh -c '" + script + "'").c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_NE(slurp(path("stderr.txt")).find("cancelled"), std::string::npos);
+    EXPECT_FALSE(present("pc/long.QWF"));
+    EXPECT_TRUE(present("pc/long.wav"));
+#endif
+}
+
 TEST_F(QwfToolTest, EveryCommandHasHelp)
 {
     for (const char* command : {"info", "decode", "encode", "ls", "push", "pull", "rm", "move", "init"}) {
