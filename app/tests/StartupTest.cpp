@@ -98,6 +98,11 @@ TEST_F(StartupTest, TheLanguageLibraryOfTheUserInterfaceLanguageIsAskedFirstUnti
     const auto library = folder / ("Tessaly" + std::to_string(user) + ".dll");
     std::filesystem::copy_file(folder / "app_test_language.dll", library,
                                std::filesystem::copy_options::overwrite_existing);
+    // Gone again however the test ends, so that no other test starts with it.
+    struct RemoveAtEnd {
+        std::filesystem::path path;
+        ~RemoveAtEnd() { std::filesystem::remove(path); }
+    } removeAtEnd{library};
     CFerrowApp& app = Start();
     EXPECT_TRUE(app.m_hLangResources);
     EXPECT_EQ(app.m_columns.name, "Nom") << "translated";
@@ -106,7 +111,6 @@ TEST_F(StartupTest, TheLanguageLibraryOfTheUserInterfaceLanguageIsAskedFirstUnti
     EXPECT_FALSE(app.m_hLangResources);
     EXPECT_EQ(fw::Resources::String(61213), "Name");
     app_.reset();
-    std::filesystem::remove(library);
 }
 
 }  // namespace
