@@ -61,21 +61,27 @@ Bytes toBytes(const std::vector<std::int16_t>& pcm)
     return out;
 }
 
-// A recording of `frames` frames in `mode`, coded straight by the codec.
-Bytes recording(std::uint16_t mode, std::size_t frames, std::uint32_t seed)
+// `samples` (whole frames of them) coded straight by the codec, at 8000 Hz.
+Bytes encoded(std::uint16_t mode, const Bytes& samples)
 {
     const auto info = *qwfc::findMode(mode);
     Bytes out(qwfc::kLongHeaderBytes);
     qwfc::writeLongHeader(qwfc::makeHeader(8000, mode).header, reinterpret_cast<std::uint8_t*>(out.data()));
     auto encoder = qwfc::makeEncoder(mode);
-    const auto pcm = toPcm(testSamples(frames * info.pcmFrame, seed));
+    const auto pcm = toPcm(samples);
     std::vector<std::uint8_t> frame(info.frameBytes);
-    for (std::size_t f = 0; f < frames; ++f) {
+    for (std::size_t f = 0; f < pcm.size() / info.pcmFrame; ++f) {
         encoder->encode(pcm.data() + f * info.pcmFrame, frame.data());
         for (const auto b : frame)
             out.push_back(std::byte{b});
     }
     return out;
+}
+
+// A recording of `frames` frames in `mode`.
+Bytes recording(std::uint16_t mode, std::size_t frames, std::uint32_t seed)
+{
+    return encoded(mode, testSamples(frames * qwfc::findMode(mode)->pcmFrame, seed));
 }
 
 // The samples decoding a whole recording gives.
@@ -199,10 +205,8 @@ TEST_F(QwfToolTest, RecorderRoundTripAndConversions)
 
     run = qwf({"encode", "--mode", "4", path("back/IC_B0006.WAV"), path("back/again.qwf")});
     ASSERT_EQ(run.status, 0) << run.err;
-    const Bytes again = read("back/again.qwf");
-    const Bytes samples = decoded(first);
-    ASSERT_EQ(again.size(), 16u + samples.size() / 480 * 90);
-    EXPECT_EQ(Bytes(again.begin(), again.begin() + 16), Bytes(first.begin(), first.begin() + 16));
+    // The decoded samples are whole 240-sample frames, so no padding comes in.
+    EXPECT_EQ(read("back/again.qwf"), encoded(4, decoded(first)));
 }
 
 TEST_F(QwfToolTest, PushFromSeveralFoldersNumbersInArgumentOrder)
