@@ -7,7 +7,9 @@
 
 #include "TestSupport.h"
 #include "convert/Conversion.h"
+#include "convert/FileTexts.h"
 #include "qwfc/coder.h"
+#include "qwfc/header.h"
 
 namespace quillet::convert {
 namespace {
@@ -60,6 +62,41 @@ TEST_F(ExportedCoderTest, CelpConversionsMatchBothWays)
     const ConversionPaths toWave{folder_.path("in.qwf"), folder_.path("out.WAV")};
     writeAll(*files_, toWave.source, qwf);
     EXPECT_EQ(convert(*exported_, toWave, std::nullopt), convert(*own_, toWave, std::nullopt));
+}
+
+// Probes the kind of a QWF file at every progress report, as a list refresh
+// during a conversion does.
+class ProbingProgress final : public recorder::ProgressSink {
+public:
+    ProbingProgress(platform::FileSystem& files, std::string probed) : files_(files), probed_(std::move(probed)) {}
+    void report(const recorder::JobProgress&) override { kinds.push_back(GetKindText(files_, probed_)); }
+    std::vector<std::string> kinds;
+
+private:
+    platform::FileSystem& files_;
+    std::string probed_;
+};
+
+TEST_F(ExportedCoderTest, KindProbesDuringAConversionLeaveItsStreamAlone)
+{
+    if (!qwfc::makeEncoder(2))
+        GTEST_SKIP() << "this codec build has no CELP coders yet";
+    const std::string probed = folder_.path("other.qwf");
+    Bytes other(16);
+    qwfc::writeLongHeader(qwfc::makeHeader(16000, 4).header, reinterpret_cast<std::uint8_t*>(other.data()));
+    writeAll(*files_, probed, other);
+    const ConversionPaths paths{folder_.path("in.wav"), folder_.path("out.QWF")};
+    writeAll(*files_, paths.source, monoWave(8000, testSamples(4800)));
+    const Bytes undisturbed = convert(*exported_, paths, QwfCoding{8000, 2});
+
+    RecordingPrompt prompt;
+    ProbingProgress probing(*files_, probed);
+    recorder::CancelFlag cancel{false};
+    const ConversionContext context{*files_, *exported_, probing, cancel, prompt};
+    ASSERT_EQ(convertWaveToQwf(paths, QwfCoding{8000, 2}, context), recorder::EndCode::Done);
+    EXPECT_EQ(readAll(*files_, paths.target), undisturbed);
+    ASSERT_FALSE(probing.kinds.empty());
+    EXPECT_EQ(probing.kinds.front(), "HQ");
 }
 
 } // namespace
