@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"shl of zero", [] { return shl(0, 40); }, 0},
         OpCase{"shl by a negative count shifts right", [] { return shl(-7, -1); }, -4},
         OpCase{"shr sign-fills", [] { return shr(-1, 20); }, -1},
+        OpCase{"shr by the most negative count", [] { return shr(1, -32768); }, 32767},
+        OpCase{"L_shr by the most negative count", [] { return L_shr(-1, -32768); }, INT32_MIN},
         OpCase{"shr by a negative count saturates left", [] { return shr(0x4000, -2); }, 32767},
         OpCase{"shr_r rounds", [] { return shr_r(3, 1); }, 2},
         OpCase{"shr_r of a large count", [] { return shr_r(-5, 16); }, 0},
