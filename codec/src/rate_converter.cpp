@@ -21,38 +21,42 @@ int16_t saturate(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 
 void RateConverter::reset(int up, int down) {
     up_ = up;
     down_ = down;
-    downLine_.fill(0);
-    upLine_.fill(0);
+    downPath_.samples.fill(0);
+    upPath_.samples.fill(0);
 }
 
-int32_t RateConverter::filter(DelayLine& line, int16_t x) {
-    std::copy_backward(line.begin(), line.end() - 1, line.end());
-    line[0] = x;
+// The low-pass output at one sample of the zero-stuffed signal, `position`
+// counted at the intermediate rate from the frame's first input sample. Only
+// every `interpolation`-th tap meets a real sample; the stuffed zeros add nothing.
+int32_t RateConverter::Path::filterAt(int position, int interpolation) const {
+    const int newest = position / interpolation;
     int32_t acc = 0;
-    for (int k = 0; k < kTaps; ++k) acc += kLowPass[k] * line[k];
+    for (int tap = position % interpolation, index = kHistory + newest; tap < kTaps; tap += interpolation, --index)
+        acc += kLowPass[tap] * samples[index];
     return acc;
 }
 
+void RateConverter::Path::take(const int16_t* in, int n) { std::copy_n(in, n, samples.begin() + kHistory); }
+
+void RateConverter::Path::keepHistory(int n) {
+    std::copy_n(samples.begin() + n, kHistory, samples.begin());
+}
+
 void RateConverter::downConvert(const int16_t* in, int16_t* out, int n) {
-    int16_t* stage = intermediate_.data();
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < up_; ++j) {
-            const int32_t v = (up_ * filter(downLine_, j == 0 ? in[i] : 0)) >> 15;
-            stage[i * up_ + j] = saturate((v * kDownGain) >> 14);
-        }
-    }
+    downPath_.take(in, n);
     const int produced = n * up_ / down_;
-    for (int k = 0; k < produced; ++k) out[k] = stage[k * down_];
+    for (int k = 0; k < produced; ++k) {
+        const int32_t v = (up_ * downPath_.filterAt(k * down_, up_)) >> 15;
+        out[k] = saturate((v * kDownGain) >> 14);
+    }
+    downPath_.keepHistory(n);
 }
 
 void RateConverter::upConvert(const int16_t* in, int16_t* out, int n) {
-    int16_t* stage = intermediate_.data();
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < down_; ++j)
-            stage[i * down_ + j] = saturate((down_ * filter(upLine_, j == 0 ? in[i] : 0)) >> 15);
-    }
+    upPath_.take(in, n);
     const int produced = n * down_ / up_;
-    for (int k = 0; k < produced; ++k) out[k] = stage[k * up_];
+    for (int k = 0; k < produced; ++k) out[k] = saturate((down_ * upPath_.filterAt(k * up_, down_)) >> 15);
+    upPath_.keepHistory(n);
 }
 
 } // namespace qwfc

@@ -10,8 +10,8 @@ namespace qwfc {
 class RateConverter {
 public:
     static constexpr int kTaps = 33;
-    // Both paths of a mode-0 frame run through 960 intermediate samples (320 x 3, 240 x 4).
-    static constexpr int kMaxIntermediate = 960;
+    // The largest frame either path takes in (320 samples down, 240 up).
+    static constexpr int kMaxInput = 320;
 
     RateConverter(int up, int down) { reset(up, down); }
 
@@ -24,14 +24,21 @@ public:
     void upConvert(const int16_t* in, int16_t* out, int n);
 
 private:
-    using DelayLine = std::array<int16_t, kTaps>;
-    static int32_t filter(DelayLine& line, int16_t x);
+    // Input samples older than the frame that the filter still reaches.
+    static constexpr int kHistory = kTaps - 1;
+
+    // The recent input of one path: history first, then the frame being converted.
+    struct Path {
+        std::array<int16_t, kHistory + kMaxInput> samples{};
+        int32_t filterAt(int position, int interpolation) const;
+        void take(const int16_t* in, int n);
+        void keepHistory(int n);
+    };
 
     int up_ = 3;
     int down_ = 4;
-    DelayLine downLine_{};
-    DelayLine upLine_{};
-    std::array<int16_t, kMaxIntermediate> intermediate_{};
+    Path downPath_;
+    Path upPath_;
 };
 
 } // namespace qwfc
