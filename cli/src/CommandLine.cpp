@@ -38,12 +38,12 @@ struct Parser {
             }
             const auto equals = argument.find('=');
             const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const auto spec = std::ranges::find(command.options, name, &OptionSpec::name);
-            if (!argument.starts_with("--") || spec == command.options.end()) {
+            const auto option = std::ranges::find(command.options, name, &OptionSpec::name);
+            if (!argument.starts_with("--") || option == command.options.end()) {
                 result.error = "unknown option " + argument;
                 return result;
             }
-            if (spec->valueName.empty()) {
+            if (option->valueName.empty()) {
                 if (equals != std::string::npos) {
                     result.error = "--" + name + " takes no value";
                     return result;

@@ -63,9 +63,9 @@ std::string toolUsage()
 int usageError(Console& console, std::string_view command, const std::string& problem)
 {
     console.message(std::string(command) + ": " + problem);
-    const auto spec = std::ranges::find(table(), command, &CommandSpec::name);
-    if (spec != table().end())
-        std::cerr << usageOf(*spec);
+    const auto entry = std::ranges::find(table(), command, &CommandSpec::name);
+    if (entry != table().end())
+        std::cerr << usageOf(*entry);
     return kBadUsage;
 }
 
