@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/testing/FaultyFileSystem.h"
 #include "qwfc/coder.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
 #include "recorder/Strings.h"
+#include "recorder/testing/JobDoubles.h"
 
 namespace quillet::convert {
 namespace {
@@ -14,6 +16,9 @@ namespace {
 using namespace testing;
 using recorder::EndCode;
 using recorder::ProgressPhase;
+using platform::testing::FaultyFileSystem;
+using recorder::testing::RecordingSink;
+using recorder::testing::ScriptedPrompt;
 namespace text = recorder::text;
 
 // A QWF stream coded straight with the codec's own objects, and the samples
@@ -55,12 +60,11 @@ QwfStream encodeStream(std::uint16_t rate, std::uint16_t mode, const Bytes& samp
 
 class ConversionTest : public ::testing::Test {
 protected:
-    std::unique_ptr<platform::FileSystem> native_ = platform::makeNativeFileSystem();
-    FailingFileSystem files_{*native_};
+    FaultyFileSystem files_;
     TempFolder folder_;
     std::unique_ptr<StreamCoder> coder_ = makeReentrantCoder();
-    RecordingPrompt prompt_;
-    RecordingProgress progress_;
+    ScriptedPrompt prompt_{recorder::Answer::Yes};
+    RecordingSink progress_;
     recorder::CancelFlag cancel_{false};
     ConversionContext context_{files_, *coder_, progress_, cancel_, prompt_};
     ConversionPaths toWave_{folder_.path("memo.qwf"), folder_.path("memo.WAV")};
@@ -71,7 +75,7 @@ protected:
     {
         EXPECT_EQ(code, EndCode::Failed);
         ASSERT_EQ(prompt_.told.size(), 1u);
-        EXPECT_EQ(prompt_.told[0].stringId, toldId);
+        EXPECT_EQ(prompt_.told[0].id, toldId);
         EXPECT_EQ(prompt_.told[0].text, recorder::textOf(toldId));
         EXPECT_FALSE(exists(files_, target)) << "a failed conversion leaves no target";
         expectEndedWith(EndCode::Failed);
@@ -116,7 +120,7 @@ TEST_P(QwfToWaveModes, HundredFramesGiveTheDecodedSamples)
                          le32(8000) + le32(16000) + le16(2) + le16(16) + le16(0) + tag("data") + le32(dataBytes) +
                          stream.decoded);
     EXPECT_EQ(progress_.reports.front().phase, ProgressPhase::Start);
-    EXPECT_EQ(progress_.percents(), oneToNinetyNine());
+    EXPECT_EQ(progress_.values(ProgressPhase::Progress), oneToNinetyNine());
     expectEndedWith(EndCode::Done);
     EXPECT_TRUE(prompt_.told.empty());
 }
@@ -185,7 +189,7 @@ TEST_F(ConversionTest, QwfToWaveCancelledMidwayLeavesNoWave)
 
     EXPECT_EQ(convertQwfToWave(toWave_, context_), EndCode::Cancelled);
     EXPECT_FALSE(exists(files_, toWave_.target));
-    EXPECT_EQ(progress_.percents().back(), 50);
+    EXPECT_EQ(progress_.values(ProgressPhase::Progress).back(), 50);
     EXPECT_TRUE(prompt_.told.empty());
     expectEndedWith(EndCode::Cancelled);
 }
@@ -224,7 +228,7 @@ TEST_P(WaveToQwfModes, CodesEveryFrameOfTheData)
     ASSERT_TRUE(qwf);
     EXPECT_EQ(qwf->size(), 16u + 100u * info.frameBytes);
     EXPECT_EQ(*qwf, expected.header + expected.frames);
-    EXPECT_EQ(progress_.percents(), oneToNinetyNine());
+    EXPECT_EQ(progress_.values(ProgressPhase::Progress), oneToNinetyNine());
     expectEndedWith(EndCode::Done);
 }
 
@@ -309,7 +313,7 @@ TEST_F(ConversionTest, WaveToQwfCancelledMidwayLeavesNoQwf)
     progress_.cancelAtPercent(cancel_, 30);
     EXPECT_EQ(convertWaveToQwf(toQwf_, {8000, 5}, context_), EndCode::Cancelled);
     EXPECT_FALSE(exists(files_, toQwf_.target));
-    EXPECT_EQ(progress_.percents().back(), 30);
+    EXPECT_EQ(progress_.values(ProgressPhase::Progress).back(), 30);
     expectEndedWith(EndCode::Cancelled);
 }
 
@@ -439,16 +443,16 @@ TEST_F(ConversionTest, StarterAsksBeforeReplacingATarget)
     writeAll(files_, folder_.path("memo.qwf"), Bytes(20));
     writeAll(files_, folder_.path("memo.WAV"), Bytes(7));
 
-    RecordingPrompt no(recorder::Answer::No);
+    ScriptedPrompt no(recorder::Answer::No);
     EXPECT_FALSE(prepareConversion(files_, no, folder_.root(), "memo.qwf", Direction::ToWave));
     ASSERT_EQ(no.asked.size(), 1u);
-    EXPECT_EQ(no.asked[0].stringId, text::kOverwriteQuestion);
+    EXPECT_EQ(no.asked[0].id, text::kOverwriteQuestion);
     const std::string question = "\"" + folder_.path("memo.WAV").append("\" already exists. It will be overwritten.\n"
                                                                           "Do you want to continue?");
     EXPECT_EQ(no.asked[0].text, question);
     EXPECT_EQ(readAll(files_, folder_.path("memo.WAV")), Bytes(7));
 
-    RecordingPrompt yes(recorder::Answer::Yes);
+    ScriptedPrompt yes(recorder::Answer::Yes);
     const auto paths = prepareConversion(files_, yes, folder_.root(), "memo.qwf", Direction::ToWave);
     ASSERT_TRUE(paths);
     EXPECT_EQ(paths->source, folder_.path("memo.qwf"));
@@ -460,7 +464,7 @@ TEST_F(ConversionTest, StarterRefusesAWrongExtension)
 {
     EXPECT_FALSE(prepareConversion(files_, prompt_, folder_.root(), "song.mp3", Direction::ToWave));
     ASSERT_EQ(prompt_.told.size(), 1u);
-    EXPECT_EQ(prompt_.told[0].stringId, text::kCannotConvert);
+    EXPECT_EQ(prompt_.told[0].id, text::kCannotConvert);
     EXPECT_TRUE(prompt_.asked.empty());
 }
 

@@ -10,19 +10,22 @@
 #include "convert/FileTexts.h"
 #include "qwfc/coder.h"
 #include "qwfc/header.h"
+#include "recorder/testing/JobDoubles.h"
 
 namespace quillet::convert {
 namespace {
 
 using namespace testing;
+using recorder::testing::RecordingSink;
+using recorder::testing::ScriptedPrompt;
 
 class ExportedCoderTest : public ::testing::Test {
 protected:
     // Runs a conversion with `coder` and returns the target's bytes.
     Bytes convert(StreamCoder& coder, const ConversionPaths& paths, std::optional<QwfCoding> toQwf)
     {
-        RecordingPrompt prompt;
-        RecordingProgress progress;
+        ScriptedPrompt prompt{recorder::Answer::Yes};
+        RecordingSink progress;
         recorder::CancelFlag cancel{false};
         const ConversionContext context{*files_, coder, progress, cancel, prompt};
         const auto end = toQwf ? convertWaveToQwf(paths, *toQwf, context) : convertQwfToWave(paths, context);
@@ -89,7 +92,7 @@ TEST_F(ExportedCoderTest, KindProbesDuringAConversionLeaveItsStreamAlone)
     writeAll(*files_, paths.source, monoWave(8000, testSamples(4800)));
     const Bytes undisturbed = convert(*exported_, paths, QwfCoding{8000, 2});
 
-    RecordingPrompt prompt;
+    ScriptedPrompt prompt{recorder::Answer::Yes};
     ProbingProgress probing(*files_, probed);
     recorder::CancelFlag cancel{false};
     const ConversionContext context{*files_, *exported_, probing, cancel, prompt};

@@ -1,18 +1,14 @@
 #pragma once
 // Helpers of the conversion tests: a temporary folder, whole-file reads and
-// writes through the file services, WAVE files built chunk by chunk, a prompt
-// and a progress sink that record what a job told, and file services that fail
-// on demand.
+// writes through the file services, and WAVE files built chunk by chunk.
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "recorder/Job.h"
 
 namespace quillet::convert::testing {
 
@@ -64,59 +60,5 @@ Bytes pcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits);
 Bytes testSamples(std::size_t count, std::uint32_t seed = 1);
 // A complete 16-bit mono WAVE file (16-byte "fmt " chunk, 44-byte header).
 Bytes monoWave(std::uint32_t rate, const Bytes& samples);
-
-struct Told {
-    int stringId;
-    std::string text;
-};
-
-class RecordingPrompt final : public recorder::Prompt {
-public:
-    explicit RecordingPrompt(recorder::Answer answer = recorder::Answer::Yes) : answer_(answer) {}
-    recorder::Answer ask(int stringId, const std::string& text, recorder::Buttons) override;
-    void tell(int stringId, const std::string& text, recorder::Icon) override;
-    std::vector<Told> asked;
-    std::vector<Told> told;
-
-private:
-    recorder::Answer answer_;
-};
-
-// Records every report; can set the cancel flag when a given percent comes.
-class RecordingProgress final : public recorder::ProgressSink {
-public:
-    void report(const recorder::JobProgress& progress) override;
-    void cancelAtPercent(recorder::CancelFlag& flag, std::int64_t percent);
-    std::vector<recorder::JobProgress> reports;
-    std::vector<std::int64_t> percents() const;
-
-private:
-    recorder::CancelFlag* cancel_ = nullptr;
-    std::int64_t cancelAt_ = 0;
-};
-
-// The native file services, except that files created after failAfterBytes()
-// refuse writes beyond that many bytes, and reads fail after failReadsAfter().
-class FailingFileSystem final : public platform::FileSystem {
-public:
-    explicit FailingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
-    void failWritesAfter(std::uint64_t bytes) { writeLimit_ = bytes; }
-    void failReadsAfter(std::uint64_t bytes) { readLimit_ = bytes; }
-
-    platform::Result<std::vector<platform::FolderEntry>> listFolder(const std::string& folder) override;
-    platform::Result<platform::FileStatus> status(const std::string& path) override;
-    platform::Result<std::unique_ptr<platform::InputFile>> openRead(const std::string& path) override;
-    platform::Result<std::unique_ptr<platform::OutputFile>> create(const std::string& path,
-                                                                   platform::CreateMode mode) override;
-    std::error_code rename(const std::string& from, const std::string& to) override;
-    std::error_code remove(const std::string& path) override;
-    std::error_code makeFolder(const std::string& path) override;
-    platform::Result<platform::VolumeSpace> space(const std::string& path) override;
-
-private:
-    platform::FileSystem& inner_;
-    std::optional<std::uint64_t> writeLimit_;
-    std::optional<std::uint64_t> readLimit_;
-};
 
 } // namespace quillet::convert::testing

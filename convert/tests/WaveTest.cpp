@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/testing/FaultyFileSystem.h"
 
 namespace quillet::convert {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(WaveTest, WriterReportsAFailedCreate)
 
 TEST_F(WaveTest, WriterReportsAFailingWrite)
 {
-    FailingFileSystem failing(*files_);
+    platform::testing::FaultyFileSystem failing;
     failing.failWritesAfter(100);
     WaveWriter writer(failing);
     writer.WaveSetFormat(8000);

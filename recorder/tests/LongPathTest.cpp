@@ -7,12 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "JobDoubles.h"
 #include "TempFolder.h"
 #include "recorder/DeleteJob.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Reorder.h"
 #include "recorder/Transfer.h"
+#include "recorder/testing/JobDoubles.h"
 
 namespace quillet::recorder {
 namespace {

@@ -5,10 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "JobDoubles.h"
 #include "TempFolder.h"
+#include "platform/testing/FaultyFileSystem.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Storage.h"
+#include "recorder/testing/JobDoubles.h"
 
 namespace quillet::recorder::testing {
 
@@ -42,7 +43,7 @@ protected:
     }
 
     TempFolder temp;
-    FaultyFileSystem fs;
+    platform::testing::FaultyFileSystem fs;
     RecorderLayout recorder;
     std::string pcFolder;
     RecordingSink sink;

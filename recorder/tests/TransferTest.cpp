@@ -100,15 +100,15 @@ TEST_F(DownloadTest, ReadOrWriteFailingMidwayRemovesThePartFile)
         std::filesystem::create_directories(pcFolder);
         addRecording('A', 1);
         writeAll(source, patternBytes(2 * kChunk, 3));
-        fs.failReadsOf = fault == Fault::Read ? source : "";
-        fs.readFailsAfter = kChunk + 10;
-        if (fault == Fault::Write)
-            fs.writeFailsAfter = kChunk + 10;
+        if (fault == Fault::Read)
+            fs.failReadsOf(source, kChunk + 10);
+        else
+            fs.failWritesAfter(kChunk + 10);
         ScriptedPrompt told;
         EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, told), EndCode::Failed);
         EXPECT_THAT(told.toldIds(), ElementsAre(text::kFileOpenFailed));
         EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
-        fs.writeFailsAfter.reset();
+        fs.clearFaults();
     }
 }
 

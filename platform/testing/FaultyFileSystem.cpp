@@ -1,0 +1,123 @@
+#include "platform/testing/FaultyFileSystem.h"
+
+#include <algorithm>
+
+namespace quillet::platform::testing {
+namespace {
+
+class FailingInput final : public InputFile {
+public:
+    FailingInput(std::unique_ptr<InputFile> inner, std::uint64_t failAfter) : inner_(std::move(inner)), left_(failAfter)
+    {
+    }
+    std::size_t read(std::span<std::byte> buffer, std::error_code& error) override
+    {
+        if (left_ == 0) {
+            error = std::make_error_code(std::errc::io_error);
+            return 0;
+        }
+        const std::size_t got = inner_->read(buffer.first(std::min<std::uint64_t>(buffer.size(), left_)), error);
+        left_ -= got;
+        return got;
+    }
+
+private:
+    std::unique_ptr<InputFile> inner_;
+    std::uint64_t left_;
+};
+
+class FailingOutput final : public OutputFile {
+public:
+    FailingOutput(std::unique_ptr<OutputFile> inner, std::uint64_t failAfter)
+        : inner_(std::move(inner)), left_(failAfter)
+    {
+    }
+    std::error_code write(std::span<const std::byte> data) override
+    {
+        if (data.size() > left_) {
+            inner_->write(data.first(left_));
+            left_ = 0;
+            return std::make_error_code(std::errc::no_space_on_device);
+        }
+        left_ -= data.size();
+        return inner_->write(data);
+    }
+    std::error_code close() override { return inner_->close(); }
+
+private:
+    std::unique_ptr<OutputFile> inner_;
+    std::uint64_t left_;
+};
+
+} // namespace
+
+FaultyFileSystem::FaultyFileSystem() : native_(makeNativeFileSystem()) {}
+
+void FaultyFileSystem::failReadsAfter(std::uint64_t bytes)
+{
+    readFault_ = ReadFault{std::nullopt, bytes};
+}
+
+void FaultyFileSystem::failReadsOf(const std::string& path, std::uint64_t bytes)
+{
+    readFault_ = ReadFault{path, bytes};
+}
+
+void FaultyFileSystem::failWritesAfter(std::uint64_t bytes)
+{
+    writeFailsAfter_ = bytes;
+}
+
+void FaultyFileSystem::clearFaults()
+{
+    readFault_.reset();
+    writeFailsAfter_.reset();
+}
+
+Result<std::vector<FolderEntry>> FaultyFileSystem::listFolder(const std::string& folder)
+{
+    return native_->listFolder(folder);
+}
+
+Result<FileStatus> FaultyFileSystem::status(const std::string& path)
+{
+    return native_->status(path);
+}
+
+Result<std::unique_ptr<InputFile>> FaultyFileSystem::openRead(const std::string& path)
+{
+    auto opened = native_->openRead(path);
+    if (opened && readFault_ && (!readFault_->onlyPath || *readFault_->onlyPath == path))
+        opened.value = std::make_unique<FailingInput>(std::move(opened.value), readFault_->after);
+    return opened;
+}
+
+Result<std::unique_ptr<OutputFile>> FaultyFileSystem::create(const std::string& path, CreateMode mode)
+{
+    auto created = native_->create(path, mode);
+    if (created && writeFailsAfter_)
+        created.value = std::make_unique<FailingOutput>(std::move(created.value), *writeFailsAfter_);
+    return created;
+}
+
+std::error_code FaultyFileSystem::rename(const std::string& from, const std::string& to)
+{
+    return native_->rename(from, to);
+}
+
+std::error_code FaultyFileSystem::remove(const std::string& path)
+{
+    return native_->remove(path);
+}
+
+std::error_code FaultyFileSystem::makeFolder(const std::string& path)
+{
+    return native_->makeFolder(path);
+}
+
+Result<VolumeSpace> FaultyFileSystem::space(const std::string& path)
+{
+    return native_->space(path);
+}
+
+} // namespace quillet::platform::testing

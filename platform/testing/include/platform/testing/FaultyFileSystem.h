@@ -1,0 +1,50 @@
+#pragma once
+// The native file services, except that reads and writes fail on demand once
+// a number of bytes went through, to drive the error paths of whoever copies
+// files.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace quillet::platform::testing {
+
+class FaultyFileSystem final : public FileSystem {
+public:
+    FaultyFileSystem();
+
+    // Files opened from now on fail to read beyond `bytes` (errc::io_error).
+    void failReadsAfter(std::uint64_t bytes);
+    // Only `path`, opened from now on, fails to read beyond `bytes`.
+    void failReadsOf(const std::string& path, std::uint64_t bytes);
+    // Files created from now on take `bytes` and then fail as a full disk
+    // does: the write that overflows stores what fits and reports
+    // errc::no_space_on_device.
+    void failWritesAfter(std::uint64_t bytes);
+    // Files opened or created from now on work again.
+    void clearFaults();
+
+    Result<std::vector<FolderEntry>> listFolder(const std::string& folder) override;
+    Result<FileStatus> status(const std::string& path) override;
+    Result<std::unique_ptr<InputFile>> openRead(const std::string& path) override;
+    Result<std::unique_ptr<OutputFile>> create(const std::string& path, CreateMode mode) override;
+    std::error_code rename(const std::string& from, const std::string& to) override;
+    std::error_code remove(const std::string& path) override;
+    std::error_code makeFolder(const std::string& path) override;
+    Result<VolumeSpace> space(const std::string& path) override;
+
+private:
+    struct ReadFault {
+        std::optional<std::string> onlyPath; // every file when unset
+        std::uint64_t after = 0;
+    };
+
+    std::unique_ptr<FileSystem> native_;
+    std::optional<ReadFault> readFault_;
+    std::optional<std::uint64_t> writeFailsAfter_;
+};
+
+} // namespace quillet::platform::testing
