@@ -1,25 +1,22 @@
 // CELP decoding speed as a real-time factor: seconds of 8 kHz speech decoded per CPU second.
 
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
 
-#include "../tests/test_files.h"
-#include "qwfc/coder.h"
-#include "qwfc/modes.h"
+#include "bench_support.h"
 
 namespace {
 
-constexpr double SampleRate = 8000;
+using namespace qwfc::bench;
+
 constexpr size_t HeaderBytes = 16;
 
 void decodeSpeech(benchmark::State& state)
 {
     const unsigned mode = static_cast<unsigned>(state.range(0));
     const auto info = *qwfc::findMode(mode);
-    const std::vector<uint8_t> stream = qwfc::testing::readBytes(std::string(QUILLET_VECTORS) + "/expected/speech-a.m" +
-                                                                 std::to_string(mode) + ".qwf");
+    const std::vector<uint8_t> stream =
+        qwfc::testing::readBytes(vectorPath("expected/speech-a.m" + std::to_string(mode) + ".qwf"));
     const size_t frames = stream.size() > HeaderBytes ? (stream.size() - HeaderBytes) / info.frameBytes : 0;
     if (frames == 0) {
         state.SkipWithError("no speech stream for this mode");
@@ -32,8 +29,7 @@ void decodeSpeech(benchmark::State& state)
             decoder->decode(stream.data() + HeaderBytes + f * info.frameBytes, pcm.data());
         benchmark::DoNotOptimize(pcm.data());
     }
-    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(frames * info.pcmFrame) / SampleRate,
-                                                      benchmark::Counter::kIsIterationInvariantRate);
+    reportRealTime(state, frames * info.pcmFrame);
 }
 
 } // namespace

@@ -1,22 +1,20 @@
 // Speed changer cost as a real-time factor: seconds of 8 kHz input audio processed
 // per CPU second, at fast, normal and slow steps and with the effects.
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
 
-#include "../tests/test_files.h"
+#include "bench_support.h"
 #include "qwfc/speed_changer.h"
 
 namespace {
 
-constexpr double kSampleRate = 8000;
+using namespace qwfc::bench;
+
 constexpr int kFrame = 240;
 
 void process(benchmark::State& state) {
     const int flags = static_cast<int>(state.range(0));
-    const std::vector<int16_t> input =
-        qwfc::testing::readPcm(std::string(QUILLET_VECTORS) + "/input/speech-a.raw");
+    const std::vector<int16_t> input = speech();
     const size_t frames = input.size() / kFrame;
     std::vector<int16_t> out(2 * kFrame);
     qwfc::SpeedChanger changer;
@@ -25,8 +23,7 @@ void process(benchmark::State& state) {
         for (size_t f = 0; f < frames; ++f) changer.process(flags, input.data() + f * kFrame, kFrame, out.data());
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(frames * kFrame) / kSampleRate,
-                                                      benchmark::Counter::kIsIterationInvariantRate);
+    reportRealTime(state, frames * kFrame);
 }
 
 } // namespace
