@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "../src/celp/lsp.h"
 #include "../src/celp/postfilter.h"
 #include "../src/celp/tables.h"
+#include "celp_trace.h"
 #include "qwfc/celp.h"
 #include "qwfc/coder.h"
 #include "qwfc/modes.h"
@@ -30,6 +29,8 @@ namespace {
 using namespace qwfc::celp;
 using qwfc::testing::readBytes;
 using qwfc::testing::readPcm;
+using qwfc::testing::readTrace;
+using qwfc::testing::Trace;
 using qwfc::testing::vectorPath;
 
 constexpr size_t HeaderBytes = 16;
@@ -393,25 +394,6 @@ TEST(CelpFrame, UnusedBitIsIgnored)
 
 // --- Stages against the reference traces -------------------------------------
 
-using Trace = std::map<std::pair<int, std::string>, std::vector<long long>>;
-
-Trace readTrace(const std::string& name)
-{
-    Trace trace;
-    std::ifstream in(vectorPath("traces/" + name));
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        int frame = 0;
-        std::string stage;
-        fields >> frame >> stage;
-        std::vector<long long>& values = trace[{frame, stage}];
-        for (long long v = 0; fields >> v;)
-            values.push_back(v);
-    }
-    return trace;
-}
-
 template <typename T>
 std::vector<long long> widen(const T* v, int n)
 {
@@ -432,7 +414,7 @@ class CelpDecoderStages : public ::testing::TestWithParam<TraceCase> {};
 TEST_P(CelpDecoderStages, LspDecodingMatchesTheTrace)
 {
     const TraceCase& c = GetParam();
-    const Trace trace = readTrace(c.trace);
+    const Trace trace = readTrace(vectorPath(std::string("traces/") + c.trace));
     const std::vector<uint8_t> stream = readBytes(vectorPath("expected/" + std::string(c.stream)));
     const int bytes = frameBytes(c.rate);
     ASSERT_FALSE(trace.empty());
@@ -458,7 +440,7 @@ TEST_P(CelpDecoderStages, LspDecodingMatchesTheTrace)
 // The formant post-filter and gain control fed with the trace's synthesized speech.
 TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
 {
-    const Trace trace = readTrace(GetParam().trace);
+    const Trace trace = readTrace(vectorPath(std::string("traces/") + GetParam().trace));
     FormantPostFilter filter;
     int compared = 0;
     for (int f = 0; trace.count({f, "d.qntlpc"}) != 0; ++f) {
@@ -488,7 +470,7 @@ TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
 TEST_P(CelpDecoderStages, ExcitationAndPitchPostFilterMatchTheTrace)
 {
     const TraceCase& c = GetParam();
-    const Trace trace = readTrace(c.trace);
+    const Trace trace = readTrace(vectorPath(std::string("traces/") + c.trace));
     const std::vector<uint8_t> stream = readBytes(vectorPath("expected/" + std::string(c.stream)));
     const int bytes = frameBytes(c.rate);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Compares the encoder's intermediate values with a reference trace file
-// ("FRAME STAGE v0 v1 ..." per line) and keeps the first departure.
+// Reference traces of the coder's intermediate values ("FRAME STAGE v0 v1 ..."
+// per line), and a comparer that checks the encoder against one and keeps the
+// first departure.
 
 #include "../src/celp/encoder_core.h"
 
@@ -13,24 +14,31 @@
 
 namespace qwfc::testing {
 
+// The values of every (frame, stage) line of a trace file.
+using Trace = std::map<std::pair<int, std::string>, std::vector<long long>>;
+
+inline Trace readTrace(const std::string& path)
+{
+    Trace trace;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int frame = 0;
+        std::string stage;
+        fields >> frame >> stage;
+        std::vector<long long>& values = trace[{frame, stage}];
+        for (long long v = 0; fields >> v;)
+            values.push_back(v);
+    }
+    return trace;
+}
+
 class TraceComparer final : public celp::EncoderTrace {
 public:
     explicit TraceComparer(const std::string& path)
+        : expected_(readTrace(path)), frames_(expected_.empty() ? 0 : expected_.rbegin()->first.first + 1)
     {
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            int frame = 0;
-            std::string stage;
-            fields >> frame >> stage;
-            std::vector<long long> values;
-            for (long long v = 0; fields >> v;)
-                values.push_back(v);
-            if (frame >= frames_)
-                frames_ = frame + 1;
-            expected_[{frame, stage}] = std::move(values);
-        }
     }
 
     int frames() const { return frames_; }
@@ -69,8 +77,8 @@ public:
     }
 
 private:
-    std::map<std::pair<int, std::string>, std::vector<long long>> expected_;
-    int frames_ = 0;
+    Trace expected_;
+    int frames_;
     int frame_ = 0;
     int compared_ = 0;
     std::string departure_;
