@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/testing/DeepFolders.h"
 #include "platform/testing/FaultyFileSystem.h"
 #include "qwfc/coder.h"
 #include "qwfc/header.h"
@@ -412,7 +413,7 @@ TEST_F(ConversionTest, ConvertsInFoldersOfAnyDepth)
 
     for (const auto& file : {toQwf.source, toQwf.target, toWave.target})
         EXPECT_FALSE(files_.remove(file));
-    folder_.removeFoldersDeepestFirst(made);
+    platform::testing::removeFoldersDeepestFirst(made);
 }
 
 // ---- The starter's checks

@@ -21,20 +21,6 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(root_, ignored);
 }
 
-void TempFolder::removeFoldersDeepestFirst(const std::vector<std::string>& folders) const
-{
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-#ifdef _WIN32
-        const std::filesystem::path name = L"\\\\?\\" + std::filesystem::path(*folder).wstring();
-#else
-        const std::filesystem::path name = *folder;
-#endif
-        std::error_code error;
-        std::filesystem::remove(name, error);
-        EXPECT_FALSE(error) << *folder << ": " << error.message();
-    }
-}
-
 std::string TempFolder::path(const std::string& name) const
 {
     return platform::joinPath(root_, name);

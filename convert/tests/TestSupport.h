@@ -23,10 +23,6 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
     std::string path(const std::string& name) const;
     const std::string& root() const { return root_; }
-    // Removes folders made below the root, given in the order they were made.
-    // The standard library cannot walk folders beyond 260 characters on
-    // Windows, so they go one by one under their long names.
-    void removeFoldersDeepestFirst(const std::vector<std::string>& folders) const;
 
 private:
     std::string root_;

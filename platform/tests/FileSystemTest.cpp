@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/testing/DeepFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +27,8 @@ protected:
     }
     void TearDown() override
     {
-        // The standard library cannot walk folders beyond MAX_PATH on Windows:
-        // deep folders are removed one by one, deepest first, by the long name.
-        for (auto folder = deepFolders_.rbegin(); folder != deepFolders_.rend(); ++folder)
-            std::filesystem::remove(longName(*folder));
+        testing::removeFoldersDeepestFirst(deepFolders_);
         std::filesystem::remove_all(root_);
-    }
-
-    static std::filesystem::path longName(const std::string& path)
-    {
-#ifdef _WIN32
-        return L"\\\\?\\" + std::filesystem::path(path).wstring();
-#else
-        return path;
-#endif
     }
 
     std::vector<std::string> deepFolders_;

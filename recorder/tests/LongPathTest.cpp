@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "platform/testing/DeepFolders.h"
 #include "recorder/DeleteJob.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Reorder.h"
@@ -22,12 +23,7 @@ using ::testing::ElementsAre;
 
 class LongPathTest : public ::testing::Test {
 protected:
-    ~LongPathTest() override
-    {
-        // Deepest first, by name: the standard library cannot walk such trees on Windows.
-        for (auto path = created_.rbegin(); path != created_.rend(); ++path)
-            std::filesystem::remove(longName(*path));
-    }
+    ~LongPathTest() override { platform::testing::removeFoldersDeepestFirst(created_); }
 
     std::string makeDeepFolder(std::string folder, int levels)
     {
@@ -70,15 +66,6 @@ protected:
 
     // Registers a folder the test created, for the clean-up.
     void track(const std::string& path) { created_.push_back(path); }
-
-    static std::filesystem::path longName(const std::string& path)
-    {
-#ifdef _WIN32
-        return L"\\\\?\\" + std::filesystem::path(path).wstring();
-#else
-        return path;
-#endif
-    }
 
     TempFolder temp;
     std::unique_ptr<platform::FileSystem> fs = platform::makeNativeFileSystem();
