@@ -1,21 +1,24 @@
-// Writes the demo recorder's recordings and a PC folder of WAVE and QWF files, coded by our
-// own codec, for `make run`.
+// Writes the demo recorder's recordings and a PC folder of WAVE and QWF files for `make run`.
+// Every file goes through the program's own WAVE writer and WAVE-to-QWF conversion.
 //
 // Usage: quillet_demo_files RECORDER_FOLDER PC_FOLDER
-#include "qwfc/coder.h"
-#include "qwfc/header.h"
-#include "qwfc/modes.h"
+#include "convert/Conversion.h"
+#include "convert/StreamCoder.h"
+#include "convert/WaveWriter.h"
+#include "platform/FileSystem.h"
+#include "recorder/Job.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace quillet;
 
 namespace {
 
@@ -38,61 +41,45 @@ std::vector<int16_t> Speechlike(double seconds, double pitch)
     return pcm;
 }
 
-bool WriteQwf(const fs::path& path, const std::vector<int16_t>& pcm, unsigned mode)
-{
-    const auto info = qwfc::findMode(mode);
-    const auto made = qwfc::makeHeader(kRate, static_cast<uint16_t>(mode));
-    auto encoder = qwfc::makeEncoder(mode);
-    if (!info || made.result < 0 || !encoder)
-        return false;
-    std::ofstream out(path, std::ios::binary);
-    uint8_t header[qwfc::kLongHeaderBytes];
-    qwfc::writeLongHeader(made.header, header);
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    std::vector<int16_t> frame(info->pcmFrame);
-    std::vector<uint8_t> coded(info->frameBytes);
-    for (size_t at = 0; at < pcm.size(); at += info->pcmFrame) {
-        std::fill(frame.begin(), frame.end(), int16_t{0});
-        std::copy(pcm.begin() + static_cast<std::ptrdiff_t>(at),
-                  pcm.begin() + static_cast<std::ptrdiff_t>(std::min(pcm.size(), at + info->pcmFrame)), frame.begin());
-        encoder->encode(frame.data(), coded.data());
-        out.write(reinterpret_cast<const char*>(coded.data()), static_cast<std::streamsize>(coded.size()));
+// The demo is written into fresh folders: nothing to report, nothing to ask.
+class Unattended final : public recorder::ProgressSink, public recorder::Prompt {
+public:
+    void report(const recorder::JobProgress&) override {}
+    recorder::Answer ask(int, const std::string&, recorder::Buttons) override { return recorder::Answer::No; }
+    void tell(int, const std::string& text, recorder::Icon) override
+    {
+        std::fprintf(stderr, "quillet_demo_files: %s\n", text.c_str());
     }
-    return static_cast<bool>(out);
-}
+};
 
-void Put32(std::ofstream& out, uint32_t v)
-{
-    const char bytes[] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    out.write(bytes, 4);
-}
+class DemoWriter {
+public:
+    bool Wave(const fs::path& path, const std::vector<int16_t>& pcm)
+    {
+        convert::WaveWriter writer(*files_);
+        writer.WaveSetFormat(kRate);
+        const auto bytes = std::as_bytes(std::span(pcm));
+        return writer.WaveCreate(path.string(), bytes.size()) && writer.WaveWrite(bytes) && writer.WaveFinish();
+    }
 
-void Put16(std::ofstream& out, uint16_t v)
-{
-    const char bytes[] = {char(v), char(v >> 8)};
-    out.write(bytes, 2);
-}
+    // Codes the signal through a WAVE file beside the target, as a user's conversion would.
+    bool Qwf(const fs::path& path, const std::vector<int16_t>& pcm, uint16_t mode)
+    {
+        const fs::path wave = fs::path(path).replace_extension(".WAV");
+        if (!Wave(wave, pcm))
+            return false;
+        const convert::ConversionContext context{*files_, *coder_, unattended_, cancel_, unattended_};
+        const auto end = convert::convertWaveToQwf({wave.string(), path.string()}, {kRate, mode}, context);
+        files_->remove(wave.string());
+        return end == recorder::EndCode::Done;
+    }
 
-bool WriteWave(const fs::path& path, const std::vector<int16_t>& pcm)
-{
-    std::ofstream out(path, std::ios::binary);
-    const auto dataBytes = static_cast<uint32_t>(pcm.size() * 2);
-    out.write("RIFF", 4);
-    Put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, kRate);
-    Put32(out, kRate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    out.write("data", 4);
-    Put32(out, dataBytes);
-    for (int16_t sample : pcm)
-        Put16(out, static_cast<uint16_t>(sample));
-    return static_cast<bool>(out);
-}
+private:
+    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    std::unique_ptr<convert::StreamCoder> coder_ = convert::makeReentrantCoder();
+    Unattended unattended_;
+    recorder::CancelFlag cancel_{false};
+};
 
 }  // namespace
 
@@ -104,30 +91,30 @@ int main(int argc, char** argv)
     }
     const fs::path recorder = argv[1];
     const fs::path pc = argv[2];
-    // Recordings per voice folder, numbered without gaps; C stays empty.
+    // Recordings per voice folder, numbered without gaps, in the recorder's qualities; C stays empty.
     const struct {
         char folder;
-        int count;
-        unsigned mode;
-    } folders[] = {{'A', 3, 5}, {'B', 1, 4}, {'C', 0, 5}, {'D', 2, 6}};
+        std::vector<uint16_t> modes;
+    } folders[] = {{'A', {1, 2, 0}}, {'B', {5}}, {'C', {}}, {'D', {2, 6}}};
+    DemoWriter write;
     bool ok = true;
     double pitch = 110;
     for (const auto& f : folders) {
         const fs::path folder = recorder / "Voice" / std::string(1, f.folder);
         fs::create_directories(folder);
-        for (int n = 1; n <= f.count; ++n) {
+        for (size_t n = 0; n < f.modes.size(); ++n) {
             char name[16];
-            std::snprintf(name, sizeof name, "IC_%c%04d.QWF", f.folder, n);
-            ok &= WriteQwf(folder / name, Speechlike(2.0 + n, pitch), f.mode);
+            std::snprintf(name, sizeof name, "IC_%c%04zu.QWF", f.folder, n + 1);
+            ok &= write.Qwf(folder / name, Speechlike(3.0 + static_cast<double>(n), pitch), f.modes[n]);
             pitch += 23;
         }
     }
     fs::create_directories(recorder / "MUSIC");
     fs::create_directories(pc);
-    ok &= WriteWave(pc / "meeting.wav", Speechlike(4.0, 120));
-    ok &= WriteWave(pc / "dictation.wav", Speechlike(2.5, 180));
-    ok &= WriteQwf(pc / "interview.QWF", Speechlike(3.0, 140), 5);
-    ok &= WriteQwf(pc / "memo.QWF", Speechlike(1.5, 200), 6);
+    ok &= write.Wave(pc / "meeting.wav", Speechlike(4.0, 120));
+    ok &= write.Wave(pc / "dictation.wav", Speechlike(2.5, 180));
+    ok &= write.Qwf(pc / "interview.QWF", Speechlike(3.0, 140), 2);
+    ok &= write.Qwf(pc / "memo.QWF", Speechlike(1.5, 200), 5);
     if (!ok)
         std::fprintf(stderr, "quillet_demo_files: could not write every file\n");
     return ok ? 0 : 1;
