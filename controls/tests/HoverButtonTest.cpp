@@ -1,4 +1,5 @@
 #include "controls/HoverButton.h"
+#include "OffscreenCanvas.h"
 #include "TestWindows.h"
 
 #include <commctrl.h>
@@ -28,18 +29,11 @@ protected:
     // The colour the button paints for an owner-draw state, drawn through its parent as Windows does.
     COLORREF Painted(UINT state)
     {
-        HDC screen = ::GetDC(nullptr);
-        HDC dc = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 40, 20);
-        ::ReleaseDC(nullptr, screen);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        DRAWITEMSTRUCT item{ODT_BUTTON, kButtonId, 0, ODA_DRAWENTIRE, state, button_.Handle(), dc, {0, 0, 40, 20}, 0};
+        const quillet::test::OffscreenCanvas canvas(40, 20);
+        DRAWITEMSTRUCT item{
+            ODT_BUTTON, kButtonId, 0, ODA_DRAWENTIRE, state, button_.Handle(), canvas.Dc(), {0, 0, 40, 20}, 0};
         parent_.Send(WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item));
-        const COLORREF colour = ::GetPixel(dc, 20, 10);
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-        return colour;
+        return canvas.Pixel(20, 10);
     }
 
     fw::test::TopWindow parent_;

@@ -1,6 +1,7 @@
 #include "controls/ProgressBar.h"
 #include "fw/Application.h"
 #include "fw/StatusBar.h"
+#include "OffscreenCanvas.h"
 #include "TestWindows.h"
 
 #include <commctrl.h>
@@ -36,17 +37,9 @@ protected:
 
     COLORREF PixelAt(int x, int y)
     {
-        HDC screen = ::GetDC(nullptr);
-        HDC dc = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 200, 20);
-        ::ReleaseDC(nullptr, screen);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        bar_.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        const COLORREF colour = ::GetPixel(dc, x, y);
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-        return colour;
+        const quillet::test::OffscreenCanvas canvas(200, 20);
+        bar_.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+        return canvas.Pixel(x, y);
     }
 
     fw::test::TopWindow parent_;

@@ -1,6 +1,7 @@
 #include "controls/MemDC.h"
 #include "controls/StSplitterWnd.h"
 #include "controls/SystemImageList.h"
+#include "OffscreenCanvas.h"
 #include "TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,10 @@ TEST(StSplitterWndTest, DraggingTheBarChangesNothingAndSizeChangesLayOutThePanes
 {
     fw::test::TopWindow parent;
     CStSplitterWnd splitter;
-    ASSERT_TRUE(splitter.CreateStatic(parent.Handle(), 2, 1, 1));
-    for (int row = 0; row < 2; ++row)
-        ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, splitter.Handle(),
-                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(fw::SplitterWnd::PaneId(row, 0))), nullptr,
-                          nullptr);
+    ASSERT_TRUE(fw::test::CreateWithPanes(splitter, parent.Handle(), 2, 1));
     splitter.SetRowInfo(0, 100, 10);
     ::MoveWindow(splitter.Handle(), 0, 0, 300, 400, TRUE);
-    splitter.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 102));
-    splitter.Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 160));
-    splitter.Send(WM_LBUTTONUP, 0, MAKELPARAM(50, 160));
+    fw::test::DragWithMouse(splitter, {50, 102}, {50, 160});
     int current = 0, minimum = 0;
     splitter.GetRowInfo(0, current, minimum);
     EXPECT_EQ(current, 100);
@@ -78,11 +73,8 @@ TEST(SystemImageListTest, AnIconIsAddedOncePerKeyAndSize)
 
 TEST(MemDCTest, DrawingReachesTheTargetInOneCopyAtTheEndInTheTargetsCoordinates)
 {
-    HDC screen = ::GetDC(nullptr);
-    HDC target = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 50, 50);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(target, bitmap);
+    const quillet::test::OffscreenCanvas canvas(50, 50);
+    HDC target = canvas.Dc();
     const RECT all{0, 0, 50, 50};
     ::FillRect(target, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     ::IntersectClipRect(target, 10, 10, 40, 40);
@@ -98,9 +90,6 @@ TEST(MemDCTest, DrawingReachesTheTargetInOneCopyAtTheEndInTheTargetsCoordinates)
     EXPECT_EQ(::GetPixel(target, 25, 25), RGB(0, 0, 0));
     ::SelectClipRgn(target, nullptr);
     EXPECT_EQ(::GetPixel(target, 5, 5), RGB(255, 255, 255)) << "outside the clip box: untouched";
-    ::SelectObject(target, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(target);
 }
 
 }  // namespace

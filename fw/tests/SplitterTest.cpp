@@ -6,14 +6,9 @@
 namespace {
 
 using fw::SplitterWnd;
+using fw::test::CreateWithPanes;
+using fw::test::DragWithMouse;
 using fw::test::TopWindow;
-
-HWND MakePane(const SplitterWnd& splitter, int row, int column)
-{
-    return ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, splitter.Handle(),
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(SplitterWnd::PaneId(row, column))),
-                             nullptr, nullptr);
-}
 
 RECT PaneRect(const SplitterWnd& splitter, int row, int column)
 {
@@ -38,9 +33,7 @@ TEST_P(SplitterRows, TheFirstRowTakesItsIdealSizeAndTheLastTheRest)
     const RowCase c = GetParam();
     TopWindow parent;
     SplitterWnd splitter;
-    ASSERT_TRUE(splitter.CreateStatic(parent.Handle(), 2, 1, 1));
-    MakePane(splitter, 0, 0);
-    MakePane(splitter, 1, 0);
+    ASSERT_TRUE(CreateWithPanes(splitter, parent.Handle(), 2, 1));
     splitter.SetRowInfo(0, c.ideal, c.minimum);
     ::MoveWindow(splitter.Handle(), 0, 0, 300, c.height, TRUE);
 
@@ -69,9 +62,7 @@ TEST(SplitterTest, ColumnsOfANestedGridAreLaidOutLikeRows)
 {
     TopWindow parent;
     SplitterWnd splitter;
-    ASSERT_TRUE(splitter.CreateStatic(parent.Handle(), 1, 2, 1));
-    MakePane(splitter, 0, 0);
-    MakePane(splitter, 0, 1);
+    ASSERT_TRUE(CreateWithPanes(splitter, parent.Handle(), 1, 2));
     splitter.SetColumnInfo(0, 195, 50);
     ::MoveWindow(splitter.Handle(), 0, 0, 600, 200, TRUE);
     EXPECT_EQ(PaneRect(splitter, 0, 0).right, 195);
@@ -83,14 +74,10 @@ TEST(SplitterTest, DraggingTheBarOfAPlainSplitterMovesIt)
 {
     TopWindow parent;
     SplitterWnd splitter;
-    ASSERT_TRUE(splitter.CreateStatic(parent.Handle(), 2, 1, 1));
-    MakePane(splitter, 0, 0);
-    MakePane(splitter, 1, 0);
+    ASSERT_TRUE(CreateWithPanes(splitter, parent.Handle(), 2, 1));
     splitter.SetRowInfo(0, 100, 10);
     ::MoveWindow(splitter.Handle(), 0, 0, 300, 400, TRUE);
-    splitter.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 102));
-    splitter.Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 160));
-    splitter.Send(WM_LBUTTONUP, 0, MAKELPARAM(50, 160));
+    DragWithMouse(splitter, {50, 102}, {50, 160});
     int current = 0, minimum = 0;
     splitter.GetRowInfo(0, current, minimum);
     EXPECT_EQ(current, 160);
