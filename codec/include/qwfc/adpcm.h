@@ -28,7 +28,6 @@ class AdpcmPredictor {
 public:
     // Feeds one quantized difference; returns the new signal estimate.
     int32_t update(int32_t dq);
-    int32_t estimate() const { return se_; }
 
 private:
     int32_t a1_ = 0, a2_ = 0;
