@@ -177,6 +177,13 @@ std::string FakeSetupSystem::DeviceName(const SP_DEVINFO_DATA* device) const {
     return "dev=" + std::to_string(device ? device->DevInst : 0);
 }
 
+BOOL FakeSetupSystem::DeviceStep(const std::string& call, const std::string& details, HDEVINFO set,
+                                 const SP_DEVINFO_DATA* device) {
+    Record(call + " " + details);
+    if (Planted(call)) return FALSE;
+    return DeviceOf(set, device) ? Succeed() : Fail(ERROR_INVALID_PARAMETER);
+}
+
 BOOL FakeSetupSystem::SetupDiGetDeviceRegistryPropertyA(HDEVINFO set, const SP_DEVINFO_DATA& record, DWORD property,
                                                         std::span<BYTE> buffer, DWORD* requiredSize) {
     Record("SetupDiGetDeviceRegistryPropertyA " + DeviceName(&record) + " prop=" + std::to_string(property) +
@@ -247,22 +254,18 @@ BOOL FakeSetupSystem::SetupDiGetDeviceInstallParamsA(HDEVINFO set, SP_DEVINFO_DA
 
 BOOL FakeSetupSystem::SetupDiSetDeviceInstallParamsA(HDEVINFO set, SP_DEVINFO_DATA* device,
                                                      const DeviceInstallParams& params) {
-    Record("SetupDiSetDeviceInstallParamsA " + DeviceName(device) + " flags=" + Hex(params.Flags) +
-           " path=" + params.DriverPath + (params.FileQueue == this ? " kept" : " lost"));
-    if (Planted("SetupDiSetDeviceInstallParamsA")) return FALSE;
-    return DeviceOf(set, device) ? Succeed() : Fail(ERROR_INVALID_PARAMETER);
+    const std::string details = DeviceName(device) + " flags=" + Hex(params.Flags) + " path=" + params.DriverPath +
+                                (params.FileQueue == this ? " kept" : " lost");
+    return DeviceStep("SetupDiSetDeviceInstallParamsA", details, set, device);
 }
 
 BOOL FakeSetupSystem::SetupDiSetSelectedDevice(HDEVINFO set, SP_DEVINFO_DATA* device) {
-    Record("SetupDiSetSelectedDevice " + DeviceName(device));
-    if (Planted("SetupDiSetSelectedDevice")) return FALSE;
-    return DeviceOf(set, device) ? Succeed() : Fail(ERROR_INVALID_PARAMETER);
+    return DeviceStep("SetupDiSetSelectedDevice", DeviceName(device), set, device);
 }
 
 BOOL FakeSetupSystem::SetupDiBuildDriverInfoList(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD driverType) {
-    Record("SetupDiBuildDriverInfoList " + DeviceName(device) + " type=" + std::to_string(driverType));
-    if (Planted("SetupDiBuildDriverInfoList")) return FALSE;
-    return DeviceOf(set, device) ? Succeed() : Fail(ERROR_INVALID_PARAMETER);
+    return DeviceStep("SetupDiBuildDriverInfoList", DeviceName(device) + " type=" + std::to_string(driverType), set,
+                      device);
 }
 
 BOOL FakeSetupSystem::SetupDiEnumDriverInfoA(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD, DWORD index,
@@ -295,15 +298,11 @@ BOOL FakeSetupSystem::SetupDiGetDriverInfoDetailA(HDEVINFO set, SP_DEVINFO_DATA*
 }
 
 BOOL FakeSetupSystem::SetupDiSetSelectedDriverA(HDEVINFO set, SP_DEVINFO_DATA* device, DriverInfo& driver) {
-    Record("SetupDiSetSelectedDriverA " + std::to_string(driver.Reserved - 1));
-    if (Planted("SetupDiSetSelectedDriverA")) return FALSE;
-    return DeviceOf(set, device) ? Succeed() : Fail(ERROR_INVALID_PARAMETER);
+    return DeviceStep("SetupDiSetSelectedDriverA", std::to_string(driver.Reserved - 1), set, device);
 }
 
 BOOL FakeSetupSystem::SetupDiInstallDevice(HDEVINFO set, SP_DEVINFO_DATA* device) {
-    Record("SetupDiInstallDevice " + DeviceName(device));
-    if (Planted("SetupDiInstallDevice")) return FALSE;
-    return DeviceOf(set, device) ? Succeed() : Fail(ERROR_INVALID_PARAMETER);
+    return DeviceStep("SetupDiInstallDevice", DeviceName(device), set, device);
 }
 
 BOOL FakeSetupSystem::SetupDiDestroyDriverInfoList(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD driverType) {

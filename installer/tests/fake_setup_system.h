@@ -171,6 +171,8 @@ private:
     BOOL Succeed();
     FakeDevice* DeviceOf(HDEVINFO set, const SP_DEVINFO_DATA* device);
     std::string DeviceName(const SP_DEVINFO_DATA* device) const;
+    // A call on one device that only records itself, may be planted to fail, and checks the device.
+    BOOL DeviceStep(const std::string& call, const std::string& details, HDEVINFO set, const SP_DEVINFO_DATA* device);
     bool KeyExists(const std::string& path) const;
     std::optional<std::string> PathOf(HKEY key) const;
 
