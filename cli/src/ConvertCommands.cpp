@@ -114,8 +114,7 @@ std::vector<Task> planTasks(const Invocation& invocation, Console& console, Dire
         wanted.push_back({operands[0], operands[1]});
     } else {
         for (const std::string& input : operands) {
-            const auto cut = input.find_last_of("/\\");
-            const std::string name = cut == std::string::npos ? input : input.substr(cut + 1);
+            const std::string name = platform::splitPath(input).name;
             const auto target = convert::targetNameFor(name, direction);
             if (!target) {
                 console.message(input + ": " + std::string(recorder::textOf(text::kCannotConvert)));

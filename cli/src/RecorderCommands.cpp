@@ -99,14 +99,6 @@ int statusOf(EndCode end, Console& console)
     return end == EndCode::Done ? kSuccess : kFailed;
 }
 
-std::pair<std::string, std::string> splitPath(const std::string& path)
-{
-    const auto cut = path.find_last_of("/\\");
-    if (cut == std::string::npos)
-        return {"", path};
-    return {path.substr(0, cut + 1), path.substr(cut + 1)};
-}
-
 } // namespace
 
 int runList(const Invocation& invocation, Console& console)
@@ -165,11 +157,11 @@ int runPush(const Invocation& invocation, Console& console)
     recorder::UploadPlan plan;
     const auto& operands = invocation.operands();
     for (std::size_t first = 0; first < operands.size();) {
-        recorder::UploadRequest request{target->layout, target->folder, target->model, splitPath(operands[first]).first,
+        recorder::UploadRequest request{target->layout, target->folder, target->model, platform::splitPath(operands[first]).folder,
                                         {}, 0, 0};
         std::size_t end = first;
-        for (; end < operands.size() && splitPath(operands[end]).first == request.pcFolder; ++end)
-            request.names.push_back(splitPath(operands[end]).second);
+        for (; end < operands.size() && platform::splitPath(operands[end]).folder == request.pcFolder; ++end)
+            request.names.push_back(platform::splitPath(operands[end]).name);
         request.recorderFileCount = static_cast<int>(listed->size() + plan.files.size());
         const std::uint64_t planned = plan.units * recorder::kUnitBytes;
         request.recorderFreeBytes = space.value.freeBytes > planned ? space.value.freeBytes - planned : 0;

@@ -165,5 +165,26 @@ TEST(JoinPath, AddsExactlyOneSeparator)
     EXPECT_EQ(joinPath("", "x"), "x");
 }
 
+TEST(SplitPath, CutsAfterTheLastSeparatorOfEitherKind)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"E:\\Voice\\A\\IC_A0001.QWF", "E:\\Voice\\A\\", "IC_A0001.QWF"},
+        {"/home/me/memo.wav", "/home/me/", "memo.wav"},
+        {"pc\\sub/mixed.wav", "pc\\sub/", "mixed.wav"},
+        {"bare.qwf", "", "bare.qwf"},
+        {"folder/", "folder/", ""},
+    };
+    for (const auto& c : cases) {
+        const PathParts parts = splitPath(c.path);
+        EXPECT_EQ(parts.folder, c.folder) << c.path;
+        EXPECT_EQ(parts.name, c.name) << c.path;
+        EXPECT_EQ(parts.folder + parts.name, c.path);
+    }
+}
+
 } // namespace
 } // namespace quillet::platform

@@ -50,16 +50,6 @@ CopyOutcome ChunkCopier::copyInto(platform::InputFile& source, platform::OutputF
     return CopyOutcome::Cancelled;
 }
 
-namespace {
-
-std::string fileNameOf(const std::string& path)
-{
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-} // namespace
-
 EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files, platform::CreateMode mode,
                    ProgressSink& sink, const CancelFlag& cancel, Prompt& prompt)
 {
@@ -76,7 +66,7 @@ EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files,
             break;
         }
         if (outcome == CopyOutcome::TargetExists) {
-            const std::string name = fileNameOf(files[static_cast<std::size_t>(i)].target);
+            const std::string name = platform::splitPath(files[static_cast<std::size_t>(i)].target).name;
             prompt.tell(text::kTargetExists, messageText(text::kTargetExists, {name}));
             end = EndCode::Failed;
             break;

@@ -24,14 +24,11 @@ public:
     bool run(const std::vector<Rename>& steps)
     {
         for (std::size_t done = 0; done < steps.size(); ++done) {
-            const std::error_code error = fs_.rename(steps[done].from, steps[done].to);
-            if (!error)
-                continue;
-            prompt_.tell(text::kRenameFailed,
-                         messageText(text::kRenameFailed, {nameOf(steps[done].from), nameOf(steps[done].to), error.message()}),
-                         Icon::Error);
-            undo(std::span(steps).first(done));
-            return false;
+            if (const std::error_code error = fs_.rename(steps[done].from, steps[done].to)) {
+                tell(text::kRenameFailed, steps[done], error);
+                undo(std::span(steps).first(done));
+                return false;
+            }
         }
         return true;
     }
@@ -41,16 +38,15 @@ private:
     {
         for (auto step = done.rbegin(); step != done.rend(); ++step) {
             if (const std::error_code error = fs_.rename(step->to, step->from))
-                prompt_.tell(text::kSwapUndoFailed,
-                             messageText(text::kSwapUndoFailed, {nameOf(step->from), nameOf(step->to), error.message()}),
-                             Icon::Error);
+                tell(text::kSwapUndoFailed, *step, error);
         }
     }
 
-    static std::string nameOf(const std::string& path)
+    void tell(int id, const Rename& step, const std::error_code& error)
     {
-        const auto slash = path.find_last_of("\\/");
-        return slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string message = messageText(
+            id, {platform::splitPath(step.from).name, platform::splitPath(step.to).name, error.message()});
+        prompt_.tell(id, message, Icon::Error);
     }
 
     platform::FileSystem& fs_;

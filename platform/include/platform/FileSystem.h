@@ -97,4 +97,12 @@ std::unique_ptr<FileSystem> makeNativeFileSystem();
 // `folder` joined with `name` by one separator.
 std::string joinPath(const std::string& folder, const std::string& name);
 
+// A path cut after its last separator (either slash): the folder keeps its
+// separator, and is empty for a bare name.
+struct PathParts {
+    std::string folder;
+    std::string name;
+};
+PathParts splitPath(const std::string& path);
+
 } // namespace quillet::platform

@@ -12,4 +12,12 @@ std::string joinPath(const std::string& folder, const std::string& name)
     return folder + kPathSeparator + name;
 }
 
+PathParts splitPath(const std::string& path)
+{
+    const auto cut = path.find_last_of("/\\");
+    if (cut == std::string::npos)
+        return {"", path};
+    return {path.substr(0, cut + 1), path.substr(cut + 1)};
+}
+
 } // namespace quillet::platform
