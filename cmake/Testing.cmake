@@ -19,7 +19,7 @@ function(quillet_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QUILLET_VECTORS=${QUILLET_VECTORS_DIR};QUILLET_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "QUILLET_VECTORS=${QUILLET_VECTORS_DIR}"
     LABELS "${ARG_LABELS}")
 endfunction()
 
