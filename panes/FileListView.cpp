@@ -19,7 +19,9 @@ bool FileListView::Create(HWND parent, UINT id, const ColumnTitles& titles)
     const struct {
         const std::string& title;
         int format;
-    } columns[] = {{titles.name, LVCFMT_LEFT}, {titles.size, LVCFMT_RIGHT}, {titles.type, LVCFMT_LEFT},
+    } columns[] = {{titles.name, LVCFMT_LEFT},
+                   {titles.size, LVCFMT_RIGHT},
+                   {titles.type, LVCFMT_LEFT},
                    {titles.kind, LVCFMT_CENTER}};
     int index = 0;
     for (const auto& column : columns) {
@@ -38,10 +40,7 @@ int FileListView::ColumnCount() const
     return static_cast<int>(::SendMessageA(reinterpret_cast<HWND>(Send(LVM_GETHEADER)), HDM_GETITEMCOUNT, 0, 0));
 }
 
-int FileListView::RowCount() const
-{
-    return static_cast<int>(Send(LVM_GETITEMCOUNT));
-}
+int FileListView::RowCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }
 
 bool FolderTreeView::Create(HWND parent, UINT id, DWORD styles, const char* text)
 {
@@ -56,4 +55,4 @@ bool FolderTreeView::Create(HWND parent, UINT id, DWORD styles, const char* text
     return Wnd::Create(p);
 }
 
-}  // namespace quillet
+} // namespace quillet

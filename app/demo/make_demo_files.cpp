@@ -81,7 +81,7 @@ private:
     recorder::CancelFlag cancel_{false};
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -32,7 +32,7 @@ fw::UniqueKey OpenMachineKey(const std::string& key)
     return fw::UniqueKey(handle);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> DescriptorText(const std::vector<BYTE>& answer, DWORD offset)
 {
@@ -48,8 +48,8 @@ std::optional<std::string> DescriptorText(const std::vector<BYTE>& answer, DWORD
 
 bool CDiskManager::GetVolumeDiskExtents(char drive, std::vector<DWORD>& diskNumbers, DWORD& error)
 {
-    fw::UniqueFile volume =
-        OpenDevice(VolumePath(drive), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    fw::UniqueFile volume = OpenDevice(VolumePath(drive), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!volume)
         return false;
     std::vector<BYTE> buffer(kExtentsBufferSize);
@@ -74,8 +74,8 @@ bool CDiskManager::GetVolumeDiskExtents(char drive, std::vector<DWORD>& diskNumb
 
 bool CDiskManager::GetStorageDeviceNumber(char drive, STORAGE_DEVICE_NUMBER& number)
 {
-    fw::UniqueFile volume(::CreateFileA(VolumePath(drive).c_str(), 0, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    fw::UniqueFile volume(
+        ::CreateFileA(VolumePath(drive).c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!volume)
         return false;
     DWORD returned = 0;
@@ -88,8 +88,8 @@ bool CDiskManager::QueryStorageDescriptor(DWORD diskNumber, std::string& vendor,
 {
     char path[32];
     std::snprintf(path, sizeof path, "\\\\.\\PhysicalDrive%lu", static_cast<unsigned long>(diskNumber));
-    fw::UniqueFile disk = OpenDevice(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     FILE_SHARE_READ);
+    fw::UniqueFile disk =
+        OpenDevice(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ);
     if (!disk)
         return false;
     STORAGE_PROPERTY_QUERY query{};
@@ -217,4 +217,4 @@ std::optional<std::uint32_t> CDiskManager::readDword(const std::string& key, con
     return data;
 }
 
-}  // namespace quillet
+} // namespace quillet

@@ -18,23 +18,27 @@ int UiCodePageOf(const char* functionName)
     int value = 0;
     if (HMODULE kernel = ::LoadLibraryA("kernel32.dll")) {
         using LanguageFunction = LANGID(WINAPI*)();
-        if (auto function = reinterpret_cast<LanguageFunction>(
-                reinterpret_cast<void*>(::GetProcAddress(kernel, functionName))))
+        if (auto function =
+                reinterpret_cast<LanguageFunction>(reinterpret_cast<void*>(::GetProcAddress(kernel, functionName))))
             value = CodePageForLanguage(function());
         ::FreeLibrary(kernel);
     }
     return value != 0 ? value : static_cast<int>(::GetACP());
 }
 
-}  // namespace
+} // namespace
 
 int CodePageForLanguage(LANGID language)
 {
     switch (language) {
-    case 0x0409: return 1252;
-    case 0x0411: return 932;
-    case 0x0412: return 949;
-    default: return static_cast<int>(::GetACP());
+    case 0x0409:
+        return 1252;
+    case 0x0411:
+        return 932;
+    case 0x0412:
+        return 949;
+    default:
+        return static_cast<int>(::GetACP());
     }
 }
 
@@ -68,7 +72,7 @@ int CFerrowApp::FindRunningInstance()
     const int length = ::GetClassNameA(::GetTopWindow(running), className, sizeof className);
     if (length <= 0)
         return 0;
-    className[length - 1] = '\0';  // the last character varies with the build of the running copy
+    className[length - 1] = '\0'; // the last character varies with the build of the running copy
     if (std::string_view(className) != kClientClassStem)
         return 0;
     ::ShowWindow(running, SW_SHOWNORMAL);
@@ -141,4 +145,4 @@ int CFerrowApp::ExitInstance()
     return 0;
 }
 
-}  // namespace quillet
+} // namespace quillet

@@ -26,4 +26,4 @@ bool CFerrowDoc::CanCloseFrame()
     return Document::CanCloseFrame();
 }
 
-}  // namespace quillet
+} // namespace quillet

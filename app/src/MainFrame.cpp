@@ -27,7 +27,7 @@ constexpr std::int64_t kSpaceUnit = 32'768;
 using fw::SplitterWnd;
 namespace text = recorder::text;
 
-}  // namespace
+} // namespace
 
 ScreenMetrics ScreenMetrics::Current()
 {
@@ -67,8 +67,7 @@ CMainFrame::CMainFrame(CFerrowDoc& document, const fw::Profile& profile, recorde
       flashForm_(document),
       flashTree_(document),
       flashList_(document)
-{
-}
+{}
 
 CMainFrame::~CMainFrame()
 {
@@ -120,7 +119,8 @@ int CMainFrame::OnCreate()
     if (!CreateClient())
         return -1;
     if (!statusBar_.Create(Handle(), IDW_STATUS_BAR) ||
-        !statusBar_.SetIndicators({{0, true, 100}, {text::kSelectionPane, false, 70}, {text::kFreeSpacePane, false, 200}}))
+        !statusBar_.SetIndicators(
+            {{0, true, 100}, {text::kSelectionPane, false, 70}, {text::kFreeSpacePane, false, 200}}))
         return -1;
     ApplyLayout();
 
@@ -133,7 +133,8 @@ int CMainFrame::OnCreate()
 
 void CMainFrame::ApplyLayout()
 {
-    mainSplitter_.SetRowInfo(0, profile_.GetInt(kForms, "FrameSplit", 220), profile_.GetInt(kForms, "FrameSplitMin", 50));
+    mainSplitter_.SetRowInfo(0, profile_.GetInt(kForms, "FrameSplit", 220),
+                             profile_.GetInt(kForms, "FrameSplitMin", 50));
     pcBrowser_.SetColumnInfo(0, profile_.GetInt(kForms, "DirSplit", 195), profile_.GetInt(kForms, "DirSplitMin", 50));
     recorderBrowser_.SetColumnInfo(0, profile_.GetInt(kForms, "FlashSplit", 195),
                                    profile_.GetInt(kForms, "FlashSplitMin", 50));
@@ -229,7 +230,7 @@ void CMainFrame::OnClose()
 
 void CMainFrame::FocusNextPane(bool forward)
 {
-    HWND panes[] = {dirForm_.Handle(), dirTree_.Handle(), dirList_.Handle(),
+    HWND panes[] = {dirForm_.Handle(),   dirTree_.Handle(),   dirList_.Handle(),
                     flashForm_.Handle(), flashTree_.Handle(), flashList_.Handle()};
     const int count = static_cast<int>(std::size(panes));
     HWND focus = ::GetFocus();
@@ -330,8 +331,8 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
             const std::int64_t over = std::int64_t{summary.nUnits} - summary.nFreeUnits;
             Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), over > 0 ? 1 : 0);
             const auto bytes = static_cast<std::uint64_t>((over > 0 ? over : -over) * kSpaceUnit);
-            message += recorder::messageText(over > 0 ? text::kOverSpace : text::kFreeSpace,
-                                             {recorder::SizeText(bytes)});
+            message +=
+                recorder::messageText(over > 0 ? text::kOverSpace : text::kFreeSpace, {recorder::SizeText(bytes)});
         }
         otherText = recorder::SizeText(static_cast<std::uint32_t>(summary.nBytes));
     } else if (code == STATUS_FREE_SPACE) {
@@ -352,8 +353,8 @@ LRESULT CMainFrame::OnUpdateMemory(WPARAM selectedUnits)
         return 0;
     }
     const std::uint64_t total = document_.m_nFlashTotal / kMemoryBarUnit;
-    const std::uint64_t used = (document_.m_nFlashTotal - std::min(document_.m_nFlashFree, document_.m_nFlashTotal)) /
-                               kMemoryBarUnit;
+    const std::uint64_t used =
+        (document_.m_nFlashTotal - std::min(document_.m_nFlashFree, document_.m_nFlashTotal)) / kMemoryBarUnit;
     if (!memoryBar_) {
         memoryBar_ = std::make_unique<CProgressBar>();
         if (!memoryBar_->Create("Progress", 100, static_cast<int>(total), true, kFreeSpacePane)) {
@@ -404,4 +405,4 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return Wnd::WindowProc(message, wParam, lParam);
 }
 
-}  // namespace quillet
+} // namespace quillet

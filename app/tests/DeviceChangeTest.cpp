@@ -63,7 +63,7 @@ TEST_F(DeviceChangeTest, ChoosingANodeThatIsNoFolderSpringsBackToTheCurrentFolde
     CFlashTree& tree = *Doc().m_pFlashTree;
     tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(2)));
     EXPECT_EQ(Doc().m_nFlashFolder, 2);
-    for (int node : {6, 7}) {  // Voice, recorder
+    for (int node : {6, 7}) { // Voice, recorder
         tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(node)));
         EXPECT_EQ(Doc().m_nFlashFolder, 2) << node;
         EXPECT_EQ(reinterpret_cast<HTREEITEM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET, 0)), tree.Node(2)) << node;
@@ -188,5 +188,5 @@ TEST_F(DeviceChangeTest, RefreshRebuildsTheTreeOnceAndFollowsTheRecorder)
     EXPECT_FALSE(RecorderButtonsEnabled());
 }
 
-}  // namespace
-}  // namespace quillet::test
+} // namespace
+} // namespace quillet::test

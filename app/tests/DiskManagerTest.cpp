@@ -17,7 +17,7 @@ public:
     DWORD extentsError = 0;
     std::vector<DWORD> extents;
     std::optional<DWORD> deviceNumber;
-    std::map<DWORD, std::string> vendors;  // the disks that answer, by number
+    std::map<DWORD, std::string> vendors; // the disks that answer, by number
     std::vector<DWORD> queried;
     bool deviceNumberAsked = false;
 
@@ -112,7 +112,7 @@ TEST(DescriptorTextTest, TextsAreReadOnlyWithinTheAnswer)
     std::vector<BYTE> answer(32, 0);
     const char vendor[] = "ACME    ";
     std::copy(vendor, vendor + sizeof vendor, answer.begin() + 8);
-    std::fill(answer.begin() + 24, answer.end(), 'x');  // runs to the end without a terminator
+    std::fill(answer.begin() + 24, answer.end(), 'x'); // runs to the end without a terminator
     EXPECT_EQ(quillet::DescriptorText(answer, 8), "ACME    ");
     EXPECT_EQ(quillet::DescriptorText(answer, 0), std::nullopt) << "no such field";
     EXPECT_EQ(quillet::DescriptorText(answer, 24), std::nullopt) << "unterminated";
@@ -131,8 +131,8 @@ protected:
         TearDown();
         for (const char* instance : {"first&0", "second&0"}) {
             HKEY key = nullptr;
-            ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, (Key() + "\\" + instance).c_str(), 0, nullptr, 0,
-                                        KEY_WRITE, nullptr, &key, nullptr),
+            ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, (Key() + "\\" + instance).c_str(), 0, nullptr, 0, KEY_WRITE,
+                                        nullptr, &key, nullptr),
                       ERROR_SUCCESS);
             const std::string name = std::string(instance) == "second&0" ? "TORVANE QUILLET USB Device" : "Other";
             ::RegSetValueExA(key, "FriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
@@ -169,4 +169,4 @@ TEST(DiskManagerTest, TheSystemDriveIsNotRemovable)
     EXPECT_EQ(std::count(drives.begin(), drives.end(), 'C'), 0);
 }
 
-}  // namespace
+} // namespace

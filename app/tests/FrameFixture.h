@@ -38,15 +38,9 @@ inline constexpr const char* kRecorderRegistry = R"(REGEDIT4
 "0"="USB\\VID_FFFF&PID_7680\\0123456789"
 )";
 
-inline recorder::DriveDescriptor RecorderDescriptor()
-{
-    return {1, "TORVANE ", "QUILLET REC     ", "1.00", 7};
-}
+inline recorder::DriveDescriptor RecorderDescriptor() { return {1, "TORVANE ", "QUILLET REC     ", "1.00", 7}; }
 
-inline recorder::DriveDescriptor CardReaderDescriptor()
-{
-    return {2, "ACME    ", "CARD READER     ", "2.00", 7};
-}
+inline recorder::DriveDescriptor CardReaderDescriptor() { return {2, "ACME    ", "CARD READER     ", "2.00", 7}; }
 
 class FrameFixture : public ::testing::Test {
 protected:
@@ -112,4 +106,4 @@ protected:
     std::vector<fw::MessageBoxRequest> messages_;
 };
 
-}  // namespace quillet::test
+} // namespace quillet::test

@@ -39,9 +39,8 @@ TEST_F(LayoutTest, StoredSizesReplaceTheDefaultsButTheRecorderToolbarStays43High
     const struct {
         const char* name;
         int value;
-    } stored[] = {{"FrameSplit", 180}, {"DirSplit", 250}, {"FlashSplit", 120}, {"DToolBar", 60},
-                  {"FToolBar", 60},    {"Left", 40},      {"Top", 30},        {"Right", 740},
-                  {"Bottom", 560}};
+    } stored[] = {{"FrameSplit", 180}, {"DirSplit", 250}, {"FlashSplit", 120}, {"DToolBar", 60}, {"FToolBar", 60},
+                  {"Left", 40},        {"Top", 30},       {"Right", 740},      {"Bottom", 560}};
     for (const auto& value : stored)
         settings.WriteInt("UserForms", value.name, value.value);
     Start();
@@ -99,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InitialPlacementTest,
     ::testing::Values(PlacementCase{"defaults", 135, 148, 765, 632, {0, 0, 1280, 994}, {135, 148, 765, 632}},
                       PlacementCase{"work area offset", 135, 148, 765, 632, {60, 20, 1280, 994}, {195, 168, 825, 652}},
-                      PlacementCase{"off screen right", 5000, 148, 5630, 632, {0, 0, 1280, 994}, {1248, 148, 1878, 632}},
+                      PlacementCase{
+                          "off screen right", 5000, 148, 5630, 632, {0, 0, 1280, 994}, {1248, 148, 1878, 632}},
                       PlacementCase{"off screen below", 10, 3000, 640, 3484, {0, 0, 1280, 994}, {10, 992, 640, 1476}}));
 
 TEST_F(LayoutTest, GrowingTheFrameKeepsEachHalfsShareOfTheHeight)
@@ -152,7 +152,7 @@ TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
     Doc().m_strDirPath = "C:\\Recordings\\";
     Doc().m_nFlashFolder = 2;
     HWND filter = Doc().m_pDirForm->Item(IDC_TYPE_FILTER);
-    ::SendMessageA(filter, CB_SETCURSEL, 3, 0);  // "*.wav"
+    ::SendMessageA(filter, CB_SETCURSEL, 3, 0); // "*.wav"
     int frameSplit = 0, minimum = 0;
     Frame().MainSplitter().GetRowInfo(0, frameSplit, minimum);
     Close();
@@ -241,7 +241,7 @@ TEST_F(LayoutTest, TheSystemMenuItemOpensTheAboutBox)
     g_aboutBox = nullptr;
     ::SetTimer(nullptr, 0, 300, CloseAboutBox);
     Frame().Send(WM_SYSCOMMAND, ID_APP_ABOUT, 0);
-    Pump();  // the posted command opens the modal box; the timer closes it from its loop
+    Pump(); // the posted command opens the modal box; the timer closes it from its loop
     ASSERT_NE(g_aboutBox, nullptr);
     EXPECT_FALSE(::IsWindow(g_aboutBox));
 }
@@ -269,5 +269,5 @@ TEST_F(LayoutTest, F6MovesTheFocusFromPaneToPane)
     EXPECT_EQ(::GetFocus(), Doc().m_pDirTree->Handle());
 }
 
-}  // namespace
-}  // namespace quillet::test
+} // namespace
+} // namespace quillet::test

@@ -52,5 +52,5 @@ TEST_F(PanesTest, TheFilterTextSelectsTheFirstEntryThatBeginsWithIt)
     }
 }
 
-}  // namespace
-}  // namespace quillet::test
+} // namespace
+} // namespace quillet::test

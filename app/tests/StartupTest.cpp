@@ -113,5 +113,5 @@ TEST_F(StartupTest, TheLanguageLibraryOfTheUserInterfaceLanguageIsAskedFirstUnti
     app_.reset();
 }
 
-}  // namespace
-}  // namespace quillet::test
+} // namespace
+} // namespace quillet::test

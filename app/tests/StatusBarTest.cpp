@@ -88,5 +88,5 @@ TEST_F(StatusTest, TheMemoryBarShowsUsedAndSelectedSpaceOnlyWhenTheTotalIsKnown)
     EXPECT_EQ(Frame().MemoryBar(), nullptr);
 }
 
-}  // namespace
-}  // namespace quillet::test
+} // namespace
+} // namespace quillet::test

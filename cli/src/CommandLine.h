@@ -14,7 +14,7 @@ namespace quillet::cli {
 enum ExitStatus : int { kSuccess = 0, kFailed = 1, kBadUsage = 2 };
 
 struct OptionSpec {
-    std::string_view name; // without the leading "--"
+    std::string_view name;      // without the leading "--"
     std::string_view valueName; // empty for a flag
     std::string_view help;
 };

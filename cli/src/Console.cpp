@@ -31,18 +31,11 @@ extern "C" void onInterrupt(int)
 
 Console::Console(bool assumeYes)
     : assumeYes_(assumeYes), terminalInput_(QWF_ISATTY(stdin) != 0), terminalError_(QWF_ISATTY(stderr) != 0)
-{
-}
+{}
 
-recorder::CancelFlag& Console::cancelFlag()
-{
-    return gCancel;
-}
+recorder::CancelFlag& Console::cancelFlag() { return gCancel; }
 
-void Console::catchInterrupt()
-{
-    std::signal(SIGINT, onInterrupt);
-}
+void Console::catchInterrupt() { std::signal(SIGINT, onInterrupt); }
 
 void Console::output(const std::string& line)
 {
@@ -83,8 +76,8 @@ void Console::showProgress(int percent, const std::string& note)
     std::lock_guard lock(mutex_);
     const int filled = percent * kBarWidth / 100;
     std::string bar = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
-                      std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
-                      std::to_string(percent) + "% " + note;
+                      std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + std::to_string(percent) +
+                      "% " + note;
     if (bar.size() < bar_.size())
         bar += std::string(bar_.size() - bar.size(), ' ');
     bar_ = bar;

@@ -49,10 +49,8 @@ private:
 // every message when set.
 class ConsolePrompt final : public recorder::Prompt {
 public:
-    explicit ConsolePrompt(Console& console, std::string subject = {})
-        : console_(console), subject_(std::move(subject))
-    {
-    }
+    explicit ConsolePrompt(Console& console, std::string subject = {}) : console_(console), subject_(std::move(subject))
+    {}
     recorder::Answer ask(int stringId, const std::string& text, recorder::Buttons buttons) override;
     void tell(int stringId, const std::string& text, recorder::Icon icon) override;
 

@@ -41,7 +41,7 @@ std::string hexByte(unsigned value)
 
 // The first bytes of a file, zero past its end; nothing when it cannot be read.
 std::optional<std::array<std::uint8_t, qwfc::kLongHeaderBytes>> headBytes(platform::FileSystem& files,
-                                                                         const std::string& path)
+                                                                          const std::string& path)
 {
     auto opened = files.openRead(path);
     if (!opened)
@@ -85,11 +85,12 @@ std::optional<std::string> waveInfo(platform::FileSystem& files, const std::stri
     if (!reader.WaveOpen(path))
         return std::nullopt;
     const convert::WaveFormat& format = reader.format();
-    const std::uint64_t bytesPerSecond = std::uint64_t{format.nSamplesPerSec} * std::max<std::uint16_t>(format.nBlockAlign, 1);
-    std::string line = "WAVE, format " + std::to_string(format.wFormatTag) + ", " +
-                       std::to_string(format.nChannels) + " channel(s), " + std::to_string(format.wBitsPerSample) +
-                       " bits, " + std::to_string(format.nSamplesPerSec) + " Hz, " +
-                       std::to_string(reader.dataAvailable()) + " data bytes";
+    const std::uint64_t bytesPerSecond =
+        std::uint64_t{format.nSamplesPerSec} * std::max<std::uint16_t>(format.nBlockAlign, 1);
+    std::string line = "WAVE, format " + std::to_string(format.wFormatTag) + ", " + std::to_string(format.nChannels) +
+                       " channel(s), " + std::to_string(format.wBitsPerSample) + " bits, " +
+                       std::to_string(format.nSamplesPerSec) + " Hz, " + std::to_string(reader.dataAvailable()) +
+                       " data bytes";
     if (bytesPerSecond != 0)
         line += ", " + seconds(static_cast<double>(reader.dataAvailable()) / static_cast<double>(bytesPerSecond));
     if (!convert::isConvertibleWave(format))

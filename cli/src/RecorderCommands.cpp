@@ -157,8 +157,8 @@ int runPush(const Invocation& invocation, Console& console)
     recorder::UploadPlan plan;
     const auto& operands = invocation.operands();
     for (std::size_t first = 0; first < operands.size();) {
-        recorder::UploadRequest request{target->layout, target->folder, target->model, platform::splitPath(operands[first]).folder,
-                                        {}, 0, 0};
+        recorder::UploadRequest request{
+            target->layout, target->folder, target->model, platform::splitPath(operands[first]).folder, {}, 0, 0};
         std::size_t end = first;
         for (; end < operands.size() && platform::splitPath(operands[end]).folder == request.pcFolder; ++end)
             request.names.push_back(platform::splitPath(operands[end]).name);

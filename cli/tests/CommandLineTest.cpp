@@ -44,7 +44,8 @@ TEST(CommandLine, ParsesOptionsAndOperandsByTheCommandsTable)
 
 TEST(CommandLine, HelpWinsOverEverythingElse)
 {
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"--mode", "9", "-h"}, {"--bogus", "--help"}})
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"--mode", "9", "-h"}, {"--bogus", "--help"}})
         EXPECT_TRUE(parseArguments(kCommand, arguments).helpRequested) << arguments.back();
     const std::string usage = usageOf(kCommand);
     EXPECT_NE(usage.find("usage: qwf encode [options] IN..."), std::string::npos) << usage;

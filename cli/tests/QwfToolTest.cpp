@@ -29,10 +29,7 @@ struct ToolRun {
     std::string err;
 };
 
-std::string quoted(const std::string& argument)
-{
-    return "\"" + argument + "\"";
-}
+std::string quoted(const std::string& argument) { return "\"" + argument + "\""; }
 
 std::string slurp(const std::string& path)
 {
@@ -47,7 +44,8 @@ std::vector<std::int16_t> toPcm(const Bytes& bytes)
 {
     std::vector<std::int16_t> pcm(bytes.size() / 2);
     for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::to_integer<int>(bytes[2 * i]) | std::to_integer<int>(bytes[2 * i + 1]) << 8);
+        pcm[i] =
+            static_cast<std::int16_t>(std::to_integer<int>(bytes[2 * i]) | std::to_integer<int>(bytes[2 * i + 1]) << 8);
     return pcm;
 }
 
@@ -110,7 +108,8 @@ class QwfToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* folder : {"rec", "rec/Voice", "rec/Voice/A", "rec/Voice/B", "rec/Voice/C", "rec/Voice/D", "rec/MUSIC", "pc", "back"})
+        for (const char* folder : {"rec", "rec/Voice", "rec/Voice/A", "rec/Voice/B", "rec/Voice/C", "rec/Voice/D",
+                                   "rec/MUSIC", "pc", "back"})
             ASSERT_FALSE(files_->makeFolder(path(folder)));
     }
 
@@ -169,7 +168,8 @@ TEST_F(QwfToolTest, RecorderRoundTripAndConversions)
     write("pc/IC_C0009.QWF", second);
     const std::string recorder = path("rec");
 
-    ToolRun run = qwf({"push", "--recorder", recorder, "--folder", "B", path("pc/IC_A0001.QWF"), path("pc/IC_C0009.QWF")});
+    ToolRun run =
+        qwf({"push", "--recorder", recorder, "--folder", "B", path("pc/IC_A0001.QWF"), path("pc/IC_C0009.QWF")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read("rec/Voice/B/IC_B0006.QWF"), first);
     EXPECT_EQ(read("rec/Voice/B/IC_B0007.QWF"), second);
@@ -232,8 +232,8 @@ TEST_F(QwfToolTest, PushCountsTheLimitOverAllFolders)
     }
     write("pc/IC_A0001.QWF", recording(5, 3, 2));
     write("back/IC_B0001.QWF", recording(5, 3, 3));
-    const ToolRun run = qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_A0001.QWF"),
-                             path("back/IC_B0001.QWF")});
+    const ToolRun run =
+        qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_A0001.QWF"), path("back/IC_B0001.QWF")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(std::string(recorder::textOf(text::kTooManyFiles))), std::string::npos) << run.err;
     EXPECT_FALSE(present("rec/Voice/A/IC_A0099.QWF"));
@@ -317,8 +317,10 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
         std::string told; // what the program shows for it
     };
     for (const Case& c : {
-             Case{{"push", "--recorder", recorder, "--folder", "A", path("pc/notes.txt")}, std::string(text::kCanNotDownload)},
-             Case{{"push", "--recorder", recorder, "--folder", "MUSIC", path("pc/memo.QWF")}, textOf(text::kMusicFileOnly)},
+             Case{{"push", "--recorder", recorder, "--folder", "A", path("pc/notes.txt")},
+                  std::string(text::kCanNotDownload)},
+             Case{{"push", "--recorder", recorder, "--folder", "MUSIC", path("pc/memo.QWF")},
+                  textOf(text::kMusicFileOnly)},
              Case{{"decode", path("pc/notes.txt")}, textOf(text::kCannotConvert)},
              Case{{"decode", path("pc/stereo.wav"), path("pc/out.wav")}, textOf(text::kCannotConvert)},
              Case{{"encode", "--mode", "5", path("pc/stereo.wav")}, textOf(text::kWaveFormatUnsupported)},
@@ -357,7 +359,8 @@ TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
     for (int n = 0; n < 6; ++n) {
         const Bytes samples = decoded(sources[static_cast<std::size_t>(n)]);
         EXPECT_EQ(read("pc/memo" + std::to_string(n) + ".WAV"),
-                  waveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples) << n;
+                  waveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples)
+            << n;
     }
 }
 
@@ -367,7 +370,8 @@ TEST_F(QwfToolTest, InfoTellsModeRateAndLength)
     write("pc/tone.wav", monoWave(16000, testSamples(32000)));
     const ToolRun run = qwf({"info", path("pc/memo.qwf"), path("pc/tone.wav")});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* part : {"mode 5 (SHQ)", "8000 Hz", "100 frames", "3.00 s", "16000 Hz", "64000 data bytes", "2.00 s"})
+    for (const char* part :
+         {"mode 5 (SHQ)", "8000 Hz", "100 frames", "3.00 s", "16000 Hz", "64000 data bytes", "2.00 s"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
 }
 

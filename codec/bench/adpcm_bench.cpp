@@ -8,11 +8,10 @@ namespace {
 
 using namespace qwfc::bench;
 
-void encode(benchmark::State& state) {
-    encodeSpeech(state);
-}
+void encode(benchmark::State& state) { encodeSpeech(state); }
 
-void decode(benchmark::State& state) {
+void decode(benchmark::State& state)
+{
     const unsigned mode = static_cast<unsigned>(state.range(0));
     const auto info = *qwfc::findMode(mode);
     const std::vector<int16_t> input = speech();
@@ -24,7 +23,8 @@ void decode(benchmark::State& state) {
     std::vector<int16_t> pcm(info.pcmFrame);
     for (auto _ : state) {
         auto decoder = qwfc::makeDecoder(mode);
-        for (size_t f = 0; f < frames; ++f) decoder->decode(stream.data() + f * info.frameBytes, pcm.data());
+        for (size_t f = 0; f < frames; ++f)
+            decoder->decode(stream.data() + f * info.frameBytes, pcm.data());
         benchmark::DoNotOptimize(pcm.data());
     }
     reportRealTime(state, frames * info.pcmFrame);

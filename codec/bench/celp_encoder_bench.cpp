@@ -4,9 +4,7 @@
 
 namespace {
 
-void encodeCelp(benchmark::State& state) {
-    qwfc::bench::encodeSpeech(state);
-}
+void encodeCelp(benchmark::State& state) { qwfc::bench::encodeSpeech(state); }
 
 } // namespace
 

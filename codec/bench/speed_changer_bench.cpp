@@ -12,7 +12,8 @@ using namespace qwfc::bench;
 
 constexpr int kFrame = 240;
 
-void process(benchmark::State& state) {
+void process(benchmark::State& state)
+{
     const int flags = static_cast<int>(state.range(0));
     const std::vector<int16_t> input = speech();
     const size_t frames = input.size() / kFrame;
@@ -20,7 +21,8 @@ void process(benchmark::State& state) {
     qwfc::SpeedChanger changer;
     for (auto _ : state) {
         changer.reset(flags);
-        for (size_t f = 0; f < frames; ++f) changer.process(flags, input.data() + f * kFrame, kFrame, out.data());
+        for (size_t f = 0; f < frames; ++f)
+            changer.process(flags, input.data() + f * kFrame, kFrame, out.data());
         benchmark::DoNotOptimize(out.data());
     }
     reportRealTime(state, frames * kFrame);
@@ -30,11 +32,11 @@ void process(benchmark::State& state) {
 
 BENCHMARK(process)
     ->ArgName("flags")
-    ->Arg(0x00)  // 2x
-    ->Arg(0x02)  // 1.33x
-    ->Arg(0x04)  // normal
-    ->Arg(0x08)  // 0.67x
-    ->Arg(0x0C)  // 0.5x
-    ->Arg(0x85)  // pitch step 1 and vibrato
-    ->Arg(0x9E)  // pitch step 7 and short echo
+    ->Arg(0x00) // 2x
+    ->Arg(0x02) // 1.33x
+    ->Arg(0x04) // normal
+    ->Arg(0x08) // 0.67x
+    ->Arg(0x0C) // 0.5x
+    ->Arg(0x85) // pitch step 1 and vibrato
+    ->Arg(0x9E) // pitch step 7 and short echo
     ->Unit(benchmark::kMillisecond);

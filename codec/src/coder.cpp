@@ -14,7 +14,8 @@ namespace {
 class DownConvertingEncoder final : public FrameEncoder {
 public:
     explicit DownConvertingEncoder(std::unique_ptr<FrameEncoder> inner) : inner_(std::move(inner)) {}
-    void encode(const int16_t* pcm, uint8_t* frame) override {
+    void encode(const int16_t* pcm, uint8_t* frame) override
+    {
         converter_.downConvert(pcm, converted_.data(), kOuterFrame);
         inner_->encode(converted_.data(), frame);
     }
@@ -30,7 +31,8 @@ private:
 class UpConvertingDecoder final : public FrameDecoder {
 public:
     explicit UpConvertingDecoder(std::unique_ptr<FrameDecoder> inner) : inner_(std::move(inner)) {}
-    void decode(const uint8_t* frame, int16_t* pcm) override {
+    void decode(const uint8_t* frame, int16_t* pcm) override
+    {
         inner_->decode(frame, decoded_.data());
         converter_.upConvert(decoded_.data(), pcm, kInnerFrame);
     }
@@ -44,7 +46,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode) {
+std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode)
+{
     if (const AdpcmCodebook* codebook = adpcmCodebook(adpcmBitsOfMode(mode)))
         return std::make_unique<AdpcmEncoder>(*codebook);
     switch (mode) {
@@ -59,7 +62,8 @@ std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode) {
     }
 }
 
-std::unique_ptr<FrameDecoder> makeDecoder(unsigned mode) {
+std::unique_ptr<FrameDecoder> makeDecoder(unsigned mode)
+{
     if (const AdpcmCodebook* codebook = adpcmCodebook(adpcmBitsOfMode(mode)))
         return std::make_unique<AdpcmDecoder>(*codebook);
     switch (mode) {

@@ -20,19 +20,22 @@ struct StreamContext {
     qwfc::SpeedChanger speedChanger; // works on the frames of the open stream
 };
 
-StreamContext& context() {
+StreamContext& context()
+{
     static StreamContext instance;
     return instance;
 }
 
-int openEncode(StreamContext& ctx, uint16_t sampleRate, uint16_t mode, QwfHeader* info, uint8_t* header) {
+int openEncode(StreamContext& ctx, uint16_t sampleRate, uint16_t mode, QwfHeader* info, uint8_t* header)
+{
     ctx.direction = QWFC_ENCODE;
     const qwfc::NewHeader made = qwfc::makeHeader(sampleRate, mode, ctx.version);
     std::memcpy(ctx.header.magic, made.header.magic, 3);
     ctx.header.version = made.header.version;
     ctx.header.sample_rate = made.header.sample_rate;
     ctx.header.mode = made.header.mode;
-    if (made.result < 0) return made.result;
+    if (made.result < 0)
+        return made.result;
 
     ctx.header = made.header;
     int length = static_cast<int>(qwfc::kLongHeaderBytes);
@@ -49,11 +52,13 @@ int openEncode(StreamContext& ctx, uint16_t sampleRate, uint16_t mode, QwfHeader
     return length;
 }
 
-int openDecode(StreamContext& ctx, QwfHeader* info, const uint8_t* header) {
+int openDecode(StreamContext& ctx, QwfHeader* info, const uint8_t* header)
+{
     ctx.direction = QWFC_DECODE;
     QwfHeader parsed{};
     const int length = qwfc::parseHeader(header, parsed);
-    if (length < 0) return length;
+    if (length < 0)
+        return length;
 
     ctx.header = parsed;
     ctx.decoder = qwfc::makeDecoder(parsed.mode);
@@ -68,20 +73,25 @@ extern "C" {
 
 QWFC_API void Qwfc_version(int v) { context().version = qwfc::versionByteFor(v); }
 
-QWFC_API int Qwfc_initial(int direction, uint16_t sample_rate, uint16_t mode, QwfHeader* info, uint8_t* header) {
+QWFC_API int Qwfc_initial(int direction, uint16_t sample_rate, uint16_t mode, QwfHeader* info, uint8_t* header)
+{
     StreamContext& ctx = context();
     try {
         switch (direction) {
-        case QWFC_ENCODE: return openEncode(ctx, sample_rate, mode, info, header);
-        case QWFC_DECODE: return openDecode(ctx, info, header);
-        default: return QWFC_ERR_ARGUMENT;
+        case QWFC_ENCODE:
+            return openEncode(ctx, sample_rate, mode, info, header);
+        case QWFC_DECODE:
+            return openDecode(ctx, info, header);
+        default:
+            return QWFC_ERR_ARGUMENT;
         }
     } catch (const std::bad_alloc&) {
         return QWFC_ERR_ARGUMENT;
     }
 }
 
-QWFC_API int Qwfc_frame(int16_t* pcm, uint8_t* data) {
+QWFC_API int Qwfc_frame(int16_t* pcm, uint8_t* data)
+{
     StreamContext& ctx = context();
     if (ctx.direction == QWFC_ENCODE && ctx.encoder)
         ctx.encoder->encode(pcm, data);
@@ -90,11 +100,10 @@ QWFC_API int Qwfc_frame(int16_t* pcm, uint8_t* data) {
     return 0;
 }
 
-QWFC_API int Qwmd_initial(int flags) {
-    return context().speedChanger.reset(flags) < 0 ? -1 : 0;
-}
+QWFC_API int Qwmd_initial(int flags) { return context().speedChanger.reset(flags) < 0 ? -1 : 0; }
 
-QWFC_API int Qwmd_frame(int flags, const int16_t* src, int16_t* dst) {
+QWFC_API int Qwmd_frame(int flags, const int16_t* src, int16_t* dst)
+{
     StreamContext& ctx = context();
     // The caller learns the output count from the step; only a refusal is reported.
     return ctx.speedChanger.process(flags, src, ctx.header.pcm_frame, dst) < 0 ? -1 : 0;

@@ -15,14 +15,14 @@ constexpr std::array<ModeInfo, 6> kModes{{
 }};
 } // namespace
 
-std::optional<ModeInfo> findMode(unsigned mode) {
+std::optional<ModeInfo> findMode(unsigned mode)
+{
     for (const ModeInfo& m : kModes)
-        if (m.mode == mode) return m;
+        if (m.mode == mode)
+            return m;
     return std::nullopt;
 }
 
-bool isSupportedRate(unsigned sampleRate) {
-    return sampleRate == 8000 || sampleRate == 12000 || sampleRate == 16000;
-}
+bool isSupportedRate(unsigned sampleRate) { return sampleRate == 8000 || sampleRate == 12000 || sampleRate == 16000; }
 
 } // namespace qwfc

@@ -7,7 +7,8 @@ namespace qwfc {
 namespace {
 
 template <typename Difference>
-int findPeriod(const int16_t* x, int minLag, int maxLag, int window, Difference difference) {
+int findPeriod(const int16_t* x, int minLag, int maxLag, int window, Difference difference)
+{
     int bestLag = minLag;
     int32_t bestSum = INT32_MAX;
     for (int lag = minLag; lag <= maxLag; ++lag) {
@@ -24,13 +25,14 @@ int findPeriod(const int16_t* x, int minLag, int maxLag, int window, Difference 
 
 } // namespace
 
-int findSpeechPeriod(const int16_t* x) {
+int findSpeechPeriod(const int16_t* x)
+{
     return findPeriod(x, 16, 120, 120, [](int a, int b) { return a - b; });
 }
 
-int findShiftPeriod(const int16_t* x) {
-    return findPeriod(x, 16, 64, 64,
-                      [](int a, int b) { return int{static_cast<int16_t>(a - b)}; });
+int findShiftPeriod(const int16_t* x)
+{
+    return findPeriod(x, 16, 64, 64, [](int a, int b) { return int{static_cast<int16_t>(a - b)}; });
 }
 
 } // namespace qwfc

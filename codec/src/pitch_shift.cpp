@@ -18,22 +18,20 @@ constexpr bool lowersPitch(int step) { return step <= 3; }
 int fadeIncrement(int period) { return kUnity / (period - 1); }
 
 // Position step when `count` samples are read evenly from `stretchedLength`.
-int resampleStep(int stretchedLength, int count) {
-    return std::min(32767, stretchedLength * kUnity / count);
-}
+int resampleStep(int stretchedLength, int count) { return std::min(32767, stretchedLength * kUnity / count); }
 
 } // namespace
 
-void PitchShifter::reset() {
-    work_.fill(0);
-}
+void PitchShifter::reset() { work_.fill(0); }
 
-void PitchShifter::apply(int step, int16_t* samples, int count) {
+void PitchShifter::apply(int step, int16_t* samples, int count)
+{
     std::copy_n(samples, count, work_.begin());
     resample(stretch(step, count), samples, count);
 }
 
-int PitchShifter::stretch(int step, int count) {
+int PitchShifter::stretch(int step, int count)
+{
     int stretchedLength = 0;
     int consumed = 0;
     while (count - consumed >= kMinCycleInput) {
@@ -44,8 +42,7 @@ int PitchShifter::stretch(int step, int count) {
             // Fade the second period in from the first, then drop the first.
             for (int i = 0; i < period; ++i) {
                 const int a = i * increment;
-                work_[period + i] =
-                    static_cast<int16_t>((work_[i] * (kUnity - a) + work_[period + i] * a) >> 14);
+                work_[period + i] = static_cast<int16_t>((work_[i] * (kUnity - a) + work_[period + i] * a) >> 14);
             }
             start = period;
         } else {
@@ -67,12 +64,14 @@ int PitchShifter::stretch(int step, int count) {
     return stretchedLength;
 }
 
-void PitchShifter::append(const int16_t* from, int length, int& stretchedLength) {
+void PitchShifter::append(const int16_t* from, int length, int& stretchedLength)
+{
     std::copy_n(from, length, stretched_.begin() + stretchedLength);
     stretchedLength += length;
 }
 
-void PitchShifter::resample(int stretchedLength, int16_t* samples, int count) const {
+void PitchShifter::resample(int stretchedLength, int16_t* samples, int count) const
+{
     const int step = resampleStep(stretchedLength, count);
     for (int j = 0; j < count; ++j) {
         const int position = j * step;

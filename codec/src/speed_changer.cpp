@@ -13,7 +13,8 @@ bool isSupportedFrame(int frameLength) { return frameLength == 240 || frameLengt
 
 } // namespace
 
-SpeedFlags decodeSpeedFlags(int flags) {
+SpeedFlags decodeSpeedFlags(int flags)
+{
     const int byte = flags & 0xFF;
     SpeedFlags decoded;
     if ((byte & kRejectedBits) == kRejectedBits) {
@@ -30,7 +31,8 @@ SpeedFlags decodeSpeedFlags(int flags) {
     return decoded;
 }
 
-int SpeedChanger::reset(int flags) {
+int SpeedChanger::reset(int flags)
+{
     const SpeedFlags decoded = decodeSpeedFlags(flags);
     if (decoded.rejected)
         return kRejected;
@@ -42,7 +44,8 @@ int SpeedChanger::reset(int flags) {
     return 0;
 }
 
-int SpeedChanger::process(int flags, const int16_t* in, int frameLength, int16_t* out) {
+int SpeedChanger::process(int flags, const int16_t* in, int frameLength, int16_t* out)
+{
     const SpeedFlags decoded = decodeSpeedFlags(flags);
     if (decoded.rejected || !isSupportedFrame(frameLength))
         return kRejected;
@@ -52,7 +55,8 @@ int SpeedChanger::process(int flags, const int16_t* in, int frameLength, int16_t
     return written;
 }
 
-void SpeedChanger::applyEffects(const SpeedFlags& flags, int16_t* samples, int count) {
+void SpeedChanger::applyEffects(const SpeedFlags& flags, int16_t* samples, int count)
+{
     if (flags.pitchStep != 0)
         pitchShifter_.apply(flags.pitchStep, samples, count);
     switch (flags.effect) {

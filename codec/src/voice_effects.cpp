@@ -15,7 +15,8 @@ constexpr int kVibratoDepth = 8 * 2; // the delay swings up to 16 samples either
 
 constexpr int kEchoGain = 10000; // over 16384
 
-std::array<int16_t, kSineLength> makeSineTable() {
+std::array<int16_t, kSineLength> makeSineTable()
+{
     std::array<int16_t, kSineLength> table{};
     for (int i = 0; i < kSineLength; ++i) {
         const double value = kSineScale * std::sin(2 * std::numbers::pi * i / kSineLength);
@@ -29,19 +30,22 @@ std::array<int16_t, kSineLength> makeSineTable() {
 
 } // namespace
 
-int vibratoSine(int index) {
+int vibratoSine(int index)
+{
     static const std::array<int16_t, kSineLength> table = makeSineTable();
     return table[index];
 }
 
 void Vibrato::reset() { *this = Vibrato{}; }
 
-void Vibrato::apply(int16_t* samples, int count) {
+void Vibrato::apply(int16_t* samples, int count)
+{
     for (int i = 0; i < count; ++i)
         samples[i] = next(samples[i]);
 }
 
-int16_t Vibrato::next(int16_t x) {
+int16_t Vibrato::next(int16_t x)
+{
     int phase = kVibratoRate * sampleCount_ + phaseBase_;
     if (phase >= kSineLength) {
         phase -= kSineLength;
@@ -58,8 +62,8 @@ int16_t Vibrato::next(int16_t x) {
     line_[0] = x;
 
     const int weight = 256 - fraction;
-    const auto y = static_cast<int16_t>(line_[whole + 1] + ((line_[whole] * weight) >> 8) -
-                                        ((previousOutput_ * weight) >> 8));
+    const auto y =
+        static_cast<int16_t>(line_[whole + 1] + ((line_[whole] * weight) >> 8) - ((previousOutput_ * weight) >> 8));
     previousOutput_ = y;
     ++sampleCount_;
     return y;
@@ -67,7 +71,8 @@ int16_t Vibrato::next(int16_t x) {
 
 void Echo::reset() { *this = Echo{}; }
 
-void Echo::apply(int16_t* samples, int count, EchoLength length) {
+void Echo::apply(int16_t* samples, int count, EchoLength length)
+{
     const int delay = length == EchoLength::Short ? kShortDelay : kLongDelay;
     int readIndex = (writeIndex_ + kLongDelay - delay) % kLongDelay;
     for (int i = 0; i < count; ++i) {

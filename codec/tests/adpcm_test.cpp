@@ -25,24 +25,29 @@ struct Width {
 
 class AdpcmWidth : public ::testing::TestWithParam<Width> {};
 
-TEST_P(AdpcmWidth, SilenceFromTheStartCodesAsTheTopCode) {
+TEST_P(AdpcmWidth, SilenceFromTheStartCodesAsTheTopCode)
+{
     // A non-negative zero difference quantizes to the top code of the width.
     const auto [mode, bits] = GetParam();
     AdpcmEncoder encoder(*adpcmCodebook(bits));
-    for (int n = 0; n < 240; ++n) ASSERT_EQ(encoder.encodeSample(0), (1 << bits) - 1) << "sample " << n;
+    for (int n = 0; n < 240; ++n)
+        ASSERT_EQ(encoder.encodeSample(0), (1 << bits) - 1) << "sample " << n;
 }
 
-TEST_P(AdpcmWidth, CodesArePackedLeastSignificantBitFirst) {
+TEST_P(AdpcmWidth, CodesArePackedLeastSignificantBitFirst)
+{
     const auto [mode, bits] = GetParam();
     const auto info = qwfc::findMode(mode);
     ASSERT_TRUE(info);
     std::vector<int16_t> pcm(240);
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>((i * 7919 % 4001) * 8 - 16000);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<int16_t>((i * 7919 % 4001) * 8 - 16000);
 
     // The codes one by one, from a coder in the same state as the frame coder.
     AdpcmEncoder sampleCoder(*adpcmCodebook(bits));
     std::vector<int> codes;
-    for (int16_t x : pcm) codes.push_back(sampleCoder.encodeSample(x));
+    for (int16_t x : pcm)
+        codes.push_back(sampleCoder.encodeSample(x));
 
     std::vector<uint8_t> frame(info->frameBytes);
     qwfc::makeEncoder(mode)->encode(pcm.data(), frame.data());
@@ -55,13 +60,15 @@ TEST_P(AdpcmWidth, CodesArePackedLeastSignificantBitFirst) {
     // The decoder unpacks the same codes in the same order.
     AdpcmDecoder sampleDecoder(*adpcmCodebook(bits));
     std::vector<int16_t> expected;
-    for (int code : codes) expected.push_back(sampleDecoder.decodeSample(code));
+    for (int code : codes)
+        expected.push_back(sampleDecoder.decodeSample(code));
     std::vector<int16_t> decoded(240);
     qwfc::makeDecoder(mode)->decode(frame.data(), decoded.data());
     EXPECT_EQ(decoded, expected);
 }
 
-TEST_P(AdpcmWidth, DecoderFollowsTheSignal) {
+TEST_P(AdpcmWidth, DecoderFollowsTheSignal)
+{
     // A coarse check that the predictor and the step adaptation track a tone.
     const auto [mode, bits] = GetParam();
     AdpcmEncoder encoder(*adpcmCodebook(bits));
@@ -81,16 +88,19 @@ TEST_P(AdpcmWidth, DecoderFollowsTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Modes, AdpcmWidth, ::testing::Values(Width{4, 3}, Width{5, 4}, Width{6, 5}),
                          [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
-TEST(AdpcmDecoder, ZeroFrameFromTheStartIsSilent) {
+TEST(AdpcmDecoder, ZeroFrameFromTheStartIsSilent)
+{
     // Code 0 has the log magnitude -2048: no difference, and the step stays at its floor.
     std::array<uint8_t, 120> frame{};
     std::array<int16_t, 240> pcm;
     pcm.fill(1);
     qwfc::makeDecoder(5)->decode(frame.data(), pcm.data());
-    for (int16_t s : pcm) ASSERT_EQ(s, 0);
+    for (int16_t s : pcm)
+        ASSERT_EQ(s, 0);
 }
 
-TEST(AdpcmDecoder, OutputSaturatesAtSixteenBits) {
+TEST(AdpcmDecoder, OutputSaturatesAtSixteenBits)
+{
     // The largest 5-bit codes, repeated, drive the reconstruction past +-8192. Four times
     // the reconstruction is a multiple of four, so only the limit can give 32767.
     AdpcmDecoder up(*adpcmCodebook(5));
@@ -104,7 +114,8 @@ TEST(AdpcmDecoder, OutputSaturatesAtSixteenBits) {
     EXPECT_GE(std::count(low.begin(), low.end(), -32768), 2);
 }
 
-TEST(AdpcmEncoder, StepSizeStaysWithinItsLimits) {
+TEST(AdpcmEncoder, StepSizeStaysWithinItsLimits)
+{
     // Full-scale square waves push the step size to its ceiling; after them, silence
     // must be tracked again, which it is only if the step came back down to its floor.
     AdpcmEncoder encoder(*adpcmCodebook(4));
@@ -114,13 +125,16 @@ TEST(AdpcmEncoder, StepSizeStaysWithinItsLimits) {
         decoder.decodeSample(encoder.encodeSample(x));
     }
     int16_t y = 0;
-    for (int n = 0; n < 6000; ++n) y = decoder.decodeSample(encoder.encodeSample(0));
+    for (int n = 0; n < 6000; ++n)
+        y = decoder.decodeSample(encoder.encodeSample(0));
     EXPECT_LE(std::abs(y), 64);
 }
 
-TEST(AdpcmCoder, FreshCodersCodeTheSameInputAlike) {
+TEST(AdpcmCoder, FreshCodersCodeTheSameInputAlike)
+{
     std::vector<int16_t> pcm(240);
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(i * 97 % 2000 - 1000);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<int16_t>(i * 97 % 2000 - 1000);
     std::vector<uint8_t> first(120), second(120);
     auto encoder = qwfc::makeEncoder(5);
     encoder->encode(pcm.data(), first.data());

@@ -84,21 +84,19 @@ TEST_P(CelpDecoderFiles, DecodesLikeTheReference)
                                          << ": got " << *diff.first << ", expected " << *diff.second;
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, CelpDecoderFiles,
-                         ::testing::Values(StreamCase{"speech-a", 1, ""}, StreamCase{"noise", 1, ""},
-                                           StreamCase{"sweep", 1, ""}, StreamCase{"random", 1, ""},
-                                           StreamCase{"speech-a", 1, ".erased"}, StreamCase{"speech-a", 2, ""},
-                                           StreamCase{"noise", 2, ""}, StreamCase{"sweep", 2, ""},
-                                           StreamCase{"random", 2, ""}, StreamCase{"speech-a", 2, ".erased"},
-                                           StreamCase{"speech-a", 0, ""}, StreamCase{"noise", 0, ""},
-                                           StreamCase{"sweep", 0, ""}, StreamCase{"random", 0, ""},
-                                           StreamCase{"speech-a", 0, ".erased"}),
-                         [](const auto& info) {
-                             std::string name = std::string(info.param.signal) + "_m" +
-                                                std::to_string(info.param.mode) + info.param.variant;
-                             std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Vectors, CelpDecoderFiles,
+    ::testing::Values(StreamCase{"speech-a", 1, ""}, StreamCase{"noise", 1, ""}, StreamCase{"sweep", 1, ""},
+                      StreamCase{"random", 1, ""}, StreamCase{"speech-a", 1, ".erased"}, StreamCase{"speech-a", 2, ""},
+                      StreamCase{"noise", 2, ""}, StreamCase{"sweep", 2, ""}, StreamCase{"random", 2, ""},
+                      StreamCase{"speech-a", 2, ".erased"}, StreamCase{"speech-a", 0, ""}, StreamCase{"noise", 0, ""},
+                      StreamCase{"sweep", 0, ""}, StreamCase{"random", 0, ""}, StreamCase{"speech-a", 0, ".erased"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.signal) + "_m" + std::to_string(info.param.mode) + info.param.variant;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        return name;
+    });
 
 TEST(CelpDecoder, FreshDecodersRepeatTheirOutput)
 {
@@ -140,10 +138,15 @@ TEST(CelpDecoder, EveryKindOfDamageConcealsAlike)
     constexpr size_t Damaged = 12;
     const size_t at = HeaderBytes + Damaged * 20;
     const std::vector<std::function<void(uint8_t*)>> damages = {
-        [](uint8_t* f) { f[3] = 124; },
-        [](uint8_t* f) { f[4] = 200; },
-        [](uint8_t* f) { f[5] = static_cast<uint8_t>(f[5] | 0xf0); f[6] = 0xff; }, // GAIN0 = 0xfff
-        [](uint8_t* f) { f[10] = 0xff; f[11] = static_cast<uint8_t>(f[11] | 0x0f); }, // GAIN3 = 0xfff
+        [](uint8_t* f) { f[3] = 124; }, [](uint8_t* f) { f[4] = 200; },
+        [](uint8_t* f) {
+            f[5] = static_cast<uint8_t>(f[5] | 0xf0);
+            f[6] = 0xff;
+        }, // GAIN0 = 0xfff
+        [](uint8_t* f) {
+            f[10] = 0xff;
+            f[11] = static_cast<uint8_t>(f[11] | 0x0f);
+        }, // GAIN3 = 0xfff
     };
     std::vector<std::vector<int16_t>> outputs;
     for (const auto& damage : damages) {
@@ -263,52 +266,97 @@ TEST_P(CelpFrameFields, LandOnTheirBits)
 INSTANTIATE_TEST_SUITE_P(
     Layout, CelpFrameFields,
     ::testing::Values(
-        FieldCase{"LPC", Rate::Rate53, [](FrameParams& p) { p.lspIndex = 0xffffff; }, {{0, 0xff}, {1, 0xff}, {2, 0xff}}},
+        FieldCase{
+            "LPC", Rate::Rate53, [](FrameParams& p) { p.lspIndex = 0xffffff; }, {{0, 0xff}, {1, 0xff}, {2, 0xff}}},
         FieldCase{"ACL0", Rate::Rate53, [](FrameParams& p) { p.openLoopLag[0] = 18 + 123; }, {{3, 123}}},
         FieldCase{"ACL2", Rate::Rate63, [](FrameParams& p) { p.openLoopLag[1] = 18 + 77; }, {{4, 77}}},
         FieldCase{"ACL1", Rate::Rate53, [](FrameParams& p) { p.sub[1].lagOffset = 3; }, {{5, 0x03}}},
         FieldCase{"ACL3", Rate::Rate53, [](FrameParams& p) { p.sub[3].lagOffset = 3; }, {{5, 0x0c}}},
-        FieldCase{"GAIN0", Rate::Rate53,
-                  [](FrameParams& p) { p.sub[0].gainIndex = 170; p.sub[0].gainLevel = 15; }, // 0xfff
+        FieldCase{"GAIN0",
+                  Rate::Rate53,
+                  [](FrameParams& p) {
+                      p.sub[0].gainIndex = 170;
+                      p.sub[0].gainLevel = 15;
+                  }, // 0xfff
                   {{5, 0xf0}, {6, 0xff}}},
-        FieldCase{"GAIN1", Rate::Rate53, [](FrameParams& p) { p.sub[1].gainIndex = 170; p.sub[1].gainLevel = 15; },
+        FieldCase{"GAIN1",
+                  Rate::Rate53,
+                  [](FrameParams& p) {
+                      p.sub[1].gainIndex = 170;
+                      p.sub[1].gainLevel = 15;
+                  },
                   {{7, 0xff}, {8, 0x0f}}},
-        FieldCase{"GAIN2", Rate::Rate53, [](FrameParams& p) { p.sub[2].gainIndex = 170; p.sub[2].gainLevel = 15; },
+        FieldCase{"GAIN2",
+                  Rate::Rate53,
+                  [](FrameParams& p) {
+                      p.sub[2].gainIndex = 170;
+                      p.sub[2].gainLevel = 15;
+                  },
                   {{8, 0xf0}, {9, 0xff}}},
-        FieldCase{"GAIN3", Rate::Rate53, [](FrameParams& p) { p.sub[3].gainIndex = 170; p.sub[3].gainLevel = 15; },
+        FieldCase{"GAIN3",
+                  Rate::Rate53,
+                  [](FrameParams& p) {
+                      p.sub[3].gainIndex = 170;
+                      p.sub[3].gainLevel = 15;
+                  },
                   {{10, 0xff}, {11, 0x0f}}},
         FieldCase{"train flag", Rate::Rate63, [](FrameParams& p) { p.sub[2].train = 1; }, {{9, 0x80}}},
-        FieldCase{"GRID0-3", Rate::Rate53, [](FrameParams& p) { for (auto& s : p.sub) s.grid = 1; }, {{11, 0xf0}}},
+        FieldCase{"GRID0-3",
+                  Rate::Rate53,
+                  [](FrameParams& p) {
+                      for (auto& s : p.sub)
+                          s.grid = 1;
+                  },
+                  {{11, 0xf0}}},
         FieldCase{"GRID2", Rate::Rate63, [](FrameParams& p) { p.sub[2].grid = 1; }, {{11, 0x40}}},
         FieldCase{"PSIG0 5.3", Rate::Rate53, [](FrameParams& p) { p.sub[0].pulseSigns = 0xf; }, {{12, 0x0f}}},
         FieldCase{"PSIG3 5.3", Rate::Rate53, [](FrameParams& p) { p.sub[3].pulseSigns = 0xf; }, {{13, 0xf0}}},
-        FieldCase{"POS0 5.3", Rate::Rate53, [](FrameParams& p) { p.sub[0].pulsePositions = 0xfff; },
+        FieldCase{"POS0 5.3",
+                  Rate::Rate53,
+                  [](FrameParams& p) { p.sub[0].pulsePositions = 0xfff; },
                   {{14, 0xff}, {15, 0x0f}}},
-        FieldCase{"POS1 5.3", Rate::Rate53, [](FrameParams& p) { p.sub[1].pulsePositions = 0xfff; },
+        FieldCase{"POS1 5.3",
+                  Rate::Rate53,
+                  [](FrameParams& p) { p.sub[1].pulsePositions = 0xfff; },
                   {{15, 0xf0}, {16, 0xff}}},
-        FieldCase{"POS3 5.3", Rate::Rate53, [](FrameParams& p) { p.sub[3].pulsePositions = 0xfff; },
+        FieldCase{"POS3 5.3",
+                  Rate::Rate53,
+                  [](FrameParams& p) { p.sub[3].pulsePositions = 0xfff; },
                   {{18, 0xf0}, {19, 0xff}}},
-        FieldCase{"MSBPOS from word 0", Rate::Rate63, [](FrameParams& p) { p.sub[0].pulsePositions = 10 << 16; },
+        FieldCase{"MSBPOS from word 0",
+                  Rate::Rate63,
+                  [](FrameParams& p) { p.sub[0].pulsePositions = 10 << 16; },
                   // 10 x 810 = 8100 = 0x1fa4 at bit 1 of byte 12
                   {{12, 0x48}, {13, 0x3f}}},
-        FieldCase{"MSBPOS from word 3", Rate::Rate63, [](FrameParams& p) { p.sub[3].pulsePositions = 8 << 14; },
+        FieldCase{"MSBPOS from word 3",
+                  Rate::Rate63,
+                  [](FrameParams& p) { p.sub[3].pulsePositions = 8 << 14; },
                   {{12, 0x10}}},
-        FieldCase{"POS0 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[0].pulsePositions = 0xffff; },
+        FieldCase{"POS0 6.3",
+                  Rate::Rate63,
+                  [](FrameParams& p) { p.sub[0].pulsePositions = 0xffff; },
                   {{13, 0xc0}, {14, 0xff}, {15, 0x3f}}},
-        FieldCase{"POS1 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[1].pulsePositions = 0x3fff; },
+        FieldCase{"POS1 6.3",
+                  Rate::Rate63,
+                  [](FrameParams& p) { p.sub[1].pulsePositions = 0x3fff; },
                   {{15, 0xc0}, {16, 0xff}, {17, 0x0f}}},
-        FieldCase{"POS2 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[2].pulsePositions = 0xffff; },
+        FieldCase{"POS2 6.3",
+                  Rate::Rate63,
+                  [](FrameParams& p) { p.sub[2].pulsePositions = 0xffff; },
                   {{17, 0xf0}, {18, 0xff}, {19, 0x0f}}},
-        FieldCase{"POS3 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[3].pulsePositions = 0x3fff; },
+        FieldCase{"POS3 6.3",
+                  Rate::Rate63,
+                  [](FrameParams& p) { p.sub[3].pulsePositions = 0x3fff; },
                   {{19, 0xf0}, {20, 0xff}, {21, 0x03}}},
         FieldCase{"PSIG0 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[0].pulseSigns = 0x3f; }, {{21, 0xfc}}},
         FieldCase{"PSIG1 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[1].pulseSigns = 0x1f; }, {{22, 0x1f}}},
-        FieldCase{"PSIG2 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[2].pulseSigns = 0x3f; },
-                  {{22, 0xe0}, {23, 0x07}}},
+        FieldCase{
+            "PSIG2 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[2].pulseSigns = 0x3f; }, {{22, 0xe0}, {23, 0x07}}},
         FieldCase{"PSIG3 6.3", Rate::Rate63, [](FrameParams& p) { p.sub[3].pulseSigns = 0x1f; }, {{23, 0xf8}}}),
     [](const auto& info) {
         std::string name = info.param.field;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name;
     });
 
@@ -348,7 +396,12 @@ TEST_P(CelpFrameValidity, ErasesExactlyTheDamagedFrames)
 INSTANTIATE_TEST_SUITE_P(
     Tests, CelpFrameValidity,
     ::testing::Values(
-        ErasureCase{"largest lag", Rate::Rate53, [](uint8_t* f) { f[3] = 123; f[4] = 123; }, false},
+        ErasureCase{"largest lag", Rate::Rate53,
+                    [](uint8_t* f) {
+                        f[3] = 123;
+                        f[4] = 123;
+                    },
+                    false},
         ErasureCase{"lag byte 3 of 124", Rate::Rate53, [](uint8_t* f) { f[3] = 124; }, true},
         ErasureCase{"lag byte 4 of 124", Rate::Rate63, [](uint8_t* f) { f[4] = 124; }, true},
         ErasureCase{"lag byte 3 of 255", Rate::Rate63, [](uint8_t* f) { f[3] = 255; }, true},

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Traces, CelpEncoderTrace,
                          [](const auto& info) {
                              std::string name = info.param.trace;
                              name = name.substr(0, name.find(".enc"));
-                             std::replace_if(name.begin(), name.end(), [](char ch) { return ch == '-' || ch == '.'; }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char ch) { return ch == '-' || ch == '.'; }, '_');
                              return name;
                          });
 
@@ -112,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Vectors, CelpEncoderFiles,
                                            FileCase{"noise", 0}, FileCase{"noise", 1}, FileCase{"noise", 2},
                                            FileCase{"sweep", 0}, FileCase{"sweep", 1}, FileCase{"sweep", 2}),
                          [](const auto& info) {
-                             std::string name = std::string(info.param.name) + "_mode" +
-                                                std::to_string(info.param.mode);
+                             std::string name =
+                                 std::string(info.param.name) + "_mode" + std::to_string(info.param.mode);
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

@@ -38,8 +38,7 @@ class TraceComparer final : public celp::EncoderTrace {
 public:
     explicit TraceComparer(const std::string& path)
         : expected_(readTrace(path)), frames_(expected_.empty() ? 0 : expected_.rbegin()->first.first + 1)
-    {
-    }
+    {}
 
     int frames() const { return frames_; }
     void startFrame(int frame) { frame_ = frame; }

@@ -8,7 +8,8 @@ namespace {
 
 using qwfc::RateConverter;
 
-TEST(RateConverter, ConstantInputSettlesToTheFilterGain) {
+TEST(RateConverter, ConstantInputSettlesToTheFilterGain)
+{
     RateConverter converter(3, 4);
     std::vector<int16_t> in(320, 1000), down(240);
     converter.downConvert(in.data(), down.data(), 320);
@@ -24,7 +25,8 @@ TEST(RateConverter, ConstantInputSettlesToTheFilterGain) {
     EXPECT_EQ(settledUp, (std::vector<int16_t>{999, 996, 996, 996, 999}));
 }
 
-TEST(RateConverter, StartsFromSilenceAfterReset) {
+TEST(RateConverter, StartsFromSilenceAfterReset)
+{
     RateConverter converter(3, 4);
     std::vector<int16_t> loud(320, 20000), out(240);
     converter.downConvert(loud.data(), out.data(), 320);
@@ -36,10 +38,12 @@ TEST(RateConverter, StartsFromSilenceAfterReset) {
     EXPECT_LT(out[1], out[8]) << "the output rises through the filter's transient";
 }
 
-TEST(RateConverter, DownThenUpRestoresLengthAndShape) {
+TEST(RateConverter, DownThenUpRestoresLengthAndShape)
+{
     RateConverter down(3, 4), up(3, 4);
     std::vector<int16_t> signal(320 * 6);
-    for (size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<int16_t>((i / 40) % 2 ? 8000 : -8000);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<int16_t>((i / 40) % 2 ? 8000 : -8000);
     std::vector<int16_t> result;
     std::vector<int16_t> narrow(240), wide(320);
     for (size_t at = 0; at < signal.size(); at += 320) {
@@ -60,10 +64,12 @@ TEST(RateConverter, DownThenUpRestoresLengthAndShape) {
     EXPECT_LT(error, energy / 4);
 }
 
-TEST(RateConverter, InPlaceConversion) {
+TEST(RateConverter, InPlaceConversion)
+{
     RateConverter a(3, 4), b(3, 4);
     std::vector<int16_t> in(320), separate(240);
-    for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<int16_t>(i * 53 % 3000);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = static_cast<int16_t>(i * 53 % 3000);
     a.downConvert(in.data(), separate.data(), 320);
     b.downConvert(in.data(), in.data(), 320);
     EXPECT_TRUE(std::equal(separate.begin(), separate.end(), in.begin()));

@@ -29,21 +29,25 @@ constexpr int kFlagsLongEcho = 0x83;
 // Samples that never repeat within a test: n -> a distinct nonzero value.
 int16_t ramp(int n) { return static_cast<int16_t>(1 + n % 30000); }
 
-Samples rampFrame(int index, int length) {
+Samples rampFrame(int index, int length)
+{
     Samples frame(length);
-    for (int i = 0; i < length; ++i) frame[i] = ramp(index * length + i);
+    for (int i = 0; i < length; ++i)
+        frame[i] = ramp(index * length + i);
     return frame;
 }
 
 // A tone of period `period` built by repeating one period, so it repeats exactly.
-Samples periodicSignal(int period, int length) {
+Samples periodicSignal(int period, int length)
+{
     Samples one(period);
     for (int i = 0; i < period; ++i) {
         const double t = 2 * std::numbers::pi * i / period;
         one[i] = static_cast<int16_t>(std::lround(9000 * std::sin(t) + 5000 * std::sin(2 * t + 1)));
     }
     Samples signal(length);
-    for (int i = 0; i < length; ++i) signal[i] = one[i % period];
+    for (int i = 0; i < length; ++i)
+        signal[i] = one[i % period];
     return signal;
 }
 
@@ -55,10 +59,12 @@ struct Player {
     Samples output;
     std::vector<int> counts;
 
-    int feed(int flags, const int16_t* frame, int length) {
+    int feed(int flags, const int16_t* frame, int length)
+    {
         Samples out(2 * length);
         const int written = changer.process(flags, frame, length, out.data());
-        if (written > 0) output.insert(output.end(), out.begin(), out.begin() + written);
+        if (written > 0)
+            output.insert(output.end(), out.begin(), out.begin() + written);
         counts.push_back(written);
         return written;
     }
@@ -76,15 +82,16 @@ struct FlagsCase {
     VoiceEffect effect;
 };
 
-TEST(SpeedFlags, DecodesEveryField) {
+TEST(SpeedFlags, DecodesEveryField)
+{
     const FlagsCase cases[] = {
         {0x00, false, false, 0, 0, VoiceEffect::None},
         {0x04, false, false, 4, 0, VoiceEffect::None},
         {0x0C, false, false, 12, 0, VoiceEffect::None},
         {0x0D, false, false, 12, 0, VoiceEffect::None},
         {0x0F, false, false, 12, 0, VoiceEffect::None},
-        {0x45, false, false, 5, 0, VoiceEffect::None},  // bit 6 alone means nothing
-        {0x30, false, false, 0, 0, VoiceEffect::None},  // bits 4-5 are not part of the step
+        {0x45, false, false, 5, 0, VoiceEffect::None}, // bit 6 alone means nothing
+        {0x30, false, false, 0, 0, VoiceEffect::None}, // bits 4-5 are not part of the step
         {0x80, false, true, 4, 0, VoiceEffect::None},
         {0x85, false, true, 4, 1, VoiceEffect::Vibrato},
         {0x9E, false, true, 4, 7, VoiceEffect::ShortEcho},
@@ -100,7 +107,8 @@ TEST(SpeedFlags, DecodesEveryField) {
         SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags);
         const SpeedFlags decoded = decodeSpeedFlags(c.flags);
         EXPECT_EQ(decoded.rejected, c.rejected);
-        if (c.rejected) continue;
+        if (c.rejected)
+            continue;
         EXPECT_EQ(decoded.effectsMode, c.effectsMode);
         EXPECT_EQ(decoded.step, c.step);
         EXPECT_EQ(decoded.pitchStep, c.pitchStep);
@@ -108,14 +116,15 @@ TEST(SpeedFlags, DecodesEveryField) {
     }
 }
 
-TEST(SpeedChanger, ResetSelectsTheStepOfItsFlags) {
+TEST(SpeedChanger, ResetSelectsTheStepOfItsFlags)
+{
     // A call at the step of the reset outputs that step's count; a call at another
     // step flushes the 240-sample history with the frame and outputs 240.
     const struct {
         int resetFlags, callStep, expectedCount;
     } cases[] = {
         {0x0F, 12, 480}, {0x0C, 12, 480}, {0x00, 0, 120}, {0x08, 8, 360}, {0x48, 8, 360},
-        {0x88, 8, 240}, {0x85, 5, 240}, {0x85, 4, 240}, {0x0F, 8, 240},
+        {0x88, 8, 240},  {0x85, 5, 240},  {0x85, 4, 240}, {0x0F, 8, 240},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "reset 0x" << std::hex << c.resetFlags << ", step " << c.callStep);
@@ -126,7 +135,8 @@ TEST(SpeedChanger, ResetSelectsTheStepOfItsFlags) {
     }
 }
 
-TEST(SpeedChanger, RejectsBothHighBitsAndChangesNothing) {
+TEST(SpeedChanger, RejectsBothHighBitsAndChangesNothing)
+{
     SpeedChanger changer;
     Player run{changer};
     ASSERT_EQ(run.changer.reset(0x04), 0);
@@ -143,7 +153,8 @@ TEST(SpeedChanger, RejectsBothHighBitsAndChangesNothing) {
     EXPECT_EQ(Samples(run.output.end() - 240, run.output.end()), rampFrame(0, 240));
 }
 
-TEST(SpeedChanger, RejectsFrameLengthsOtherThan240And320) {
+TEST(SpeedChanger, RejectsFrameLengthsOtherThan240And320)
+{
     SpeedChanger changer;
     Samples frame(640, 1), out(1280);
     for (int length : {0, 160, 239, 321, 640})
@@ -152,7 +163,8 @@ TEST(SpeedChanger, RejectsFrameLengthsOtherThan240And320) {
 
 // ---- normal speed ----
 
-TEST(SpeedChanger, NormalSpeedDelaysBy240SamplesAfterASilentLeadIn) {
+TEST(SpeedChanger, NormalSpeedDelaysBy240SamplesAfterASilentLeadIn)
+{
     for (int length : {240, 320}) {
         SCOPED_TRACE(length);
         SpeedChanger changer;
@@ -170,7 +182,8 @@ TEST(SpeedChanger, NormalSpeedDelaysBy240SamplesAfterASilentLeadIn) {
     }
 }
 
-TEST(SpeedChanger, StartsAtNormalSpeedWithoutAReset) {
+TEST(SpeedChanger, StartsAtNormalSpeedWithoutAReset)
+{
     SpeedChanger changer;
     Player run{changer};
     run.feed(0x04, rampFrame(0, 240));
@@ -183,13 +196,13 @@ TEST(SpeedChanger, StartsAtNormalSpeedWithoutAReset) {
 
 // ---- speed steps ----
 
-TEST(SpeedChanger, EveryStepOutputsItsCountPerFrame) {
+TEST(SpeedChanger, EveryStepOutputsItsCountPerFrame)
+{
     const struct {
         int step, per240, per320;
     } table[] = {
-        {0, 120, 160}, {1, 150, 200}, {2, 180, 240}, {3, 210, 280},  {4, 240, 320},
-        {5, 270, 360}, {6, 300, 400}, {7, 330, 440}, {8, 360, 480},  {9, 390, 520},
-        {10, 420, 560}, {11, 450, 600}, {12, 480, 640},
+        {0, 120, 160}, {1, 150, 200}, {2, 180, 240}, {3, 210, 280},  {4, 240, 320},  {5, 270, 360},  {6, 300, 400},
+        {7, 330, 440}, {8, 360, 480}, {9, 390, 520}, {10, 420, 560}, {11, 450, 600}, {12, 480, 640},
     };
     const Samples signal = periodicSignal(73, 320 * 40);
     for (const auto& row : table) {
@@ -197,7 +210,7 @@ TEST(SpeedChanger, EveryStepOutputsItsCountPerFrame) {
             SCOPED_TRACE(testing::Message() << "step " << row.step << ", frames of " << length);
             const int expected = length == 240 ? row.per240 : row.per320;
             SpeedChanger changer;
-        Player run{changer};
+            Player run{changer};
             run.changer.reset(row.step);
             for (int f = 0; f < 40; ++f)
                 ASSERT_EQ(run.feed(row.step, signal.data() + f * length, length), expected) << "call " << f;
@@ -205,7 +218,8 @@ TEST(SpeedChanger, EveryStepOutputsItsCountPerFrame) {
     }
 }
 
-TEST(SpeedChanger, KeepsThePeriodOfAPeriodicSignalAtEveryStep) {
+TEST(SpeedChanger, KeepsThePeriodOfAPeriodicSignalAtEveryStep)
+{
     // Dropping or repeating whole periods of a periodic signal leaves it periodic and
     // continuous; the cross-fades of identical periods may lose one unit.
     constexpr int kPeriod = 80;
@@ -214,9 +228,10 @@ TEST(SpeedChanger, KeepsThePeriodOfAPeriodicSignalAtEveryStep) {
             SCOPED_TRACE(testing::Message() << "step " << step << ", frames of " << length);
             const Samples signal = periodicSignal(kPeriod, length * 30);
             SpeedChanger changer;
-        Player run{changer};
+            Player run{changer};
             run.changer.reset(step);
-            for (int f = 0; f < 30; ++f) run.feed(step, signal.data() + f * length, length);
+            for (int f = 0; f < 30; ++f)
+                run.feed(step, signal.data() + f * length, length);
 
             // The first calls carry the silent history and the fade into the signal.
             const std::size_t settled = 4 * static_cast<std::size_t>(run.counts.front());
@@ -230,7 +245,8 @@ TEST(SpeedChanger, KeepsThePeriodOfAPeriodicSignalAtEveryStep) {
     }
 }
 
-TEST(SpeedChanger, LeavesASlowToneFreeOfClicksAtEveryStep) {
+TEST(SpeedChanger, LeavesASlowToneFreeOfClicksAtEveryStep)
+{
     // A tone rising by at most 32 units a sample: the cross-fades join each period
     // to its neighbours, so no output step may be much larger than that.
     Samples tone(320 * 30);
@@ -242,7 +258,8 @@ TEST(SpeedChanger, LeavesASlowToneFreeOfClicksAtEveryStep) {
             SpeedChanger changer;
             changer.reset(step);
             Player player{changer};
-            for (int f = 0; f < 30; ++f) player.feed(step, tone.data() + f * length, length);
+            for (int f = 0; f < 30; ++f)
+                player.feed(step, tone.data() + f * length, length);
             int largest = 0;
             for (std::size_t n = 1; n < player.output.size(); ++n)
                 largest = std::max(largest, std::abs(player.output[n] - player.output[n - 1]));
@@ -251,7 +268,8 @@ TEST(SpeedChanger, LeavesASlowToneFreeOfClicksAtEveryStep) {
     }
 }
 
-TEST(SpeedChanger, StepChangeFlushesAllButTheLast240Samples) {
+TEST(SpeedChanger, StepChangeFlushesAllButTheLast240Samples)
+{
     // From normal speed the history is the last 240 samples: the switching call
     // outputs them plus the frame less 240, and the new step starts on the next call.
     for (int length : {240, 320}) {
@@ -260,7 +278,8 @@ TEST(SpeedChanger, StepChangeFlushesAllButTheLast240Samples) {
         Player run{changer};
         run.changer.reset(0x04);
         const Samples signal = periodicSignal(61, length * 8);
-        for (int f = 0; f < 3; ++f) run.feed(0x04, signal.data() + f * length, length);
+        for (int f = 0; f < 3; ++f)
+            run.feed(0x04, signal.data() + f * length, length);
         EXPECT_EQ(run.feed(0x08, signal.data() + 3 * length, length), length);
         EXPECT_EQ(Samples(run.output.end() - length, run.output.end()),
                   Samples(signal.begin() + 3 * length - 240, signal.begin() + 4 * length - 240));
@@ -269,15 +288,17 @@ TEST(SpeedChanger, StepChangeFlushesAllButTheLast240Samples) {
     }
 }
 
-TEST(SpeedChanger, ReturningToNormalSpeedResumesTheInput240SamplesBehind) {
+TEST(SpeedChanger, ReturningToNormalSpeedResumesTheInput240SamplesBehind)
+{
     // Whatever a step left in the history, the flush outputs all but the last 240
     // working samples, so normal speed continues exactly where the input is.
     for (int step = 0; step <= TimeStretcher::kMaxStep; ++step) {
-        if (step == TimeStretcher::kNormalStep) continue;
+        if (step == TimeStretcher::kNormalStep)
+            continue;
         for (int length : {240, 320}) {
             SCOPED_TRACE(testing::Message() << "step " << step << ", frames of " << length);
             SpeedChanger changer;
-        Player run{changer};
+            Player run{changer};
             run.changer.reset(step);
             Samples input;
             for (int f = 0; f < 9; ++f) {
@@ -294,7 +315,8 @@ TEST(SpeedChanger, ReturningToNormalSpeedResumesTheInput240SamplesBehind) {
     }
 }
 
-TEST(SpeedChanger, LongRunsOfSlowStepsPrintNoDiagnostics) {
+TEST(SpeedChanger, LongRunsOfSlowStepsPrintNoDiagnostics)
+{
     // A pulse train whose period jumps between 16 and 120 samples keeps the history
     // as full as it gets; it must stay within its 360 samples and never run short.
     for (int step = 5; step <= TimeStretcher::kMaxStep; ++step) {
@@ -303,15 +325,17 @@ TEST(SpeedChanger, LongRunsOfSlowStepsPrintNoDiagnostics) {
             Samples signal(length * 150);
             int period = 16, phase = 0;
             for (std::size_t n = 0; n < signal.size(); ++n) {
-                if (n % 700 == 0) period = 16 + static_cast<int>((n / 700 * 37) % 105);
+                if (n % 700 == 0)
+                    period = 16 + static_cast<int>((n / 700 * 37) % 105);
                 signal[n] = static_cast<int16_t>(phase < 8 ? 25000 : -1500);
                 phase = (phase + 1) % period;
             }
             SpeedChanger changer;
-        Player run{changer};
+            Player run{changer};
             run.changer.reset(step);
             testing::internal::CaptureStdout();
-            for (int f = 0; f < 150; ++f) run.feed(step, signal.data() + f * length, length);
+            for (int f = 0; f < 150; ++f)
+                run.feed(step, signal.data() + f * length, length);
             EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
             EXPECT_TRUE(std::all_of(run.counts.begin(), run.counts.end(),
                                     [&](int c) { return c == TimeStretcher::outputCount(step, length); }));
@@ -319,13 +343,13 @@ TEST(SpeedChanger, LongRunsOfSlowStepsPrintNoDiagnostics) {
     }
 }
 
-TEST(StraightLength, CarriesTheFractionSoLengthsSumToTheExactProduct) {
+TEST(StraightLength, CarriesTheFractionSoLengthsSumToTheExactProduct)
+{
     // The ratios of the speed steps. After any run of periods the lengths add up
     // to floor(sum of periods * (A * 2048^2 + B * 2048 + C) / 2048^3).
     const StraightLength::Ratio ratios[] = {
-        {2048, 0, 0}, {3413, 682, 1365}, {6144, 0, 0}, {14336, 0, 0}, {16384, 0, 0},
-        {8192, 0, 0}, {5461, 682, 1365}, {4096, 0, 0}, {3276, 1638, 819}, {2730, 1365, 682},
-        {2340, 1170, 585},
+        {2048, 0, 0},      {3413, 682, 1365}, {6144, 0, 0},      {14336, 0, 0},     {16384, 0, 0},     {8192, 0, 0},
+        {5461, 682, 1365}, {4096, 0, 0},      {3276, 1638, 819}, {2730, 1365, 682}, {2340, 1170, 585},
     };
     for (const auto& ratio : ratios) {
         SCOPED_TRACE(testing::Message() << ratio.a << " " << ratio.b << " " << ratio.c);
@@ -341,7 +365,8 @@ TEST(StraightLength, CarriesTheFractionSoLengthsSumToTheExactProduct) {
     }
 }
 
-TEST(ConcatenateBounded, KeepsWhatFitsAndDropsTheEnd) {
+TEST(ConcatenateBounded, KeepsWhatFitsAndDropsTheEnd)
+{
     const Samples first{1, 2, 3}, second{4, 5, 6, 7};
     const struct {
         std::size_t capacity;
@@ -367,12 +392,12 @@ TEST(ConcatenateBounded, KeepsWhatFitsAndDropsTheEnd) {
 
 // ---- pitch search ----
 
-TEST(PeriodSearch, FindsTheFirstWholeMultipleOfThePeriodInRange) {
+TEST(PeriodSearch, FindsTheFirstWholeMultipleOfThePeriodInRange)
+{
     const struct {
         int period, speechLag, shiftLag;
     } cases[] = {
-        {57, 57, 57}, {30, 30, 30}, {16, 16, 16}, {64, 64, 64},
-        {120, 120, 0}, {10, 20, 20}, {7, 21, 21}, {45, 45, 45},
+        {57, 57, 57}, {30, 30, 30}, {16, 16, 16}, {64, 64, 64}, {120, 120, 0}, {10, 20, 20}, {7, 21, 21}, {45, 45, 45},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.period);
@@ -384,18 +409,21 @@ TEST(PeriodSearch, FindsTheFirstWholeMultipleOfThePeriodInRange) {
     }
 }
 
-TEST(PeriodSearch, ShiftSearchWrapsEachDifferenceTo16Bits) {
+TEST(PeriodSearch, ShiftSearchWrapsEachDifferenceTo16Bits)
+{
     // A ramp that wraps around the 16-bit range: at lag d every wrapped difference
     // equals 3185 * d modulo 65536, whose smallest magnitude in 16..64 is -487 at 41.
     // Unwrapped differences would favour another lag.
     Samples ramp16(128);
-    for (int k = 0; k < 128; ++k) ramp16[k] = static_cast<int16_t>(3185 * k);
+    for (int k = 0; k < 128; ++k)
+        ramp16[k] = static_cast<int16_t>(3185 * k);
     EXPECT_EQ(findShiftPeriod(ramp16.data()), 41);
 }
 
 // ---- pitch shift ----
 
-TEST(PitchShifter, ScalesAToneByTheStretchOfItsCycles) {
+TEST(PitchShifter, ScalesAToneByTheStretchOfItsCycles)
+{
     // A tone of period 40: every cycle finds d = 40 and keeps e = (40 * c) >> 8 straight;
     // cycles run while 128 samples remain. The stretched length m follows, and the
     // output reads the tone at j * m / n.
@@ -423,17 +451,19 @@ TEST(PitchShifter, ScalesAToneByTheStretchOfItsCycles) {
 
 // ---- vibrato ----
 
-TEST(Vibrato, SineTablePoints) {
+TEST(Vibrato, SineTablePoints)
+{
     const struct {
         int index, value;
     } points[] = {
-        {0, 0}, {1, 51}, {34, 1746}, {250, 11585}, {500, 16384}, {1000, 0},
-        {1500, -16384}, {1750, -11586}, {1999, -52},
+        {0, 0}, {1, 51}, {34, 1746}, {250, 11585}, {500, 16384}, {1000, 0}, {1500, -16384}, {1750, -11586}, {1999, -52},
     };
-    for (const auto& p : points) EXPECT_EQ(vibratoSine(p.index), p.value) << p.index;
+    for (const auto& p : points)
+        EXPECT_EQ(vibratoSine(p.index), p.value) << p.index;
 }
 
-TEST(Vibrato, DelaysAnImpulseThroughTheAllPassInterpolator) {
+TEST(Vibrato, DelaysAnImpulseThroughTheAllPassInterpolator)
+{
     // Sample n reads the sine at 2n. Up to n = 17 the delay is at least 17 whole
     // samples (f = 17, or 18 from n = 10), so nothing comes out. At n = 18, S[36] = 1849:
     // g = 462, f = 18, e = 206, y = (25600 * 50) >> 8. At n = 19, S[38] = 1951: g = 487,
@@ -442,40 +472,48 @@ TEST(Vibrato, DelaysAnImpulseThroughTheAllPassInterpolator) {
     signal[0] = 25600;
     Vibrato vibrato;
     vibrato.apply(signal.data(), 20);
-    for (int n = 0; n < 18; ++n) EXPECT_EQ(signal[n], 0) << n;
+    for (int n = 0; n < 18; ++n)
+        EXPECT_EQ(signal[n], 0) << n;
     EXPECT_EQ(signal[18], 5000);
     EXPECT_EQ(signal[19], 25112);
 }
 
-TEST(Vibrato, PassesAConstantLevel) {
+TEST(Vibrato, PassesAConstantLevel)
+{
     // An all-pass has unity gain at DC, whatever the delay does.
     Samples signal(4000, 1200);
     Vibrato vibrato;
     vibrato.apply(signal.data(), 4000);
-    for (int n = 200; n < 4000; ++n) ASSERT_NEAR(signal[n], 1200, 2) << n;
+    for (int n = 200; n < 4000; ++n)
+        ASSERT_NEAR(signal[n], 1200, 2) << n;
 }
 
 // ---- echo ----
 
 // Feeds a click of `level` as the first input sample, then silence, in effects
 // mode with `flags`, and returns the output without the 240-sample lead-in.
-Samples clickResponse(SpeedChanger& changer, int flags, int16_t level, int frames) {
+Samples clickResponse(SpeedChanger& changer, int flags, int16_t level, int frames)
+{
     Player run{changer};
     Samples frame(240, 0);
     frame[0] = level;
     run.feed(flags, frame);
     frame[0] = 0;
-    for (int f = 1; f < frames; ++f) run.feed(flags, frame);
+    for (int f = 1; f < frames; ++f)
+        run.feed(flags, frame);
     return Samples(run.output.begin() + 240, run.output.end());
 }
 
-Samples impulses(std::size_t length, std::initializer_list<std::pair<std::size_t, int16_t>> at) {
+Samples impulses(std::size_t length, std::initializer_list<std::pair<std::size_t, int16_t>> at)
+{
     Samples expected(length, 0);
-    for (auto [index, value] : at) expected[index] = value;
+    for (auto [index, value] : at)
+        expected[index] = value;
     return expected;
 }
 
-TEST(Echo, AClickReturnsAfterTheDelayAtTheFeedbackGain) {
+TEST(Echo, AClickReturnsAfterTheDelayAtTheFeedbackGain)
+{
     // Gain 10000/16384: 16384 -> 10000 -> 6103 -> 3724 -> 2272.
     SpeedChanger changer;
     changer.reset(kFlagsShortEcho);
@@ -487,7 +525,8 @@ TEST(Echo, AClickReturnsAfterTheDelayAtTheFeedbackGain) {
               impulses(1200, {{0, 16384}, {504, 10000}, {1008, 6103}}));
 }
 
-TEST(Echo, WrapsInsteadOfSaturating) {
+TEST(Echo, WrapsInsteadOfSaturating)
+{
     Samples signal(161, 0);
     signal[0] = 30000;
     signal[160] = 30000;
@@ -496,7 +535,8 @@ TEST(Echo, WrapsInsteadOfSaturating) {
     EXPECT_EQ(signal[160], static_cast<int16_t>(30000 + 18310 - 65536));
 }
 
-TEST(Echo, DelayFollowsTheEchoInUse) {
+TEST(Echo, DelayFollowsTheEchoInUse)
+{
     // A long echo used after a short one returns at 504 samples, not at 160.
     SpeedChanger changer;
     changer.reset(kFlagsShortEcho);
@@ -508,7 +548,8 @@ TEST(Echo, DelayFollowsTheEchoInUse) {
     EXPECT_EQ(clickResponse(changer, kFlagsShortEcho, 16384, 2), impulses(240, {{0, 16384}, {160, 10000}}));
 }
 
-TEST(SpeedChanger, ResetSilencesTheEchoAndVibratoOfTheLastRecording) {
+TEST(SpeedChanger, ResetSilencesTheEchoAndVibratoOfTheLastRecording)
+{
     for (int flags : {0x81, kFlagsShortEcho, kFlagsLongEcho}) {
         SCOPED_TRACE(flags);
         SpeedChanger changer;
@@ -516,12 +557,14 @@ TEST(SpeedChanger, ResetSilencesTheEchoAndVibratoOfTheLastRecording) {
         clickResponse(changer, flags, 20000, 2);
         changer.reset(flags);
         Player next{changer};
-        for (int f = 0; f < 5; ++f) next.feed(flags, Samples(240, 0));
+        for (int f = 0; f < 5; ++f)
+            next.feed(flags, Samples(240, 0));
         EXPECT_EQ(next.output, Samples(1200, 0));
     }
 }
 
-TEST(SpeedChanger, ResetForgetsWhatThePitchShiftLeftBehind) {
+TEST(SpeedChanger, ResetForgetsWhatThePitchShiftLeftBehind)
+{
     // With a period of 64 at pitch step 4 a cycle keeps 320 samples straight, so a
     // 240-sample frame reads the 80 samples after it that the last frame left there.
     // After a reset a recording sounds as it does in a fresh changer.
@@ -530,20 +573,23 @@ TEST(SpeedChanger, ResetForgetsWhatThePitchShiftLeftBehind) {
     auto play = [&](SpeedChanger& changer) {
         changer.reset(kPitchUp);
         Player player{changer};
-        for (int f = 0; f < 4; ++f) player.feed(kPitchUp, second.data() + f * 240, 240);
+        for (int f = 0; f < 4; ++f)
+            player.feed(kPitchUp, second.data() + f * 240, 240);
         return player.output;
     };
     SpeedChanger used;
     play(used);
     Player noise{used};
-    for (int f = 0; f < 3; ++f) noise.feed(kPitchUp, rampFrame(f, 320));
+    for (int f = 0; f < 3; ++f)
+        noise.feed(kPitchUp, rampFrame(f, 320));
     SpeedChanger fresh;
     EXPECT_EQ(play(used), play(fresh));
 }
 
 // ---- effects only on full frames ----
 
-TEST(SpeedChanger, EffectsApplyToAFlushOfOneFrame) {
+TEST(SpeedChanger, EffectsApplyToAFlushOfOneFrame)
+{
     // After a reset at step 8 the first effects call flushes the 240 silent samples
     // of the history: one frame, so the vibrato runs over it and its phase moves on,
     // just as after a reset straight into effects mode.
@@ -554,7 +600,8 @@ TEST(SpeedChanger, EffectsApplyToAFlushOfOneFrame) {
         changer.reset(resetFlags);
         Player player{changer};
         player.feed(firstFlags, signal.data(), 240);
-        for (int f = 1; f < 4; ++f) player.feed(kVibrato, signal.data() + f * 240, 240);
+        for (int f = 1; f < 4; ++f)
+            player.feed(kVibrato, signal.data() + f * 240, 240);
         return player.output;
     };
     const Samples flushed = play(0x08, kVibrato);
@@ -563,7 +610,8 @@ TEST(SpeedChanger, EffectsApplyToAFlushOfOneFrame) {
     EXPECT_NE(flushed, play(0x08, 0x04));
 }
 
-TEST(SpeedChanger, EffectsSkipAFlushOfAnotherLength) {
+TEST(SpeedChanger, EffectsSkipAFlushOfAnotherLength)
+{
     // Slow steps leave a history longer than 240 samples: the flush is longer than
     // a frame and comes out exactly as at plain normal speed.
     const Samples signal = periodicSignal(47, 240 * 4);
@@ -571,7 +619,8 @@ TEST(SpeedChanger, EffectsSkipAFlushOfAnotherLength) {
         SpeedChanger changer;
         changer.reset(12);
         Player player{changer};
-        for (int f = 0; f < 3; ++f) player.feed(12, signal.data() + f * 240, 240);
+        for (int f = 0; f < 3; ++f)
+            player.feed(12, signal.data() + f * 240, 240);
         const int count = player.feed(flags, signal.data() + 3 * 240, 240);
         return Samples(player.output.end() - count, player.output.end());
     };

@@ -14,13 +14,15 @@ constexpr int kNormalSpeed = 4;
 constexpr int kShortEcho = 0x80 | 2;
 
 // Opens a decode stream of the mode through its short header.
-int openDecodeStream(uint8_t mode) {
+int openDecodeStream(uint8_t mode)
+{
     std::array<uint8_t, 16> header{'Q', 'W', 'F', mode};
     QwfHeader info{};
     return Qwfc_initial(QWFC_DECODE, 0, 0, &info, header.data()) > 0 ? info.pcm_frame : 0;
 }
 
-TEST(SpeedChangerExports, FlagsWithBothTopBitsAreRefused) {
+TEST(SpeedChangerExports, FlagsWithBothTopBitsAreRefused)
+{
     ASSERT_EQ(openDecodeStream(5), 240);
     std::vector<int16_t> in(240, 7), out(480, 3);
     EXPECT_EQ(Qwmd_initial(0xC0), -1);
@@ -30,7 +32,8 @@ TEST(SpeedChangerExports, FlagsWithBothTopBitsAreRefused) {
     EXPECT_EQ(Qwmd_initial(0x85), 0);
 }
 
-TEST(SpeedChangerExports, FollowTheFrameLengthOfTheOpenStream) {
+TEST(SpeedChangerExports, FollowTheFrameLengthOfTheOpenStream)
+{
     // Normal speed passes the signal through one history (240 samples) late.
     for (uint8_t mode : {0, 5}) {
         const int frame = openDecodeStream(mode);
@@ -49,7 +52,8 @@ TEST(SpeedChangerExports, FollowTheFrameLengthOfTheOpenStream) {
     }
 }
 
-TEST(SpeedChangerExports, InitialSilencesTheEchoOfTheRecordingBefore) {
+TEST(SpeedChangerExports, InitialSilencesTheEchoOfTheRecordingBefore)
+{
     ASSERT_EQ(openDecodeStream(5), 240);
     std::vector<int16_t> click(240, 0), silence(240, 0), out(480);
     click[200] = 20000;

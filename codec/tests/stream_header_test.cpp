@@ -14,16 +14,17 @@ using Bytes = std::vector<uint8_t>;
 
 struct EncodeCase {
     const char* name;
-    int version;           // argument of Qwfc_version
+    int version; // argument of Qwfc_version
     uint16_t rate;
     uint16_t mode;
     int result;
-    Bytes header;          // the bytes written, when the call succeeds
+    Bytes header; // the bytes written, when the call succeeds
 };
 
 class EncodeHeader : public ::testing::TestWithParam<EncodeCase> {};
 
-TEST_P(EncodeHeader, WritesTheHeaderFormAndResult) {
+TEST_P(EncodeHeader, WritesTheHeaderFormAndResult)
+{
     const EncodeCase& c = GetParam();
     Qwfc_version(c.version);
     std::array<uint8_t, 16> header{};
@@ -49,19 +50,39 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"ShortMode2At8k", 0, 8000, 2, 4, {'Q', 'W', 'F', 0x02}},
         EncodeCase{"ShortMode5At12k", 0, 12000, 5, 4, {'Q', 'W', 'F', 0x15}},
         EncodeCase{"ShortMode0At16k", 0, 16000, 0, 4, {'Q', 'W', 'F', 0x20}},
-        EncodeCase{"LongMode2", 1, 8000, 2, 16,
+        EncodeCase{"LongMode2",
+                   1,
+                   8000,
+                   2,
+                   16,
                    {0x51, 0x57, 0x46, 0x40, 0x40, 0x1F, 0x02, 0x00, 0xF0, 0x00, 0x18, 0x00, 0x10, 0x00, 0x00, 0x00}},
-        EncodeCase{"VersionTwo", 2, 8000, 4, 16,
+        EncodeCase{"VersionTwo",
+                   2,
+                   8000,
+                   4,
+                   16,
                    {'Q', 'W', 'F', 0x80, 0x40, 0x1F, 0x04, 0x00, 0xF0, 0x00, 90, 0x00, 0x10, 0x00, 0x00, 0x00}},
-        EncodeCase{"VersionThree", 3, 16000, 6, 16,
+        EncodeCase{"VersionThree",
+                   3,
+                   16000,
+                   6,
+                   16,
                    {'Q', 'W', 'F', 0xC0, 0x80, 0x3E, 0x06, 0x00, 0xF0, 0x00, 150, 0x00, 0x10, 0x00, 0x00, 0x00}},
-        EncodeCase{"VersionFiveIsOne", 5, 12000, 0, 16,
+        EncodeCase{"VersionFiveIsOne",
+                   5,
+                   12000,
+                   0,
+                   16,
                    {'Q', 'W', 'F', 0x40, 0xE0, 0x2E, 0x00, 0x00, 0x40, 0x01, 20, 0x00, 0x10, 0x00, 0x00, 0x00}},
         EncodeCase{"ModeThreeRejected", 1, 8000, 3, QWFC_ERR_MODE, {}},
         EncodeCase{"ModeSevenRejected", 1, 8000, 7, QWFC_ERR_MODE, {}},
         EncodeCase{"Rate11025Rejected", 1, 11025, 1, QWFC_ERR_RATE, {}},
         EncodeCase{"RateCheckedBeforeMode", 1, 44100, 3, QWFC_ERR_RATE, {}},
-        EncodeCase{"OnlyLow16BitsOfRate", 1, static_cast<uint16_t>(0x10000 + 8000), 1, 16,
+        EncodeCase{"OnlyLow16BitsOfRate",
+                   1,
+                   static_cast<uint16_t>(0x10000 + 8000),
+                   1,
+                   16,
                    {'Q', 'W', 'F', 0x40, 0x40, 0x1F, 0x01, 0x00, 0xF0, 0x00, 20, 0x00, 0x10, 0x00, 0x00, 0x00}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -77,21 +98,32 @@ struct DecodeCase {
     uint32_t headerLength = 0;
 };
 
-Bytes longHeader(uint8_t version, uint16_t rate, uint16_t mode, uint16_t pcm, uint16_t bytes, uint32_t length) {
-    return {'Q', 'W', 'F', version,
-            static_cast<uint8_t>(rate), static_cast<uint8_t>(rate >> 8),
-            static_cast<uint8_t>(mode), static_cast<uint8_t>(mode >> 8),
-            static_cast<uint8_t>(pcm), static_cast<uint8_t>(pcm >> 8),
-            static_cast<uint8_t>(bytes), static_cast<uint8_t>(bytes >> 8),
-            static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-            static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+Bytes longHeader(uint8_t version, uint16_t rate, uint16_t mode, uint16_t pcm, uint16_t bytes, uint32_t length)
+{
+    return {'Q',
+            'W',
+            'F',
+            version,
+            static_cast<uint8_t>(rate),
+            static_cast<uint8_t>(rate >> 8),
+            static_cast<uint8_t>(mode),
+            static_cast<uint8_t>(mode >> 8),
+            static_cast<uint8_t>(pcm),
+            static_cast<uint8_t>(pcm >> 8),
+            static_cast<uint8_t>(bytes),
+            static_cast<uint8_t>(bytes >> 8),
+            static_cast<uint8_t>(length),
+            static_cast<uint8_t>(length >> 8),
+            static_cast<uint8_t>(length >> 16),
+            static_cast<uint8_t>(length >> 24)};
 }
 
 Bytes shortHeader(uint8_t type) { return {'Q', 'W', 'F', type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }
 
 class DecodeHeader : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeHeader, ReadsEitherForm) {
+TEST_P(DecodeHeader, ReadsEitherForm)
+{
     const DecodeCase& c = GetParam();
     Bytes header = c.header;
     QwfHeader info{};
@@ -132,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"BadMagic", {'Q', 'W', 'G', 0x40, 0x40, 0x1F, 1, 0, 0xF0, 0, 20, 0, 16, 0, 0, 0}, QWFC_ERR_HEADER}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OpenStream, OtherDirectionsAreRejectedAndChangeNothing) {
+TEST(OpenStream, OtherDirectionsAreRejectedAndChangeNothing)
+{
     std::array<uint8_t, 16> header{};
     QwfHeader info{};
     Qwfc_version(1);
@@ -148,10 +181,14 @@ TEST(OpenStream, OtherDirectionsAreRejectedAndChangeNothing) {
     EXPECT_EQ(frame[0], 0xFF) << "zero samples code as the top code 15 in both nibbles";
 }
 
-TEST(OpenStream, FrameLengthsFollowTheMode) {
+TEST(OpenStream, FrameLengthsFollowTheMode)
+{
     // A mode-0 stream decodes 320 samples from 20 bytes; the rest decode 240.
-    struct { uint16_t mode; uint16_t pcm; uint16_t bytes; } modes[] = {
-        {0, 320, 20}, {1, 240, 20}, {2, 240, 24}, {4, 240, 90}, {5, 240, 120}, {6, 240, 150}};
+    struct {
+        uint16_t mode;
+        uint16_t pcm;
+        uint16_t bytes;
+    } modes[] = {{0, 320, 20}, {1, 240, 20}, {2, 240, 24}, {4, 240, 90}, {5, 240, 120}, {6, 240, 150}};
     for (const auto& m : modes) {
         Bytes header = longHeader(0x40, 8000, m.mode, m.pcm, m.bytes, 16);
         QwfHeader info{};
@@ -169,20 +206,24 @@ namespace {
 struct FrameBeforeAnyStream : ::testing::Environment {
     static inline bool pcmTouched = false;
     static inline bool dataTouched = false;
-    void SetUp() override {
+    void SetUp() override
+    {
         std::array<int16_t, 320> pcm;
         std::array<uint8_t, 150> data;
         pcm.fill(0x1234);
         data.fill(0x5A);
         Qwfc_frame(pcm.data(), data.data());
-        for (int16_t s : pcm) pcmTouched |= s != 0x1234;
-        for (uint8_t b : data) dataTouched |= b != 0x5A;
+        for (int16_t s : pcm)
+            pcmTouched |= s != 0x1234;
+        for (uint8_t b : data)
+            dataTouched |= b != 0x5A;
     }
 };
 
 const auto* const kFrameBeforeAnyStream = ::testing::AddGlobalTestEnvironment(new FrameBeforeAnyStream);
 
-TEST(OpenStream, FrameBeforeTheFirstStreamDoesNothing) {
+TEST(OpenStream, FrameBeforeTheFirstStreamDoesNothing)
+{
     EXPECT_FALSE(FrameBeforeAnyStream::pcmTouched);
     EXPECT_FALSE(FrameBeforeAnyStream::dataTouched);
 }

@@ -10,18 +10,21 @@
 
 namespace qwfc::testing {
 
-inline std::string vectorPath(const std::string& relative) {
+inline std::string vectorPath(const std::string& relative)
+{
     const char* root = std::getenv("QUILLET_VECTORS");
     return std::string(root ? root : "../shared/codec-vectors") + "/" + relative;
 }
 
-inline std::vector<uint8_t> readBytes(const std::string& path) {
+inline std::vector<uint8_t> readBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Raw 16-bit little-endian PCM.
-inline std::vector<int16_t> readPcm(const std::string& path) {
+inline std::vector<int16_t> readPcm(const std::string& path)
+{
     const std::vector<uint8_t> bytes = readBytes(path);
     std::vector<int16_t> pcm(bytes.size() / 2);
     for (size_t i = 0; i < pcm.size(); ++i)

@@ -19,7 +19,8 @@ using qwfc::testing::vectorPath;
 
 const std::vector<int> kCheckedModes = {0, 1, 2, 4, 5, 6};
 
-std::vector<uint8_t> encodeStream(const std::vector<int16_t>& input, int mode) {
+std::vector<uint8_t> encodeStream(const std::vector<int16_t>& input, int mode)
+{
     QwfHeader info{};
     std::vector<uint8_t> stream(16);
     Qwfc_version(1);
@@ -37,7 +38,8 @@ std::vector<uint8_t> encodeStream(const std::vector<int16_t>& input, int mode) {
     return stream;
 }
 
-std::vector<int16_t> decodeStream(std::vector<uint8_t> stream) {
+std::vector<int16_t> decodeStream(std::vector<uint8_t> stream)
+{
     QwfHeader info{};
     const int headerBytes = Qwfc_initial(QWFC_DECODE, 0, 0, &info, stream.data());
     EXPECT_EQ(headerBytes, 16);
@@ -50,7 +52,8 @@ std::vector<int16_t> decodeStream(std::vector<uint8_t> stream) {
     return output;
 }
 
-size_t firstDifference(const auto& a, const auto& b) {
+size_t firstDifference(const auto& a, const auto& b)
+{
     return static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
 }
 
@@ -61,26 +64,32 @@ struct Vector {
 };
 
 // Signals coded from the input folder.
-std::vector<Vector> encodedVectors() {
+std::vector<Vector> encodedVectors()
+{
     std::vector<Vector> vectors;
     for (int mode : kCheckedModes)
-        for (const char* name : {"speech-a", "noise", "sweep"}) vectors.push_back({name, mode, ""});
+        for (const char* name : {"speech-a", "noise", "sweep"})
+            vectors.push_back({name, mode, ""});
     return vectors;
 }
 
 // Every stream with a decoding: the coded signals, random frames, and damaged CELP frames.
-std::vector<Vector> decodedVectors() {
+std::vector<Vector> decodedVectors()
+{
     std::vector<Vector> vectors = encodedVectors();
     for (int mode : kCheckedModes) {
         vectors.push_back({"random", mode, ""});
-        if (mode <= 2) vectors.push_back({"speech-a", mode, ".erased"});
+        if (mode <= 2)
+            vectors.push_back({"speech-a", mode, ".erased"});
     }
     return vectors;
 }
 
-std::string testName(const ::testing::TestParamInfo<Vector>& info) {
+std::string testName(const ::testing::TestParamInfo<Vector>& info)
+{
     std::string name = info.param.name + ".m" + std::to_string(info.param.mode) + info.param.variant;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -89,7 +98,8 @@ std::string stem(const Vector& v) { return v.name + ".m" + std::to_string(v.mode
 class EncodedVector : public ::testing::TestWithParam<Vector> {};
 class DecodedVector : public ::testing::TestWithParam<Vector> {};
 
-TEST_P(EncodedVector, EncodesByteForByte) {
+TEST_P(EncodedVector, EncodesByteForByte)
+{
     const Vector& v = GetParam();
     const std::vector<int16_t> input = readPcm(vectorPath("input/" + v.name + ".raw"));
     const std::vector<uint8_t> expected = readBytes(vectorPath("expected/" + stem(v) + ".qwf"));
@@ -105,7 +115,8 @@ TEST_P(EncodedVector, EncodesByteForByte) {
     EXPECT_EQ(encodeStream(input, v.mode), actual);
 }
 
-TEST_P(DecodedVector, DecodesSampleForSample) {
+TEST_P(DecodedVector, DecodesSampleForSample)
+{
     const Vector& v = GetParam();
     const std::vector<uint8_t> stream = readBytes(vectorPath("expected/" + stem(v) + ".qwf"));
     const std::vector<int16_t> expected = readPcm(vectorPath("expected/" + stem(v) + ".dec.raw"));

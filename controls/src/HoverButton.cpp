@@ -12,8 +12,7 @@ bool CHoverButton::LoadBitmap(int resourceId)
     if (bitmap_)
         ::GetObjectA(bitmap_.get(), sizeof info, &info);
     pictureSize_ = {info.bmWidth / 4, info.bmHeight};
-    ::SetWindowPos(Handle(), HWND_TOP, 0, 0, pictureSize_.cx, pictureSize_.cy,
-                   SWP_NOMOVE | SWP_NOOWNERZORDER);
+    ::SetWindowPos(Handle(), HWND_TOP, 0, 0, pictureSize_.cx, pictureSize_.cy, SWP_NOMOVE | SWP_NOOWNERZORDER);
     return true;
 }
 
@@ -21,9 +20,8 @@ void CHoverButton::EnsureToolTip()
 {
     if (toolTip_)
         return;
-    toolTip_ = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                 ::GetModuleHandleA(nullptr), nullptr);
+    toolTip_ = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
     if (toolTip_)
         ::SendMessageA(toolTip_, TTM_ACTIVATE, FALSE, 0);
 }
@@ -90,7 +88,7 @@ bool CHoverButton::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& res
 LRESULT CHoverButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DESTROY || message == WM_NCDESTROY) {
-        toolTip_ = nullptr;  // owned by the button: it goes with it
+        toolTip_ = nullptr; // owned by the button: it goes with it
         hasTool_ = false;
         return Wnd::WindowProc(message, wParam, lParam);
     }
@@ -125,4 +123,4 @@ LRESULT CHoverButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return Wnd::WindowProc(message, wParam, lParam);
 }
 
-}  // namespace quillet
+} // namespace quillet

@@ -11,7 +11,7 @@ CMemDC::CMemDC(HDC target) : target_(target)
     memory_.reset(::CreateCompatibleDC(target));
     bitmap_.reset(::CreateCompatibleBitmap(target, rect_.right - rect_.left, rect_.bottom - rect_.top));
     if (!memory_ || !bitmap_)
-        return;  // no memory for the copy: draw on the target directly
+        return; // no memory for the copy: draw on the target directly
     previousBitmap_ = ::SelectObject(memory_.get(), bitmap_.get());
     ::SetWindowOrgEx(memory_.get(), rect_.left, rect_.top, nullptr);
     offScreen_ = true;
@@ -26,4 +26,4 @@ CMemDC::~CMemDC()
     ::SelectObject(memory_.get(), previousBitmap_);
 }
 
-}  // namespace quillet
+} // namespace quillet

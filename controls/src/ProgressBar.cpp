@@ -35,7 +35,7 @@ int TextWidth(HDC dc, const std::string& text)
     return size.cx;
 }
 
-}  // namespace
+} // namespace
 
 HWND CProgressBar::FindStatusBar()
 {
@@ -151,4 +151,4 @@ LRESULT CProgressBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CTextProgressCtrl::WindowProc(message, wParam, lParam);
 }
 
-}  // namespace quillet
+} // namespace quillet

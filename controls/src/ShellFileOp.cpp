@@ -32,10 +32,7 @@ int CShellFileOp::Delete()
     return Run(FO_DELETE);
 }
 
-int CShellFileOp::Rename()
-{
-    return Run(FO_RENAME);
-}
+int CShellFileOp::Rename() { return Run(FO_RENAME); }
 
 int CShellFileOp::Run(UINT function)
 {
@@ -45,4 +42,4 @@ int CShellFileOp::Run(UINT function)
     return ::SHFileOperationA(&operation_);
 }
 
-}  // namespace quillet
+} // namespace quillet

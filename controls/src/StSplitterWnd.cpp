@@ -9,10 +9,10 @@ LRESULT CStSplitterWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         return 0;
     case WM_SETCURSOR:
-        return Default(message, wParam, lParam);  // no sizing cursor over the bars
+        return Default(message, wParam, lParam); // no sizing cursor over the bars
     default:
         return SplitterWnd::WindowProc(message, wParam, lParam);
     }
 }
 
-}  // namespace quillet
+} // namespace quillet

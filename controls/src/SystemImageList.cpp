@@ -21,14 +21,14 @@ SharedLists g_lists;
 HIMAGELIST FetchSystemList(UINT sizeFlag)
 {
     SHFILEINFOA info{};
-    auto list = reinterpret_cast<HIMAGELIST>(::SHGetFileInfoA(
-        "QWF", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | sizeFlag));
+    auto list = reinterpret_cast<HIMAGELIST>(
+        ::SHGetFileInfoA("QWF", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | sizeFlag));
     if (list)
         ImageList_SetBkColor(list, CLR_NONE);
     return list;
 }
 
-}  // namespace
+} // namespace
 
 CSystemImageList::CSystemImageList()
 {
@@ -49,10 +49,7 @@ CSystemImageList::~CSystemImageList()
     }
 }
 
-HIMAGELIST CSystemImageList::GetImageList(bool small) const
-{
-    return small ? g_lists.small : g_lists.large;
-}
+HIMAGELIST CSystemImageList::GetImageList(bool small) const { return small ? g_lists.small : g_lists.large; }
 
 int CSystemImageList::AddIcon(bool small, const std::string& key, HICON icon)
 {
@@ -69,9 +66,6 @@ int CSystemImageList::AddIcon(bool small, const std::string& key, HICON icon)
     return index;
 }
 
-int CSystemImageList::InstanceCount()
-{
-    return g_lists.references;
-}
+int CSystemImageList::InstanceCount() { return g_lists.references; }
 
-}  // namespace quillet
+} // namespace quillet

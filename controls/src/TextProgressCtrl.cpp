@@ -35,7 +35,7 @@ void Line(HDC dc, COLORREF colour, std::initializer_list<POINT> points)
         ::LineTo(dc, p->x, p->y);
 }
 
-}  // namespace
+} // namespace
 
 CTextProgressCtrl::CTextProgressCtrl()
     : m_crBar(::GetSysColor(COLOR_HIGHLIGHT)),
@@ -44,8 +44,7 @@ CTextProgressCtrl::CTextProgressCtrl()
       m_crText(::GetSysColor(COLOR_HIGHLIGHT)),
       m_crTextOnBar(::GetSysColor(COLOR_WINDOW)),
       font_(CopyOfDefaultGuiFont())
-{
-}
+{}
 
 bool CTextProgressCtrl::Create(HWND parent, const RECT& rect, UINT id, bool smooth, bool visible)
 {
@@ -85,10 +84,7 @@ int CTextProgressCtrl::SetPos(int pos)
     return previous;
 }
 
-int CTextProgressCtrl::SetStep(int step)
-{
-    return std::exchange(m_nStep, step);
-}
+int CTextProgressCtrl::SetStep(int step) { return std::exchange(m_nStep, step); }
 
 int CTextProgressCtrl::SetSecond(int length)
 {
@@ -117,10 +113,10 @@ void CTextProgressCtrl::Draw(HDC dc) const
         return;
     const RECT client = ClientRect();
     Fill(dc, client, ::GetSysColor(COLOR_BTNFACE));
-    Line(dc, ::GetSysColor(COLOR_BTNSHADOW), {{client.right, client.top}, {client.left, client.top},
-                                              {client.left, client.bottom}});
-    Line(dc, ::GetSysColor(COLOR_BTNHIGHLIGHT), {{client.left, client.bottom}, {client.right, client.bottom},
-                                                 {client.right, client.top}});
+    Line(dc, ::GetSysColor(COLOR_BTNSHADOW),
+         {{client.right, client.top}, {client.left, client.top}, {client.left, client.bottom}});
+    Line(dc, ::GetSysColor(COLOR_BTNHIGHLIGHT),
+         {{client.left, client.bottom}, {client.right, client.bottom}, {client.right, client.top}});
 
     RECT inner = client;
     ::InflateRect(&inner, -2, -2);
@@ -190,4 +186,4 @@ LRESULT CTextProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     return Wnd::WindowProc(message, wParam, lParam);
 }
 
-}  // namespace quillet
+} // namespace quillet

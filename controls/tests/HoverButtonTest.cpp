@@ -30,8 +30,8 @@ protected:
     COLORREF Painted(UINT state)
     {
         const quillet::test::OffscreenCanvas canvas(40, 20);
-        DRAWITEMSTRUCT item{
-            ODT_BUTTON, kButtonId, 0, ODA_DRAWENTIRE, state, button_.Handle(), canvas.Dc(), {0, 0, 40, 20}, 0};
+        DRAWITEMSTRUCT item{ODT_BUTTON,  kButtonId,      0, ODA_DRAWENTIRE, state, button_.Handle(),
+                            canvas.Dc(), {0, 0, 40, 20}, 0};
         parent_.Send(WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item));
         return canvas.Pixel(20, 10);
     }
@@ -128,4 +128,4 @@ TEST_F(HoverButtonTest, TheTooltipHasOneToolWhoseTextFollowsTheLastCall)
     }
 }
 
-}  // namespace
+} // namespace

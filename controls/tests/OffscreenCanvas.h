@@ -9,8 +9,7 @@ class OffscreenCanvas {
 public:
     OffscreenCanvas(int width, int height)
         : dc_(::CreateCompatibleDC(nullptr)), bitmap_(ScreenBitmap(width, height)), selection_(dc_.get(), bitmap_.get())
-    {
-    }
+    {}
 
     HDC Dc() const { return dc_.get(); }
     COLORREF Pixel(int x, int y) const { return ::GetPixel(dc_.get(), x, y); }
@@ -30,4 +29,4 @@ private:
     fw::SelectObjectScope selection_;
 };
 
-}  // namespace quillet::test
+} // namespace quillet::test

@@ -57,7 +57,7 @@ TEST_F(TextProgressTest, TheBarCoversItsShareOfTheInnerWidthAndTheSecondSegmentF
     EXPECT_EQ(PixelAt(99, 10), barColour) << "98 pixels from the inner left edge 2";
     EXPECT_EQ(PixelAt(100, 10), backColour);
 
-    bar_.SetSecond(25);  // a quarter of the 98 pixels right of the bar
+    bar_.SetSecond(25); // a quarter of the 98 pixels right of the bar
     EXPECT_EQ(PixelAt(100, 10), RGB(10, 255, 10));
     EXPECT_EQ(PixelAt(123, 10), RGB(10, 255, 10));
     EXPECT_EQ(PixelAt(124, 10), backColour);
@@ -191,4 +191,4 @@ TEST_F(StatusProgressTest, HiddenBarsShowAgainWithANewPositionAndNoStatusBarMean
     EXPECT_FALSE(orphan.Create("Progress", 100, 10, true, 2));
 }
 
-}  // namespace
+} // namespace

@@ -11,10 +11,7 @@ namespace {
 using quillet::CShellFileOp;
 namespace fs = std::filesystem;
 
-std::string Bytes(const std::vector<char>& list)
-{
-    return std::string(list.begin(), list.end());
-}
+std::string Bytes(const std::vector<char>& list) { return std::string(list.begin(), list.end()); }
 
 TEST(ShellFileOpTest, PathsAreZeroTerminatedAndTheListEndsWithAnEmptyOne)
 {
@@ -90,4 +87,4 @@ TEST_F(ShellFileOpFiles, AMissingSourceIsReportedAsAFailure)
     EXPECT_NE(op.Rename(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -58,7 +58,7 @@ TEST(SystemImageListTest, TheShellsListsAreSharedAndHeldUntilTheLastUserGoes)
 TEST(SystemImageListTest, AnIconIsAddedOncePerKeyAndSize)
 {
     CSystemImageList lists;
-    HICON icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(32512));  // IDI_APPLICATION
+    HICON icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)); // IDI_APPLICATION
     const int before = ImageList_GetImageCount(lists.GetImageList(true));
     const int wav = lists.AddIcon(true, ".WAV", icon);
     EXPECT_GT(wav, 0);
@@ -92,4 +92,4 @@ TEST(MemDCTest, DrawingReachesTheTargetInOneCopyAtTheEndInTheTargetsCoordinates)
     EXPECT_EQ(::GetPixel(target, 5, 5), RGB(255, 255, 255)) << "outside the clip box: untouched";
 }
 
-}  // namespace
+} // namespace

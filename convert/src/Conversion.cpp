@@ -26,10 +26,7 @@ void tellDeleteFailed(recorder::Prompt& prompt, const std::string& path, const s
     prompt.tell(text::kDeleteFailed, recorder::messageText(text::kDeleteFailed, {path, error.message()}));
 }
 
-std::uint64_t percentOf(std::uint64_t done, std::uint64_t total)
-{
-    return total == 0 ? 0 : done * 100 / total;
-}
+std::uint64_t percentOf(std::uint64_t done, std::uint64_t total) { return total == 0 ? 0 : done * 100 / total; }
 
 // One run of a conversion: reports its phases and, unless kept, removes the
 // target it wrote when it stops.
@@ -97,8 +94,7 @@ class FrameSource {
 public:
     FrameSource(ByteReader& reader, std::span<const std::uint8_t> carried)
         : reader_(reader), carried_(carried.begin(), carried.end())
-    {
-    }
+    {}
 
     // True when a whole frame arrived.
     bool read(std::span<std::uint8_t> frame, std::error_code& error)

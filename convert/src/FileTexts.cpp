@@ -48,11 +48,16 @@ bool toLocalTime(std::time_t time, std::tm& local)
 std::string qwfKindName(unsigned mode, unsigned sampleRate)
 {
     switch (mode) {
-    case 0: return "SLP";
-    case 2: return "LP";
-    case 4: return sampleRate == 16000 ? "HQ" : "SP";
-    case 5: return "SHQ";
-    default: return {};
+    case 0:
+        return "SLP";
+    case 2:
+        return "LP";
+    case 4:
+        return sampleRate == 16000 ? "HQ" : "SP";
+    case 5:
+        return "SHQ";
+    default:
+        return {};
     }
 }
 

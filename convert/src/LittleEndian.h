@@ -23,9 +23,6 @@ inline std::uint16_t get16(const std::byte* p)
     return static_cast<std::uint16_t>(std::to_integer<unsigned>(p[0]) | std::to_integer<unsigned>(p[1]) << 8);
 }
 
-inline std::uint32_t get32(const std::byte* p)
-{
-    return get16(p) | static_cast<std::uint32_t>(get16(p + 2)) << 16;
-}
+inline std::uint32_t get32(const std::byte* p) { return get16(p) | static_cast<std::uint32_t>(get16(p + 2)) << 16; }
 
 } // namespace quillet::convert

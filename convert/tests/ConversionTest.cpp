@@ -15,9 +15,9 @@ namespace quillet::convert {
 namespace {
 
 using namespace testing;
+using platform::testing::FaultyFileSystem;
 using recorder::EndCode;
 using recorder::ProgressPhase;
-using platform::testing::FaultyFileSystem;
 using recorder::testing::RecordingSink;
 using recorder::testing::ScriptedPrompt;
 namespace text = recorder::text;
@@ -258,7 +258,8 @@ TEST_F(ConversionTest, WaveToQwfCodesOnlyTheDataChunk)
         Bytes file;
     };
     for (const Case& c : {
-             Case{"chunk after the data", RiffBuilder().chunk("fmt ", fmt).chunk("data", samples).chunk("LIST", list).build()},
+             Case{"chunk after the data",
+                  RiffBuilder().chunk("fmt ", fmt).chunk("data", samples).chunk("LIST", list).build()},
              Case{"chunk between format and data",
                   RiffBuilder().chunk("fmt ", fmt).chunk("LIST", list).chunk("data", samples).build()},
              Case{"data claiming more than the file holds",
@@ -290,7 +291,8 @@ TEST_F(ConversionTest, WaveToQwfRefusesUnsupportedWaves)
     };
     for (const Case& c : {
              Case{"stereo", RiffBuilder().chunk("fmt ", pcmFormat(2, 8000, 16)).chunk("data", samples).build()},
-             Case{"8 bits at 16 kHz", RiffBuilder().chunk("fmt ", pcmFormat(1, 16000, 8)).chunk("data", samples).build()},
+             Case{"8 bits at 16 kHz",
+                  RiffBuilder().chunk("fmt ", pcmFormat(1, 16000, 8)).chunk("data", samples).build()},
              Case{"11025 Hz", monoWave(11025, samples)},
              Case{"12000 Hz", monoWave(12000, samples)},
              Case{"no samples", monoWave(8000, {})},
@@ -448,8 +450,9 @@ TEST_F(ConversionTest, StarterAsksBeforeReplacingATarget)
     EXPECT_FALSE(prepareConversion(files_, no, folder_.root(), "memo.qwf", Direction::ToWave));
     ASSERT_EQ(no.asked.size(), 1u);
     EXPECT_EQ(no.asked[0].id, text::kOverwriteQuestion);
-    const std::string question = "\"" + folder_.path("memo.WAV").append("\" already exists. It will be overwritten.\n"
-                                                                          "Do you want to continue?");
+    const std::string question = "\"" + folder_.path("memo.WAV")
+                                            .append("\" already exists. It will be overwritten.\n"
+                                                    "Do you want to continue?");
     EXPECT_EQ(no.asked[0].text, question);
     EXPECT_EQ(readAll(files_, folder_.path("memo.WAV")), Bytes(7));
 

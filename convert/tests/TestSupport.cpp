@@ -21,10 +21,7 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(root_, ignored);
 }
 
-std::string TempFolder::path(const std::string& name) const
-{
-    return platform::joinPath(root_, name);
-}
+std::string TempFolder::path(const std::string& name) const { return platform::joinPath(root_, name); }
 
 std::optional<Bytes> readAll(platform::FileSystem& files, const std::string& path)
 {
@@ -49,20 +46,11 @@ void writeAll(platform::FileSystem& files, const std::string& path, const Bytes&
     ASSERT_FALSE(created.value->close());
 }
 
-bool exists(platform::FileSystem& files, const std::string& path)
-{
-    return static_cast<bool>(files.status(path));
-}
+bool exists(platform::FileSystem& files, const std::string& path) { return static_cast<bool>(files.status(path)); }
 
-Bytes le16(std::uint32_t value)
-{
-    return {std::byte(value & 0xFF), std::byte(value >> 8 & 0xFF)};
-}
+Bytes le16(std::uint32_t value) { return {std::byte(value & 0xFF), std::byte(value >> 8 & 0xFF)}; }
 
-Bytes le32(std::uint32_t value)
-{
-    return le16(value & 0xFFFF) + le16(value >> 16);
-}
+Bytes le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
 
 Bytes operator+(Bytes a, const Bytes& b)
 {

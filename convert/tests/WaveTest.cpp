@@ -135,26 +135,35 @@ TEST_P(WaveReaderCases, OpensWhatARiffWaveFileIs)
 
 const Bytes kFmt8k = pcmFormat(1, 8000, 16);
 const Bytes kSamples = testSamples(50);
-const Bytes kList = tag("INFO") + tag("ISFT") + le32(3) + Bytes{std::byte{'q'}, std::byte{'w'}, std::byte{0}, std::byte{0}};
+const Bytes kList =
+    tag("INFO") + tag("ISFT") + le32(3) + Bytes{std::byte{'q'}, std::byte{'w'}, std::byte{0}, std::byte{0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WaveReaderCases,
     ::testing::Values(
         ReaderCase{"Plain", monoWave(8000, kSamples), true, 100, 100, 8000},
-        ReaderCase{"NotRiff", RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).build("RIFX"), false, 0, 0, 0},
-        ReaderCase{"NotWave", RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).build("RIFF", "AVI "), false, 0, 0, 0},
+        ReaderCase{"NotRiff", RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).build("RIFX"), false, 0, 0,
+                   0},
+        ReaderCase{"NotWave", RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).build("RIFF", "AVI "), false,
+                   0, 0, 0},
         ReaderCase{"ListBetweenFmtAndData",
-                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).chunk("data", kSamples).build(), true, 100, 100, 8000},
+                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).chunk("data", kSamples).build(), true, 100,
+                   100, 8000},
         ReaderCase{"OddChunkIsPadded",
-                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("junk", Bytes(3)).chunk("data", kSamples).build(), true, 100, 100, 8000},
-        ReaderCase{"ExtensibleSizedFmt",
-                   RiffBuilder().chunk("fmt ", pcmFormat(1, 16000, 16) + le16(0) + Bytes(22)).chunk("data", kSamples).build(), true, 100, 100, 16000},
+                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("junk", Bytes(3)).chunk("data", kSamples).build(), true,
+                   100, 100, 8000},
+        ReaderCase{
+            "ExtensibleSizedFmt",
+            RiffBuilder().chunk("fmt ", pcmFormat(1, 16000, 16) + le16(0) + Bytes(22)).chunk("data", kSamples).build(),
+            true, 100, 100, 16000},
         ReaderCase{"NoDataChunk", RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).build(), false, 0, 0, 8000},
         ReaderCase{"NoFmtChunk", RiffBuilder().chunk("data", kSamples).build(), false, 0, 0, 0},
         ReaderCase{"DataClaimsMoreThanTheFile",
-                   RiffBuilder().chunk("fmt ", kFmt8k).chunkClaiming("data", 1000, kSamples).build(), true, 1000, 100, 8000},
+                   RiffBuilder().chunk("fmt ", kFmt8k).chunkClaiming("data", 1000, kSamples).build(), true, 1000, 100,
+                   8000},
         ReaderCase{"TrailingChunkAfterData",
-                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).chunk("LIST", kList).build(), true, 100, 100, 8000},
+                   RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).chunk("LIST", kList).build(), true, 100,
+                   100, 8000},
         ReaderCase{"TruncatedHeader", Bytes{std::byte{'R'}, std::byte{'I'}, std::byte{'F'}}, false, 0, 0, 0},
         ReaderCase{"Empty", Bytes{}, false, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

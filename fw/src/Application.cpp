@@ -7,10 +7,7 @@ namespace {
 Application* g_current = nullptr;
 }
 
-Application::Application() : profile_(std::make_unique<Profile>("Software\\Quillet"))
-{
-    g_current = this;
-}
+Application::Application() : profile_(std::make_unique<Profile>("Software\\Quillet")) { g_current = this; }
 
 Application::~Application()
 {
@@ -18,10 +15,7 @@ Application::~Application()
         g_current = nullptr;
 }
 
-Application* Application::Current()
-{
-    return g_current;
-}
+Application* Application::Current() { return g_current; }
 
 void Application::SetRegistryKey(const std::string& company, const std::string& applicationTitle)
 {
@@ -41,7 +35,7 @@ HWND FormOf(HWND hwnd)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 int Application::Run(HACCEL accelerators)
 {
@@ -57,4 +51,4 @@ int Application::Run(HACCEL accelerators)
     return static_cast<int>(msg.wParam);
 }
 
-}  // namespace fw
+} // namespace fw

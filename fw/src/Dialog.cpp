@@ -45,4 +45,4 @@ bool FormView::Create(HWND parent, int controlId)
     return true;
 }
 
-}  // namespace fw
+} // namespace fw

@@ -13,7 +13,7 @@ std::mutex g_mutex;
 MessageBoxAnswerer g_answerer;
 std::string g_caption;
 
-}  // namespace
+} // namespace
 
 int ShowMessageBox(HWND owner, const std::string& text, UINT type)
 {
@@ -47,4 +47,4 @@ void SetMessageBoxCaption(std::string caption)
     g_caption = std::move(caption);
 }
 
-}  // namespace fw
+} // namespace fw

@@ -10,13 +10,13 @@ namespace {
 UniqueKey OpenSection(const std::string& path, REGSAM access, bool create)
 {
     HKEY key = nullptr;
-    LSTATUS status = create ? ::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, access, nullptr,
-                                                &key, nullptr)
-                            : ::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, access, &key);
+    LSTATUS status =
+        create ? ::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, access, nullptr, &key, nullptr)
+               : ::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, access, &key);
     return UniqueKey(status == ERROR_SUCCESS ? key : nullptr);
 }
 
-}  // namespace
+} // namespace
 
 int Profile::GetInt(const char* section, const char* entry, int defaultValue) const
 {
@@ -26,8 +26,7 @@ int Profile::GetInt(const char* section, const char* entry, int defaultValue) co
     DWORD type = 0;
     DWORD value = 0;
     DWORD size = sizeof value;
-    if (::RegQueryValueExA(key.get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            ERROR_SUCCESS ||
+    if (::RegQueryValueExA(key.get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
         type != REG_DWORD)
         return defaultValue;
     return static_cast<int>(value);
@@ -54,8 +53,8 @@ bool Profile::WriteInt(const char* section, const char* entry, int value) const
 {
     UniqueKey key = OpenSection(SectionPath(section), KEY_WRITE, true);
     DWORD data = static_cast<DWORD>(value);
-    return key && ::RegSetValueExA(key.get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                                   sizeof data) == ERROR_SUCCESS;
+    return key && ::RegSetValueExA(key.get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
+                      ERROR_SUCCESS;
 }
 
 bool Profile::WriteString(const char* section, const char* entry, const std::string& value) const
@@ -65,4 +64,4 @@ bool Profile::WriteString(const char* section, const char* entry, const std::str
                                    static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
-}  // namespace fw
+} // namespace fw

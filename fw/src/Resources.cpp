@@ -1,6 +1,5 @@
 #include "fw/Resources.h"
 
-
 namespace fw {
 namespace {
 
@@ -20,22 +19,13 @@ std::optional<std::string> LoadFrom(HMODULE module, UINT id)
     return result;
 }
 
-}  // namespace
+} // namespace
 
-void Resources::SetLanguageModule(HMODULE module)
-{
-    g_languageModule = module;
-}
+void Resources::SetLanguageModule(HMODULE module) { g_languageModule = module; }
 
-HMODULE Resources::LanguageModule()
-{
-    return g_languageModule;
-}
+HMODULE Resources::LanguageModule() { return g_languageModule; }
 
-HMODULE Resources::ProgramModule()
-{
-    return ::GetModuleHandleA(nullptr);
-}
+HMODULE Resources::ProgramModule() { return ::GetModuleHandleA(nullptr); }
 
 HMODULE Resources::ModuleFor(LPCSTR type, int id)
 {
@@ -53,9 +43,6 @@ std::optional<std::string> Resources::FindString(UINT id)
     return LoadFrom(ProgramModule(), id);
 }
 
-std::string Resources::String(UINT id)
-{
-    return FindString(id).value_or(std::string());
-}
+std::string Resources::String(UINT id) { return FindString(id).value_or(std::string()); }
 
-}  // namespace fw
+} // namespace fw

@@ -56,7 +56,7 @@ void SplitterWnd::Distribute(std::vector<Track>& tracks, int total)
         if (i + 1 == tracks.size())
             track.current = left;
         else if (track.ideal < track.minimum)
-            track.current = 0;  // too small to be useful: hidden
+            track.current = 0; // too small to be useful: hidden
         else
             track.current = std::min(track.ideal, left);
         position += track.current + kBarSize;
@@ -176,4 +176,4 @@ LRESULT SplitterWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return Wnd::WindowProc(message, wParam, lParam);
 }
 
-}  // namespace fw
+} // namespace fw

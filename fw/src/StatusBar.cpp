@@ -84,4 +84,4 @@ RECT StatusBar::PaneRect(int index) const
     return rc;
 }
 
-}  // namespace fw
+} // namespace fw

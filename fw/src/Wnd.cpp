@@ -14,7 +14,7 @@ void RegisterDefaultClass()
     (void)registered;
 }
 
-}  // namespace
+} // namespace
 
 bool RegisterWndClass(const char* className, HICON icon)
 {
@@ -32,15 +32,9 @@ bool RegisterWndClass(const char* className, HICON icon)
     return ::RegisterClassExA(&wc) != 0;
 }
 
-Wnd::~Wnd()
-{
-    Destroy();
-}
+Wnd::~Wnd() { Destroy(); }
 
-Wnd* Wnd::FromHandle(HWND hwnd)
-{
-    return hwnd ? static_cast<Wnd*>(::GetPropA(hwnd, kObjectProperty)) : nullptr;
-}
+Wnd* Wnd::FromHandle(HWND hwnd) { return hwnd ? static_cast<Wnd*>(::GetPropA(hwnd, kObjectProperty)) : nullptr; }
 
 const char* Wnd::DefaultClassName()
 {
@@ -51,20 +45,20 @@ const char* Wnd::DefaultClassName()
 bool Wnd::Create(const CreateParams& p)
 {
     const char* className = p.className ? p.className : DefaultClassName();
-    HWND hwnd = ::CreateWindowExA(p.exStyle, className, p.title, p.style, p.rect.left, p.rect.top, p.rect.right,
-                                  p.rect.bottom, p.parent, reinterpret_cast<HMENU>(p.idOrMenu),
-                                  ::GetModuleHandleA(nullptr), this);
+    HWND hwnd =
+        ::CreateWindowExA(p.exStyle, className, p.title, p.style, p.rect.left, p.rect.top, p.rect.right, p.rect.bottom,
+                          p.parent, reinterpret_cast<HMENU>(p.idOrMenu), ::GetModuleHandleA(nullptr), this);
     if (!hwnd)
         return false;
-    if (!hwnd_)  // a system class: bind after the fact
+    if (!hwnd_) // a system class: bind after the fact
         Subclass(hwnd);
     return true;
 }
 
 void Wnd::Subclass(HWND hwnd)
 {
-    auto previous = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WndProcThunk)));
+    auto previous =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WndProcThunk)));
     Attach(hwnd, previous);
 }
 
@@ -157,20 +151,11 @@ LRESULT Wnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return Default(message, wParam, lParam);
 }
 
-bool Wnd::OnCommand(UINT, UINT, HWND, LRESULT&)
-{
-    return false;
-}
+bool Wnd::OnCommand(UINT, UINT, HWND, LRESULT&) { return false; }
 
-bool Wnd::OnNotify(NMHDR&, LRESULT&)
-{
-    return false;
-}
+bool Wnd::OnNotify(NMHDR&, LRESULT&) { return false; }
 
-bool Wnd::OnReflected(UINT, WPARAM, LPARAM, LRESULT&)
-{
-    return false;
-}
+bool Wnd::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -191,4 +176,4 @@ LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return wnd->WindowProc(message, wParam, lParam);
 }
 
-}  // namespace fw
+} // namespace fw

@@ -26,4 +26,4 @@ TEST(MessageBoxTest, AnInstalledAnswererGetsTheRequestAndItsAnswerIsReturned)
     EXPECT_EQ(seen[1].type, static_cast<UINT>(MB_ICONHAND));
 }
 
-}  // namespace
+} // namespace

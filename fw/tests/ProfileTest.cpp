@@ -27,7 +27,9 @@ TEST_F(ProfileTest, WrittenValuesAreReadBackUnderTheirSection)
         const char* section;
         const char* entry;
         int value;
-    } cases[] = {{"UserForms", "Left", 5000}, {"UserForms", "FrameSplit", 0}, {"UserSettings", "SortCol", -3},
+    } cases[] = {{"UserForms", "Left", 5000},
+                 {"UserForms", "FrameSplit", 0},
+                 {"UserSettings", "SortCol", -3},
                  {"USB", "drive", 4}};
     for (const auto& c : cases) {
         ASSERT_TRUE(profile.WriteInt(c.section, c.entry, c.value));
@@ -62,4 +64,4 @@ TEST_F(ProfileTest, AValueOfAnotherTypeGivesTheDefault)
     EXPECT_EQ(profile.GetString("UserSettings", "CB_Filter", "*"), "*");
 }
 
-}  // namespace
+} // namespace

@@ -32,4 +32,4 @@ TEST(ResourcesTest, TheLanguageLibraryIsAskedFirstAndTheProgramFillsItsGaps)
     ::FreeLibrary(library);
 }
 
-}  // namespace
+} // namespace

@@ -54,9 +54,9 @@ TEST_P(SplitterRows, TheFirstRowTakesItsIdealSizeAndTheLastTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SplitterRows,
-                         ::testing::Values(RowCase{500, 220, 50, 220},  // room for both
-                                           RowCase{150, 220, 50, 150},  // first row cut to the space there is
-                                           RowCase{500, 40, 50, 0}));   // below its minimum: hidden
+                         ::testing::Values(RowCase{500, 220, 50, 220}, // room for both
+                                           RowCase{150, 220, 50, 150}, // first row cut to the space there is
+                                           RowCase{500, 40, 50, 0}));  // below its minimum: hidden
 
 TEST(SplitterTest, ColumnsOfANestedGridAreLaidOutLikeRows)
 {
@@ -83,4 +83,4 @@ TEST(SplitterTest, DraggingTheBarOfAPlainSplitterMovesIt)
     EXPECT_EQ(current, 160);
 }
 
-}  // namespace
+} // namespace

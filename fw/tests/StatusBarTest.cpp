@@ -30,8 +30,7 @@ TEST_P(StatusBarWidths, TheStretchingPaneTakesWhatTheFixedPanesLeaveButNoLessTha
     EXPECT_EQ(bar.PaneText(2), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, StatusBarWidths,
-                         ::testing::Values(WidthCase{600, 330}, WidthCase{300, 100}));
+INSTANTIATE_TEST_SUITE_P(Widths, StatusBarWidths, ::testing::Values(WidthCase{600, 330}, WidthCase{300, 100}));
 
 TEST(StatusBarTest, PaneTextsAreSetAndReadBackOnePaneAtATime)
 {
@@ -47,4 +46,4 @@ TEST(StatusBarTest, PaneTextsAreSetAndReadBackOnePaneAtATime)
     EXPECT_GT(bar.Height(), 0);
 }
 
-}  // namespace
+} // namespace

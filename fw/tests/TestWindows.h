@@ -37,8 +37,8 @@ inline bool CreateWithPanes(SplitterWnd& splitter, HWND parent, int rows, int co
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, splitter.Handle(),
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(SplitterWnd::PaneId(row, column))),
-                              nullptr, nullptr);
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(SplitterWnd::PaneId(row, column))), nullptr,
+                              nullptr);
     return true;
 }
 
@@ -50,4 +50,4 @@ inline void DragWithMouse(const Wnd& window, POINT from, POINT to)
     window.Send(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
 }
 
-}  // namespace fw::test
+} // namespace fw::test

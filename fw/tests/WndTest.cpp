@@ -141,4 +141,4 @@ TEST(WndTest, AFormViewIsAChildDialogFromItsTemplateThatHandlesItsControls)
     EXPECT_EQ(form.commands, std::vector<UINT>{201});
 }
 
-}  // namespace
+} // namespace

@@ -12,39 +12,48 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 } // namespace
 
-std::size_t AnsiText::CharLength(std::string_view text, std::size_t at) const {
+std::size_t AnsiText::CharLength(std::string_view text, std::size_t at) const
+{
     const bool lead = m_system.IsDBCSLeadByte(static_cast<BYTE>(text[at]));
     return (lead && at + 1 < text.size()) ? 2 : 1;
 }
 
-std::string AnsiText::ToUpper(std::string_view text) const {
+std::string AnsiText::ToUpper(std::string_view text) const
+{
     std::string upper(text);
     for (std::size_t at = 0; at < upper.size();) {
         const std::size_t length = CharLength(upper, at);
-        if (length == 1) upper[at] = UpperAscii(upper[at]);
+        if (length == 1)
+            upper[at] = UpperAscii(upper[at]);
         at += length;
     }
     return upper;
 }
 
-bool AnsiText::EqualsNoCase(std::string_view a, std::string_view b) const {
+bool AnsiText::EqualsNoCase(std::string_view a, std::string_view b) const
+{
     return a.size() == b.size() && ToUpper(a) == ToUpper(b);
 }
 
-bool AnsiText::Contains(std::string_view text, std::string_view part) const {
+bool AnsiText::Contains(std::string_view text, std::string_view part) const
+{
     for (std::size_t at = 0; at + part.size() <= text.size(); at += CharLength(text, at)) {
-        if (text.compare(at, part.size(), part) == 0) return true;
+        if (text.compare(at, part.size(), part) == 0)
+            return true;
     }
     return false;
 }
 
-bool AnsiText::EndsWithBackslash(std::string_view text) const {
+bool AnsiText::EndsWithBackslash(std::string_view text) const
+{
     std::size_t last = std::string_view::npos;
-    for (std::size_t at = 0; at < text.size(); at += CharLength(text, at)) last = at;
+    for (std::size_t at = 0; at < text.size(); at += CharLength(text, at))
+        last = at;
     return last != std::string_view::npos && last == text.size() - 1 && text[last] == '\\';
 }
 
-PathParts AnsiText::SplitPath(std::string_view path) const {
+PathParts AnsiText::SplitPath(std::string_view path) const
+{
     PathParts parts;
     if (path.size() >= 2 && path[1] == ':') {
         parts.drive = path.substr(0, 2);
@@ -67,12 +76,14 @@ PathParts AnsiText::SplitPath(std::string_view path) const {
     return parts;
 }
 
-std::string_view TextOf(std::span<const BYTE> block) {
+std::string_view TextOf(std::span<const BYTE> block)
+{
     const auto end = std::find(block.begin(), block.end(), BYTE{0});
     return {reinterpret_cast<const char*>(block.data()), static_cast<std::size_t>(end - block.begin())};
 }
 
-std::vector<std::string_view> SplitMultiString(std::span<const char> block) {
+std::vector<std::string_view> SplitMultiString(std::span<const char> block)
+{
     std::vector<std::string_view> strings;
     auto at = block.begin();
     while (at != block.end() && *at != '\0') {

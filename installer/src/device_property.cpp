@@ -5,7 +5,8 @@
 namespace nexinst {
 
 DeviceProperty ReadDeviceProperty(SetupSystem& system, const Tracer& tracer, HDEVINFO set,
-                                  const SP_DEVINFO_DATA& device, DWORD property) {
+                                  const SP_DEVINFO_DATA& device, DWORD property)
+{
     DeviceProperty result;
     DWORD required = 0;
     if (!system.SetupDiGetDeviceRegistryPropertyA(set, device, property, {}, &required) &&
@@ -20,9 +21,11 @@ DeviceProperty ReadDeviceProperty(SetupSystem& system, const Tracer& tracer, HDE
             return result;
         }
         const DWORD error = system.GetLastError();
-        if (error == ERROR_INSUFFICIENT_BUFFER) continue;
+        if (error == ERROR_INSUFFICIENT_BUFFER)
+            continue;
         result.data.clear();
-        if (error == ERROR_INVALID_DATA) return result;
+        if (error == ERROR_INVALID_DATA)
+            return result;
         tracer.TraceLastError("GetDeviceRegistryProperty");
         result.status = PropertyStatus::Failed;
         return result;

@@ -11,7 +11,8 @@ namespace {
 class CompatibleDriverList {
 public:
     CompatibleDriverList(SetupSystem& system, HDEVINFO set, SP_DEVINFO_DATA& device)
-        : m_system(system), m_set(set), m_device(device) {}
+        : m_system(system), m_set(set), m_device(device)
+    {}
     CompatibleDriverList(const CompatibleDriverList&) = delete;
     CompatibleDriverList& operator=(const CompatibleDriverList&) = delete;
     ~CompatibleDriverList() { m_system.SetupDiDestroyDriverInfoList(m_set, &m_device, SPDIT_COMPATDRIVER); }
@@ -24,18 +25,23 @@ private:
 
 } // namespace
 
-bool InstallFlow::IsDeviceInstallInProgress() const {
+bool InstallFlow::IsDeviceInstallInProgress() const
+{
     const RuntimeCall<DWORD> wait = m_system.CMP_WaitNoPendingInstallEvents(0);
     switch (wait.lookup) {
-    case Lookup::LibraryMissing: return true;
-    case Lookup::ProcedureMissing: return false;
-    case Lookup::Called: break;
+    case Lookup::LibraryMissing:
+        return true;
+    case Lookup::ProcedureMissing:
+        return false;
+    case Lookup::Called:
+        break;
     }
     return wait.result == WAIT_TIMEOUT;
 }
 
-bool InstallFlow::InstallDevice(const std::string& infPath, const std::string& hardwareId,
-                                const std::string& section, HWND parent) {
+bool InstallFlow::InstallDevice(const std::string& infPath, const std::string& hardwareId, const std::string& section,
+                                HWND parent)
+{
     if (IsDeviceInstallInProgress()) {
         m_tracer.DebugTrace("InstallDevice: installations pending\n");
         return false;
@@ -49,8 +55,10 @@ bool InstallFlow::InstallDevice(const std::string& infPath, const std::string& h
 }
 
 bool InstallFlow::InstallDeviceDriver(const std::string& infPath, const std::string& hardwareId,
-                                      const std::string& section, HWND parent) const {
-    if (!m_files.PreInstallDriverFiles(infPath, section, m_platform.Is9x(), true, parent)) return false;
+                                      const std::string& section, HWND parent) const
+{
+    if (!m_files.PreInstallDriverFiles(infPath, section, m_platform.Is9x(), true, parent))
+        return false;
 
     bool broken = false;
     bool installed = m_previous.IsInstalledEx(hardwareId, broken);
@@ -61,8 +69,10 @@ bool InstallFlow::InstallDeviceDriver(const std::string& infPath, const std::str
     const bool present = m_search.FindExistingDevice(hardwareId);
     m_tracer.DebugTrace("InstallDeviceDriver: installed %d, broken %d, present %d\n", installed, broken, present);
 
-    if (!installed) m_files.RebuildDriverDataBase();
-    if (present) return BindDriver(hardwareId, infPath, parent);
+    if (!installed)
+        m_files.RebuildDriverDataBase();
+    if (present)
+        return BindDriver(hardwareId, infPath, parent);
 
     PrepareForArrival(infPath, section, parent, installed);
     m_search.HardwareUpateList();
@@ -70,7 +80,8 @@ bool InstallFlow::InstallDeviceDriver(const std::string& infPath, const std::str
 }
 
 void InstallFlow::PrepareForArrival(const std::string& infPath, const std::string& section, HWND parent,
-                                    bool wasInstalled) const {
+                                    bool wasInstalled) const
+{
     if (m_platform.IsNt()) {
         m_files.PreInstallDriverFiles(infPath, section, true, false, parent);
     } else if (wasInstalled && m_platform.Code() == PLATFORM_WIN98) {
@@ -80,25 +91,33 @@ void InstallFlow::PrepareForArrival(const std::string& infPath, const std::strin
     }
 }
 
-bool InstallFlow::BindDriver(const std::string& hardwareId, const std::string& infPath, HWND parent) const {
+bool InstallFlow::BindDriver(const std::string& hardwareId, const std::string& infPath, HWND parent) const
+{
     return m_platform.IsNt() ? InstallDriverNT(hardwareId, infPath, parent)
                              : InstallDriver9x(hardwareId, infPath, parent);
 }
 
-bool InstallFlow::InstallDriverNT(const std::string& hardwareId, const std::string& infPath, HWND parent) const {
-    if (m_platform.Is9x()) return false;
+bool InstallFlow::InstallDriverNT(const std::string& hardwareId, const std::string& infPath, HWND parent) const
+{
+    if (m_platform.Is9x())
+        return false;
     // No forcing: Windows keeps a driver it ranks better than ours.
     const RuntimeCall<BOOL> update = m_system.UpdateDriverForPlugAndPlayDevicesA(parent, hardwareId, infPath, 0);
     switch (update.lookup) {
-    case Lookup::LibraryMissing: return true;
-    case Lookup::ProcedureMissing: return false;
-    case Lookup::Called: break;
+    case Lookup::LibraryMissing:
+        return true;
+    case Lookup::ProcedureMissing:
+        return false;
+    case Lookup::Called:
+        break;
     }
-    if (!update.result) m_tracer.TraceLastError("UpdateDriverForPlugAndPlayDevices");
+    if (!update.result)
+        m_tracer.TraceLastError("UpdateDriverForPlugAndPlayDevices");
     return update.result != FALSE;
 }
 
-bool InstallFlow::InstallDriver9x(const std::string& hardwareId, const std::string& infPath, HWND parent) const {
+bool InstallFlow::InstallDriver9x(const std::string& hardwareId, const std::string& infPath, HWND parent) const
+{
     GUID infClass;
     if (!m_system.SetupDiGetINFClassA(infPath, infClass)) {
         m_tracer.TraceLastError("GetINFClass");
@@ -121,7 +140,8 @@ bool InstallFlow::InstallDriver9x(const std::string& hardwareId, const std::stri
 }
 
 void InstallFlow::SelectAndInstallDriver(HDEVINFO set, SP_DEVINFO_DATA& device, const std::string& hardwareId,
-                                         const std::string& infPath, HWND parent) const {
+                                         const std::string& infPath, HWND parent) const
+{
     // Not finding the device leaves its record zeroed, and the steps below then fail on it.
     const bool found = m_search.FindDeviceAt(set, hardwareId.c_str(), &device);
     m_tracer.DebugTrace("InstallDriver9x: device %s\n", found ? "found" : "not found");
@@ -153,17 +173,21 @@ void InstallFlow::SelectAndInstallDriver(HDEVINFO set, SP_DEVINFO_DATA& device, 
         m_tracer.TraceLastError("SetupDiBuildDriverInfoList");
         return;
     }
-    if (!SelectMatchingDriver(set, device, hardwareId)) return;
+    if (!SelectMatchingDriver(set, device, hardwareId))
+        return;
     m_tracer.TraceLastError("SetupDiEnumDriverInfo");
     // Installed even when no driver matched: Windows then installs the one it selects.
-    if (!m_system.SetupDiInstallDevice(set, &device)) m_tracer.TraceLastError("SetupDiInstallDevice");
+    if (!m_system.SetupDiInstallDevice(set, &device))
+        m_tracer.TraceLastError("SetupDiInstallDevice");
 }
 
 // False when a step failed so that the install must not be attempted.
-bool InstallFlow::SelectMatchingDriver(HDEVINFO set, SP_DEVINFO_DATA& device, const std::string& hardwareId) const {
+bool InstallFlow::SelectMatchingDriver(HDEVINFO set, SP_DEVINFO_DATA& device, const std::string& hardwareId) const
+{
     for (DWORD index = 0;; ++index) {
         DriverInfo driver;
-        if (!m_system.SetupDiEnumDriverInfoA(set, &device, SPDIT_COMPATDRIVER, index, driver)) return true;
+        if (!m_system.SetupDiEnumDriverInfoA(set, &device, SPDIT_COMPATDRIVER, index, driver))
+            return true;
         DWORD required = 0;
         if (!m_system.SetupDiGetDriverInfoDetailA(set, &device, driver, nullptr, 0, &required) &&
             m_system.GetLastError() != ERROR_INSUFFICIENT_BUFFER) {

@@ -13,12 +13,18 @@ bool IsGiven(const char* text) { return text && *text; }
 } // namespace
 
 Library::Library(SetupSystem& system)
-    : m_system(system), m_tracer(system), m_platform(system), m_search(system, m_tracer, m_platform),
-      m_files(system, m_tracer, m_platform), m_previous(system, m_tracer, m_platform, m_search),
-      m_flow(system, m_tracer, m_platform, m_search, m_files, m_previous) {}
+    : m_system(system),
+      m_tracer(system),
+      m_platform(system),
+      m_search(system, m_tracer, m_platform),
+      m_files(system, m_tracer, m_platform),
+      m_previous(system, m_tracer, m_platform, m_search),
+      m_flow(system, m_tracer, m_platform, m_search, m_files, m_previous)
+{}
 
 template <typename Operation>
-BOOL Library::Guarded(Operation operation) noexcept {
+BOOL Library::Guarded(Operation operation) noexcept
+{
     try {
         return operation() ? TRUE : FALSE;
     } catch (const std::bad_alloc&) {
@@ -29,27 +35,35 @@ BOOL Library::Guarded(Operation operation) noexcept {
     return FALSE;
 }
 
-BOOL Library::Refuse() noexcept {
+BOOL Library::Refuse() noexcept
+{
     m_system.SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
 }
 
-BOOL Library::InstallDevice(const char* infPath, const char* hardwareId, const char* section, HWND parent) noexcept {
-    if (!IsGiven(infPath) || !IsGiven(hardwareId) || !IsGiven(section)) return Refuse();
+BOOL Library::InstallDevice(const char* infPath, const char* hardwareId, const char* section, HWND parent) noexcept
+{
+    if (!IsGiven(infPath) || !IsGiven(hardwareId) || !IsGiven(section))
+        return Refuse();
     return Guarded([&] { return m_flow.InstallDevice(infPath, hardwareId, section, parent); });
 }
 
-BOOL Library::CheckForInProgressInstallations() noexcept {
+BOOL Library::CheckForInProgressInstallations() noexcept
+{
     return Guarded([&] { return m_flow.IsDeviceInstallInProgress(); });
 }
 
-BOOL Library::FindDevice(const char* hardwareId) noexcept {
-    if (!IsGiven(hardwareId)) return Refuse();
+BOOL Library::FindDevice(const char* hardwareId) noexcept
+{
+    if (!IsGiven(hardwareId))
+        return Refuse();
     return Guarded([&] { return m_search.FindExistingDevice(hardwareId); });
 }
 
-BOOL Library::IsDevicePlugged(UINT message, WPARAM wParam, LPARAM lParam, const char* idPart) noexcept {
-    if (!IsGiven(idPart)) return Refuse();
+BOOL Library::IsDevicePlugged(UINT message, WPARAM wParam, LPARAM lParam, const char* idPart) noexcept
+{
+    if (!IsGiven(idPart))
+        return Refuse();
     return Guarded([&] { return m_search.IsDevicePlugged(message, wParam, lParam, idPart); });
 }
 

@@ -6,8 +6,10 @@
 
 namespace nexinst {
 
-int Tracer::DebugTrace(const char* format, ...) const {
-    if (!m_writeLines) return 0;
+int Tracer::DebugTrace(const char* format, ...) const
+{
+    if (!m_writeLines)
+        return 0;
     std::va_list args;
     va_start(args, format);
     std::va_list measure;
@@ -24,7 +26,8 @@ int Tracer::DebugTrace(const char* format, ...) const {
     return 0;
 }
 
-void Tracer::TraceLastError(const char* label) const {
+void Tracer::TraceLastError(const char* label) const
+{
     const DWORD code = m_system.GetLastError();
     if (const auto text = m_system.FormatMessageA(code)) {
         DebugTrace("%s FAILURE: (0x%08x)%s\n", label, static_cast<unsigned>(code), text->c_str());

@@ -17,21 +17,24 @@ protected:
     AnsiText text{system};
 };
 
-TEST_F(AnsiTextTest, UpperCaseLeavesDoubleByteCharactersWhole) {
+TEST_F(AnsiTextTest, UpperCaseLeavesDoubleByteCharactersWhole)
+{
     EXPECT_EQ(text.ToUpper("usb\\vid_1234&pid_5678"), "USB\\VID_1234&PID_5678");
     EXPECT_EQ(text.ToUpper("\x82zab"), "\x82zAB");
     EXPECT_EQ(text.ToUpper("ab\x82"), "AB\x82"); // a lead byte without its trail byte stays as it is
-    EXPECT_EQ(text.ToUpper("\xb1t"), "\xb1T"); // a single-byte character, then a letter
+    EXPECT_EQ(text.ToUpper("\xb1t"), "\xb1T");   // a single-byte character, then a letter
 }
 
-TEST_F(AnsiTextTest, ComparesWholeStringsInAnyCase) {
+TEST_F(AnsiTextTest, ComparesWholeStringsInAnyCase)
+{
     EXPECT_TRUE(text.EqualsNoCase("USB\\Vid_1234", "usb\\VID_1234"));
     EXPECT_FALSE(text.EqualsNoCase("USB\\VID_1234", "USB\\VID_12345"));
     EXPECT_FALSE(text.EqualsNoCase("\x82z", "\x82Z"));
     EXPECT_TRUE(text.EqualsNoCase("", ""));
 }
 
-TEST_F(AnsiTextTest, FindsPartsOnlyAtCharacterBoundaries) {
+TEST_F(AnsiTextTest, FindsPartsOnlyAtCharacterBoundaries)
+{
     EXPECT_TRUE(text.Contains("USB\\VID_1234&PID_5678\\5&1", "VID_1234&PID_5678"));
     EXPECT_FALSE(text.Contains("USB\\VID_1234", "vid_1234"));
     EXPECT_FALSE(text.Contains("\x82Zabc", "Zabc"));
@@ -39,7 +42,8 @@ TEST_F(AnsiTextTest, FindsPartsOnlyAtCharacterBoundaries) {
     EXPECT_FALSE(text.Contains("VID", "VID_1"));
 }
 
-TEST_F(AnsiTextTest, EndsWithBackslashOnlyForABackslashOfItsOwn) {
+TEST_F(AnsiTextTest, EndsWithBackslashOnlyForABackslashOfItsOwn)
+{
     EXPECT_TRUE(text.EndsWithBackslash("C:\\"));
     EXPECT_FALSE(text.EndsWithBackslash("C:\\WINDOWS"));
     EXPECT_FALSE(text.EndsWithBackslash("C:\\\x95\x5C"));
@@ -54,7 +58,8 @@ struct SplitCase {
 
 class SplitPathTest : public AnsiTextTest, public ::testing::WithParamInterface<SplitCase> {};
 
-TEST_P(SplitPathTest, SplitsLikeTheRuntimeLibrary) {
+TEST_P(SplitPathTest, SplitsLikeTheRuntimeLibrary)
+{
     const PathParts parts = text.SplitPath(GetParam().path);
     EXPECT_EQ(parts.drive, GetParam().parts.drive);
     EXPECT_EQ(parts.directory, GetParam().parts.directory);
@@ -81,7 +86,8 @@ struct MultiStringCase {
 
 class SplitMultiStringTest : public ::testing::TestWithParam<MultiStringCase> {};
 
-TEST_P(SplitMultiStringTest, StopsAtTheEmptyStringOrTheEndOfTheBlock) {
+TEST_P(SplitMultiStringTest, StopsAtTheEmptyStringOrTheEndOfTheBlock)
+{
     const std::vector<char> block(GetParam().block.begin(), GetParam().block.end());
     const std::vector<std::string_view> strings = SplitMultiString(block);
     EXPECT_EQ(std::vector<std::string>(strings.begin(), strings.end()), GetParam().strings);

@@ -15,9 +15,13 @@ namespace nexinst::testing {
 
 struct Components {
     Components(FakeSetupSystem& system, DWORD platformCode)
-        : tracer(system, true), platform(system), search(system, tracer, platform),
-          files(system, tracer, platform), previous(system, tracer, platform, search),
-          flow(system, tracer, platform, search, files, previous) {
+        : tracer(system, true),
+          platform(system),
+          search(system, tracer, platform),
+          files(system, tracer, platform),
+          previous(system, tracer, platform, search),
+          flow(system, tracer, platform, search, files, previous)
+    {
         system.version = VersionOf(platformCode);
         platform.GetPlatformVersion();
         system.ForgetCalls();

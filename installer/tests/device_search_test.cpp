@@ -9,7 +9,8 @@
 namespace nexinst::testing {
 namespace {
 
-FakeSetupSystem WithDevices(std::vector<FakeDevice> devices) {
+FakeSetupSystem WithDevices(std::vector<FakeDevice> devices)
+{
     FakeSetupSystem system;
     system.devices = std::move(devices);
     system.messages[ERROR_ACCESS_DENIED] = "Access is denied.";
@@ -23,7 +24,8 @@ struct IdCase {
 
 class HardwareIdTest : public ::testing::TestWithParam<IdCase> {};
 
-TEST_P(HardwareIdTest, MatchesWholeIdsInAnyCase) {
+TEST_P(HardwareIdTest, MatchesWholeIdsInAnyCase)
+{
     FakeSetupSystem system = WithDevices({DeviceWithIds({"PCI\\VEN_8086&DEV_7112"}, kOtherClass), Recorder()});
     Components parts(system, PLATFORM_WINXP);
     EXPECT_EQ(parts.search.FindExistingDevice(GetParam().searched), GetParam().found);
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Ids, HardwareIdTest,
                                            IdCase{"USB\\VID_1234&PID_5678&REV_01000", false},
                                            IdCase{"PCI\\VEN_8086&DEV_7112", true}, IdCase{"", false}));
 
-TEST(FindDeviceAt, WritesTheRecordOfTheMatchingDeviceOnly) {
+TEST(FindDeviceAt, WritesTheRecordOfTheMatchingDeviceOnly)
+{
     FakeSetupSystem system = WithDevices({DeviceWithIds({"PCI\\VEN_8086&DEV_7112"}, kOtherClass), Recorder()});
     Components parts(system, PLATFORM_WINXP);
     const DeviceInfoList set = parts.search.GetAllPresentDevices();
@@ -55,7 +58,8 @@ TEST(FindDeviceAt, WritesTheRecordOfTheMatchingDeviceOnly) {
     EXPECT_EQ(device.ClassGuid, kUsbClass);
 }
 
-TEST(FindDeviceAt, RefusesMissingArgumentsWithoutAsking) {
+TEST(FindDeviceAt, RefusesMissingArgumentsWithoutAsking)
+{
     FakeSetupSystem system = WithDevices({Recorder()});
     Components parts(system, PLATFORM_WINXP);
     const DeviceInfoList set = parts.search.GetAllPresentDevices();
@@ -79,7 +83,8 @@ void PrintTo(const PropertyCase& scenario, std::ostream* out) { *out << scenario
 
 class HardwareIdPropertyTest : public ::testing::TestWithParam<PropertyCase> {};
 
-TEST_P(HardwareIdPropertyTest, ReadsOrPassesOverTheDeviceAhead) {
+TEST_P(HardwareIdPropertyTest, ReadsOrPassesOverTheDeviceAhead)
+{
     const PropertyCase& scenario = GetParam();
     FakeSetupSystem system = WithDevices({scenario.ahead, Recorder()});
     Components parts(system, PLATFORM_WINXP);
@@ -92,7 +97,8 @@ TEST_P(HardwareIdPropertyTest, ReadsOrPassesOverTheDeviceAhead) {
 }
 
 FakeDevice Ahead(std::optional<std::string> ids, std::optional<DWORD> sizeQueryError = {},
-                 std::optional<DWORD> readError = {}, unsigned understatedSizes = 0) {
+                 std::optional<DWORD> readError = {}, unsigned understatedSizes = 0)
+{
     FakeDevice device;
     device.hardwareIds = std::move(ids);
     device.sizeQueryError = sizeQueryError;
@@ -115,14 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    "GetDeviceRegistryProperty FAILURE: (0x00000005)Access is denied.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FindDeviceAt, AnIdCutOffByTheEndOfItsBlockIsComparedAsFarAsItGoes) {
+TEST(FindDeviceAt, AnIdCutOffByTheEndOfItsBlockIsComparedAsFarAsItGoes)
+{
     FakeSetupSystem system = WithDevices({Ahead(std::string(kDeviceId))});
     Components parts(system, PLATFORM_WINXP);
     EXPECT_TRUE(parts.search.FindExistingDevice(kDeviceId));
     EXPECT_FALSE(parts.search.FindExistingDevice(kRevisionId));
 }
 
-TEST(FindExistingDevice, SeesOnlyPresentDevices) {
+TEST(FindExistingDevice, SeesOnlyPresentDevices)
+{
     FakeDevice unplugged = Recorder();
     unplugged.present = false;
     FakeSetupSystem system = WithDevices({unplugged});
@@ -131,7 +139,8 @@ TEST(FindExistingDevice, SeesOnlyPresentDevices) {
     EXPECT_EQ(system.Log().front(), "SetupDiGetClassDevsA flags=0x6");
 }
 
-TEST(FindExistingDevice, ASetWindowsRefusesFindsNothing) {
+TEST(FindExistingDevice, ASetWindowsRefusesFindsNothing)
+{
     FakeSetupSystem system = WithDevices({Recorder()});
     system.failures["SetupDiGetClassDevsA"] = ERROR_ACCESS_DENIED;
     Components parts(system, PLATFORM_WINXP);
@@ -139,18 +148,21 @@ TEST(FindExistingDevice, ASetWindowsRefusesFindsNothing) {
     EXPECT_TRUE(system.Traced("GetClassDevs(All Present Devices) FAILURE: (0x00000005)Access is denied.\n"));
 }
 
-TEST(RemoveUSBDevice, RemovesTheDeviceAndItsDriverKey) {
+TEST(RemoveUSBDevice, RemovesTheDeviceAndItsDriverKey)
+{
     FakeSetupSystem system = WithDevices({DeviceWithIds({"PCI\\VEN_8086&DEV_7112"}, kOtherClass), Recorder()});
     Components parts(system, PLATFORM_WIN98);
     EXPECT_TRUE(parts.search.RemoveUSBDevice(kDeviceId));
     EXPECT_EQ(system.Calls({"SetupDiRemoveDevice", "SetupDiDeleteDevRegKey"}),
-              (std::vector<std::string>{"SetupDiRemoveDevice dev=2", "SetupDiDeleteDevRegKey dev=2 scope=1 profile=0 type=2"}));
+              (std::vector<std::string>{"SetupDiRemoveDevice dev=2",
+                                        "SetupDiDeleteDevRegKey dev=2 scope=1 profile=0 type=2"}));
     EXPECT_TRUE(system.devices[1].removed);
     EXPECT_FALSE(system.devices[0].removed);
     EXPECT_EQ(system.OpenHandles(), 0u);
 }
 
-TEST(RemoveUSBDevice, AnIdNoPresentDeviceHasRemovesNothing) {
+TEST(RemoveUSBDevice, AnIdNoPresentDeviceHasRemovesNothing)
+{
     FakeSetupSystem system = WithDevices({DeviceWithIds({"PCI\\VEN_8086&DEV_7112"}, kOtherClass), Recorder()});
     Components parts(system, PLATFORM_WIN98);
     EXPECT_FALSE(parts.search.RemoveUSBDevice("USB\\VID_1234&PID_9999"));
@@ -158,7 +170,8 @@ TEST(RemoveUSBDevice, AnIdNoPresentDeviceHasRemovesNothing) {
     EXPECT_EQ(system.OpenHandles(), 0u);
 }
 
-TEST(RemoveDevice, OnlyTheRemovalDecides) {
+TEST(RemoveDevice, OnlyTheRemovalDecides)
+{
     FakeSetupSystem keyStays = WithDevices({Recorder()});
     keyStays.failures["SetupDiDeleteDevRegKey"] = ERROR_ACCESS_DENIED;
     Components keyStaysParts(keyStays, PLATFORM_WIN98);
@@ -172,7 +185,8 @@ TEST(RemoveDevice, OnlyTheRemovalDecides) {
     EXPECT_TRUE(refused.Calls({"SetupDiDeleteDevRegKey"}).empty());
 }
 
-FakeSetupSystem TwoHostControllers() {
+FakeSetupSystem TwoHostControllers()
+{
     FakeSetupSystem system;
     system.enumerators = {"ROOT", "PCI", "usb", "HID"};
     system.deviceIdLists["usb\\ROOT_HUB"] = {"USB\\ROOT_HUB\\4&1A", "USB\\ROOT_HUB\\4&2B"};
@@ -180,12 +194,14 @@ FakeSetupSystem TwoHostControllers() {
     return system;
 }
 
-std::vector<std::string> HubCalls(const FakeSetupSystem& system) {
-    return system.Calls({"CM_Get_Device_ID_List_SizeA", "CM_Get_Device_ID_ListA", "CM_Locate_DevNodeA",
-                         "CM_Reenumerate_DevNode"});
+std::vector<std::string> HubCalls(const FakeSetupSystem& system)
+{
+    return system.Calls(
+        {"CM_Get_Device_ID_List_SizeA", "CM_Get_Device_ID_ListA", "CM_Locate_DevNodeA", "CM_Reenumerate_DevNode"});
 }
 
-TEST(HardwareUpateList, ReenumeratesTheRootHubsOfEveryHostController) {
+TEST(HardwareUpateList, ReenumeratesTheRootHubsOfEveryHostController)
+{
     FakeSetupSystem system = TwoHostControllers();
     Components parts(system, PLATFORM_WINXP);
     EXPECT_TRUE(parts.search.HardwareUpateList());
@@ -201,7 +217,8 @@ TEST(HardwareUpateList, ReenumeratesTheRootHubsOfEveryHostController) {
     EXPECT_EQ(system.Calls({"CM_Enumerate_EnumeratorsA"}).back(), "CM_Enumerate_EnumeratorsA 4");
 }
 
-TEST(HardwareUpateList, AHubThatCannotBeLocatedDoesNotStopTheOthers) {
+TEST(HardwareUpateList, AHubThatCannotBeLocatedDoesNotStopTheOthers)
+{
     FakeSetupSystem system = TwoHostControllers();
     system.devNodes.erase("USB\\ROOT_HUB\\4&1A");
     Components parts(system, PLATFORM_WINXP);
@@ -209,8 +226,10 @@ TEST(HardwareUpateList, AHubThatCannotBeLocatedDoesNotStopTheOthers) {
     EXPECT_EQ(system.Calls({"CM_Reenumerate_DevNode"}), std::vector<std::string>{"CM_Reenumerate_DevNode 12 flags=0"});
 }
 
-TEST(HardwareUpateList, FailedListsAndEnumeratorsAreSkipped) {
-    for (const char* failing : {"CM_Get_Device_ID_List_SizeA", "CM_Get_Device_ID_ListA", "CM_Enumerate_EnumeratorsA 2"}) {
+TEST(HardwareUpateList, FailedListsAndEnumeratorsAreSkipped)
+{
+    for (const char* failing :
+         {"CM_Get_Device_ID_List_SizeA", "CM_Get_Device_ID_ListA", "CM_Enumerate_EnumeratorsA 2"}) {
         SCOPED_TRACE(failing);
         FakeSetupSystem system = TwoHostControllers();
         system.failures[failing] = 1;
@@ -238,10 +257,12 @@ void PrintTo(const PluggedCase& scenario, std::ostream* out) { *out << scenario.
 
 class IsDevicePluggedTest : public ::testing::TestWithParam<PluggedCase> {};
 
-TEST_P(IsDevicePluggedTest, RecognisesTheDevice) {
+TEST_P(IsDevicePluggedTest, RecognisesTheDevice)
+{
     const PluggedCase& scenario = GetParam();
     FakeSetupSystem system = WithDevices({});
-    if (scenario.attached) system.devices.push_back(Recorder());
+    if (scenario.attached)
+        system.devices.push_back(Recorder());
     system.devNodeIds[31] = "USB\\Vid_1234&Pid_5678\\5&2A7C&0&1";
     Components parts(system, scenario.platform);
 
@@ -255,34 +276,34 @@ constexpr UINT kPaint = 0x000F;
 
 INSTANTIATE_TEST_SUITE_P(
     Events, IsDevicePluggedTest,
-    ::testing::Values(
-        PluggedCase{"W98_ArrivalOfTheDevice", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE,
-                    "VID_1234&PID_5678", false, true},
-        PluggedCase{"Me_ArrivalOfTheDevice", PLATFORM_WINME, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE,
-                    "USB\\VID_1234", false, true},
-        PluggedCase{"W98_LowerCasePart", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE,
-                    "vid_1234&pid_5678", true, false},
-        PluggedCase{"W98_OtherDevice", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE,
-                    "VID_4321", true, false},
-        PluggedCase{"W98_VolumeArrival", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME,
-                    "VID_1234", true, false},
-        PluggedCase{"W98_Removal", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVNODE,
-                    "VID_1234", true, false},
-        PluggedCase{"W98_OtherMessage", PLATFORM_WIN98, kPaint, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE, "VID_1234",
-                    true, false},
-        PluggedCase{"Xp_RemovalWhileAttached", PLATFORM_WINXP, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE,
-                    DBT_DEVTYP_VOLUME, kDeviceId, true, true},
-        PluggedCase{"Xp_ArrivalOfAbsentDevice", PLATFORM_WINXP, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
-                    DBT_DEVTYP_DEVNODE, kDeviceId, false, false},
-        PluggedCase{"Xp_PartOfAnId", PLATFORM_WINXP, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE,
-                    "VID_1234&PID_5678", true, false},
-        PluggedCase{"W2000_AnyCase", PLATFORM_WIN2000, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE,
-                    "usb\\vid_1234&pid_5678", true, true},
-        PluggedCase{"Xp_OtherMessage", PLATFORM_WINXP, kPaint, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE, kDeviceId, true,
-                    false}),
+    ::testing::Values(PluggedCase{"W98_ArrivalOfTheDevice", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                  DBT_DEVTYP_DEVNODE, "VID_1234&PID_5678", false, true},
+                      PluggedCase{"Me_ArrivalOfTheDevice", PLATFORM_WINME, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                  DBT_DEVTYP_DEVNODE, "USB\\VID_1234", false, true},
+                      PluggedCase{"W98_LowerCasePart", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                  DBT_DEVTYP_DEVNODE, "vid_1234&pid_5678", true, false},
+                      PluggedCase{"W98_OtherDevice", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                  DBT_DEVTYP_DEVNODE, "VID_4321", true, false},
+                      PluggedCase{"W98_VolumeArrival", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                  DBT_DEVTYP_VOLUME, "VID_1234", true, false},
+                      PluggedCase{"W98_Removal", PLATFORM_WIN98, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE,
+                                  DBT_DEVTYP_DEVNODE, "VID_1234", true, false},
+                      PluggedCase{"W98_OtherMessage", PLATFORM_WIN98, kPaint, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE,
+                                  "VID_1234", true, false},
+                      PluggedCase{"Xp_RemovalWhileAttached", PLATFORM_WINXP, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE,
+                                  DBT_DEVTYP_VOLUME, kDeviceId, true, true},
+                      PluggedCase{"Xp_ArrivalOfAbsentDevice", PLATFORM_WINXP, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                  DBT_DEVTYP_DEVNODE, kDeviceId, false, false},
+                      PluggedCase{"Xp_PartOfAnId", PLATFORM_WINXP, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                  DBT_DEVTYP_DEVNODE, "VID_1234&PID_5678", true, false},
+                      PluggedCase{"W2000_AnyCase", PLATFORM_WIN2000, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                  DBT_DEVTYP_DEVNODE, "usb\\vid_1234&pid_5678", true, true},
+                      PluggedCase{"Xp_OtherMessage", PLATFORM_WINXP, kPaint, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVNODE,
+                                  kDeviceId, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IsDevicePlugged, OnWindows98AnArrivalWithoutRecordOrNodeIdIsNotTheDevice) {
+TEST(IsDevicePlugged, OnWindows98AnArrivalWithoutRecordOrNodeIdIsNotTheDevice)
+{
     FakeSetupSystem system = WithDevices({Recorder()});
     Components parts(system, PLATFORM_WIN98);
     EXPECT_FALSE(parts.search.IsDevicePlugged(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0, "VID_1234"));

@@ -12,7 +12,8 @@ namespace {
 constexpr DWORD kDenied = ERROR_ACCESS_DENIED;
 
 // The recorder attached beside a device of another class; the INF offers two drivers.
-FakeSetupSystem AttachedRecorder(std::vector<FakeDriver> drivers) {
+FakeSetupSystem AttachedRecorder(std::vector<FakeDriver> drivers)
+{
     FakeSetupSystem system;
     system.devices = {DeviceWithIds({"PCI\\VEN_8086&DEV_7112"}, kOtherClass), Recorder()};
     system.infClass = kUsbClass;
@@ -21,14 +22,16 @@ FakeSetupSystem AttachedRecorder(std::vector<FakeDriver> drivers) {
     return system;
 }
 
-std::vector<std::string> DriverCalls(const FakeSetupSystem& system) {
+std::vector<std::string> DriverCalls(const FakeSetupSystem& system)
+{
     return system.Calls({"SetupDiGetINFClassA", "SetupDiGetClassDevsA", "SetupDiGetDeviceInstallParamsA",
                          "SetupDiSetDeviceInstallParamsA", "SetupDiSetSelectedDevice", "SetupDiBuildDriverInfoList",
                          "SetupDiEnumDriverInfoA", "SetupDiGetDriverInfoDetailA", "SetupDiSetSelectedDriverA",
                          "SetupDiInstallDevice", "SetupDiDestroyDriverInfoList", "SetupDiDestroyDeviceInfoList"});
 }
 
-TEST(InstallDriver9x, SelectsTheInfsDriverForTheDeviceAndInstallsIt) {
+TEST(InstallDriver9x, SelectsTheInfsDriverForTheDeviceAndInstallsIt)
+{
     FakeSetupSystem system = AttachedRecorder({{"USB\\VID_9999&PID_0001", {}}, {"usb\\vid_1234&pid_5678", {}}});
     Components parts(system, PLATFORM_WIN98);
 
@@ -58,7 +61,8 @@ TEST(InstallDriver9x, SelectsTheInfsDriverForTheDeviceAndInstallsIt) {
     EXPECT_EQ(system.OpenHandles(), 0u);
 }
 
-TEST(InstallDriver9x, WithoutAMatchingDriverWindowsChoosesAndTheLastErrorDecides) {
+TEST(InstallDriver9x, WithoutAMatchingDriverWindowsChoosesAndTheLastErrorDecides)
+{
     FakeSetupSystem system = AttachedRecorder({{"USB\\VID_9999&PID_0001", {}}, {kRevisionId, {}}});
     Components parts(system, PLATFORM_WINME);
     EXPECT_TRUE(parts.flow.InstallDriver9x(kDeviceId, kInfPath, nullptr));
@@ -72,7 +76,8 @@ TEST(InstallDriver9x, WithoutAMatchingDriverWindowsChoosesAndTheLastErrorDecides
     EXPECT_EQ(refused.LastError(), kDenied);
 }
 
-TEST(InstallDriver9x, ADriverThatCannotBeSizedIsPassedOver) {
+TEST(InstallDriver9x, ADriverThatCannotBeSizedIsPassedOver)
+{
     FakeSetupSystem system = AttachedRecorder({{kDeviceId, kDenied}, {kDeviceId, {}}});
     Components parts(system, PLATFORM_WIN98);
     EXPECT_TRUE(parts.flow.InstallDriver9x(kDeviceId, kInfPath, nullptr));
@@ -89,7 +94,8 @@ struct FailedStep {
 
 class InstallDriver9xStepTest : public ::testing::TestWithParam<FailedStep> {};
 
-TEST_P(InstallDriver9xStepTest, LeavesTheStepsErrorAndCleansUp) {
+TEST_P(InstallDriver9xStepTest, LeavesTheStepsErrorAndCleansUp)
+{
     const FailedStep& step = GetParam();
     FakeSetupSystem system = AttachedRecorder({{kDeviceId, {}}});
     system.failures[step.call] = kDenied;
@@ -120,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStep{"SetupDiInstallDevice", "SetupDiInstallDevice", nullptr}),
     [](const auto& info) { return std::string(info.param.call); });
 
-TEST(InstallDriver9x, AnInfWithoutClassOrAClassWithoutDevicesEndsAtOnce) {
+TEST(InstallDriver9x, AnInfWithoutClassOrAClassWithoutDevicesEndsAtOnce)
+{
     FakeSetupSystem noClass = AttachedRecorder({});
     noClass.infClass.reset();
     Components noClassParts(noClass, PLATFORM_WIN98);
@@ -137,7 +144,8 @@ TEST(InstallDriver9x, AnInfWithoutClassOrAClassWithoutDevicesEndsAtOnce) {
     EXPECT_EQ(noSet.OpenHandles(), 0u);
 }
 
-TEST(InstallDriver9x, ADeviceMissingFromTheInfsClassFailsOnItsEmptyRecord) {
+TEST(InstallDriver9x, ADeviceMissingFromTheInfsClassFailsOnItsEmptyRecord)
+{
     FakeSetupSystem system = AttachedRecorder({{kDeviceId, {}}});
     system.devices[1].classGuid = kOtherClass;
     Components parts(system, PLATFORM_WIN98);
@@ -149,7 +157,8 @@ TEST(InstallDriver9x, ADeviceMissingFromTheInfsClassFailsOnItsEmptyRecord) {
     EXPECT_TRUE(system.Calls({"SetupDiSetDeviceInstallParamsA", "SetupDiInstallDevice"}).empty());
 }
 
-TEST(InstallDriver9x, AnInfPathTooLongForTheParameterRecordIsRefusedNotCut) {
+TEST(InstallDriver9x, AnInfPathTooLongForTheParameterRecordIsRefusedNotCut)
+{
     for (const std::size_t length : {259u, 260u, 400u}) {
         SCOPED_TRACE(length);
         const std::string infPath = "C:\\" + std::string(length - 7, 'd') + ".inf";
@@ -175,7 +184,8 @@ void PrintTo(const UpdateCase& scenario, std::ostream* out) { *out << scenario.n
 
 class InstallDriverNtTest : public ::testing::TestWithParam<UpdateCase> {};
 
-TEST_P(InstallDriverNtTest, FollowsTheDriverUpdate) {
+TEST_P(InstallDriverNtTest, FollowsTheDriverUpdate)
+{
     FakeSetupSystem system = AttachedRecorder({});
     system.newdevLookup = GetParam().lookup;
     system.updateResult = GetParam().updated;
@@ -198,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Lookups, InstallDriverNtTest,
                                            UpdateCase{"NoUpdateFunction", Lookup::ProcedureMissing, FALSE, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InstallDriverNt, RefusesOnTheWindows98Family) {
+TEST(InstallDriverNt, RefusesOnTheWindows98Family)
+{
     for (DWORD platform : {PLATFORM_WIN98, PLATFORM_WINME}) {
         FakeSetupSystem system = AttachedRecorder({});
         Components parts(system, platform);

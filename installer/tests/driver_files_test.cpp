@@ -20,7 +20,8 @@ const std::vector<std::string> kSectionCopy = {
     "SetupCloseInfFile",
 };
 
-FakeSetupSystem Package() {
+FakeSetupSystem Package()
+{
     FakeSetupSystem system;
     system.files = {kInfPath};
     system.messages[ERROR_ACCESS_DENIED] = "Access is denied.";
@@ -28,12 +29,14 @@ FakeSetupSystem Package() {
     return system;
 }
 
-std::vector<std::string> FileCalls(const FakeSetupSystem& system) {
+std::vector<std::string> FileCalls(const FakeSetupSystem& system)
+{
     return system.Calls({"SetupCopyOEMInfA", "CopyFileA", "SetupOpenInfFileA", "SetupInitDefaultQueueCallback",
                          "SetupInstallFromInfSectionA", "SetupTermDefaultQueueCallback", "SetupCloseInfFile"});
 }
 
-std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& rest) {
+std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& rest)
+{
     first.insert(first.end(), rest.begin(), rest.end());
     return first;
 }
@@ -52,15 +55,17 @@ void PrintTo(const PreparationCase& scenario, std::ostream* out) { *out << scena
 
 class PreInstallDriverFilesTest : public ::testing::TestWithParam<PreparationCase> {};
 
-TEST_P(PreInstallDriverFilesTest, CopiesWhatItIsAskedTo) {
+TEST_P(PreInstallDriverFilesTest, CopiesWhatItIsAskedTo)
+{
     const PreparationCase& scenario = GetParam();
     FakeSetupSystem system = Package();
-    if (scenario.infCopiedBefore) system.oemInfs.insert(kInfPath);
+    if (scenario.infCopiedBefore)
+        system.oemInfs.insert(kInfPath);
     Components parts(system, scenario.platform);
 
-    EXPECT_EQ(parts.files.PreInstallDriverFiles(kInfPath, kSection, scenario.copySectionFiles, scenario.copyInf,
-                                                nullptr),
-              scenario.result);
+    EXPECT_EQ(
+        parts.files.PreInstallDriverFiles(kInfPath, kSection, scenario.copySectionFiles, scenario.copyInf, nullptr),
+        scenario.result);
     EXPECT_EQ(FileCalls(system), scenario.calls);
     EXPECT_EQ(system.OpenHandles(), 0u);
 }
@@ -71,15 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         PreparationCase{"Xp_Inf", PLATFORM_WINXP, false, true, false, true, {kOemCopy}},
         PreparationCase{"Xp_InfCopiedBefore", PLATFORM_WINXP, false, true, true, true, {kOemCopy, kOemReplace}},
         PreparationCase{"Xp_SectionFiles", PLATFORM_WINXP, true, false, false, true, kSectionCopy},
-        PreparationCase{"W2000_InfAndFiles", PLATFORM_WIN2000, true, true, false, true,
-                        Then({kOemCopy}, kSectionCopy)},
+        PreparationCase{"W2000_InfAndFiles", PLATFORM_WIN2000, true, true, false, true, Then({kOemCopy}, kSectionCopy)},
         PreparationCase{"W98_InfAndFiles", PLATFORM_WIN98, true, true, false, true, Then({kInfCopy}, kSectionCopy)},
         PreparationCase{"Me_Inf", PLATFORM_WINME, false, true, false, true, {kInfCopy}},
         PreparationCase{"Unsupported_Inf", PLATFORM_NONE, true, true, false, false, {}},
         PreparationCase{"Xp_Nothing", PLATFORM_WINXP, false, false, false, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PreInstallDriverFiles, AnOemCopyRefusedForAnotherReasonIsNotRetried) {
+TEST(PreInstallDriverFiles, AnOemCopyRefusedForAnotherReasonIsNotRetried)
+{
     FakeSetupSystem system = Package();
     system.failures["SetupCopyOEMInfA"] = ERROR_ACCESS_DENIED;
     Components parts(system, PLATFORM_WINXP);
@@ -89,7 +94,8 @@ TEST(PreInstallDriverFiles, AnOemCopyRefusedForAnotherReasonIsNotRetried) {
     EXPECT_TRUE(system.Traced("CopyDriverFilesFromINF[2] FAILURE: (0x00000005)Access is denied.\n"));
 }
 
-TEST(PreInstallDriverFiles, AnInfCopiedBeforeIsTracedAndReplaced) {
+TEST(PreInstallDriverFiles, AnInfCopiedBeforeIsTracedAndReplaced)
+{
     FakeSetupSystem system = Package();
     system.oemInfs.insert(kInfPath);
     Components parts(system, PLATFORM_WINXP);
@@ -97,7 +103,8 @@ TEST(PreInstallDriverFiles, AnInfCopiedBeforeIsTracedAndReplaced) {
     EXPECT_TRUE(system.Traced("PreInstallDriverFiles[1] FAILURE: (0x00000050)The file exists.\n"));
 }
 
-TEST(PreInstallDriverFiles, EitherCopyFailingFailsThePreparation) {
+TEST(PreInstallDriverFiles, EitherCopyFailingFailsThePreparation)
+{
     FakeSetupSystem noInf = Package();
     noInf.files.clear();
     Components noInfParts(noInf, PLATFORM_WIN98);
@@ -120,7 +127,8 @@ struct SourceRootCase {
 
 class SourceRootTest : public ::testing::TestWithParam<SourceRootCase> {};
 
-TEST_P(SourceRootTest, IsTheInfsDriveAndFolder) {
+TEST_P(SourceRootTest, IsTheInfsDriveAndFolder)
+{
     FakeSetupSystem system = Package();
     Components parts(system, PLATFORM_WINXP);
     EXPECT_TRUE(parts.files.CopyDriverFilesFromINF(GetParam().infPath, kSection, nullptr));
@@ -131,12 +139,13 @@ TEST_P(SourceRootTest, IsTheInfsDriveAndFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, SourceRootTest,
                          ::testing::Values(SourceRootCase{"C:\\Package\\Driver\\recorder.inf", "C:\\Package\\Driver\\"},
-                                           SourceRootCase{"\\\\server\\share\\drv\\rec.inf", "\\\\server\\share\\drv\\"},
+                                           SourceRootCase{"\\\\server\\share\\drv\\rec.inf",
+                                                          "\\\\server\\share\\drv\\"},
                                            SourceRootCase{"D:/setup/rec.inf", "D:/setup/"},
-                                           SourceRootCase{"D:rec.inf", "D:"},
-                                           SourceRootCase{"rec.inf", ""}));
+                                           SourceRootCase{"D:rec.inf", "D:"}, SourceRootCase{"rec.inf", ""}));
 
-TEST(CopyDriverFilesFromINF, ReleasesWhatItOpenedWhenAStepFails) {
+TEST(CopyDriverFilesFromINF, ReleasesWhatItOpenedWhenAStepFails)
+{
     for (const char* failing : {"SetupOpenInfFileA", "SetupInitDefaultQueueCallback", "SetupInstallFromInfSectionA"}) {
         SCOPED_TRACE(failing);
         FakeSetupSystem system = Package();
@@ -157,7 +166,8 @@ void PrintTo(const InfFolderCase& scenario, std::ostream* out) { *out << scenari
 
 class InfFolderTest : public ::testing::TestWithParam<InfFolderCase> {};
 
-TEST_P(InfFolderTest, JoinsTheWindowsDirectoryWithInf) {
+TEST_P(InfFolderTest, JoinsTheWindowsDirectoryWithInf)
+{
     FakeSetupSystem system = Package();
     system.windowsDirectory = GetParam().windows;
     system.leadByteRanges = {{0x81, 0x9F}, {0xE0, 0xFC}};
@@ -177,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InfFolderCase{"Unreadable", std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CopyINFFile, CopiesIntoTheInfFolderUnderItsOwnName) {
+TEST(CopyINFFile, CopiesIntoTheInfFolderUnderItsOwnName)
+{
     FakeSetupSystem system = Package();
     system.windowsDirectory = "C:\\";
     Components parts(system, PLATFORM_WINME);
@@ -190,7 +201,8 @@ TEST(CopyINFFile, CopiesIntoTheInfFolderUnderItsOwnName) {
     EXPECT_TRUE(system.Calls({"CopyFileA"}).empty());
 }
 
-TEST(RebuildDriverDataBase, DeletesTheDatabaseFilesOnTheWindows98FamilyOnly) {
+TEST(RebuildDriverDataBase, DeletesTheDatabaseFilesOnTheWindows98FamilyOnly)
+{
     for (DWORD platform : {PLATFORM_WIN98, PLATFORM_WINME, PLATFORM_WIN2000, PLATFORM_WINXP}) {
         SCOPED_TRACE(platform);
         FakeSetupSystem system = Package();

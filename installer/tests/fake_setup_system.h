@@ -86,7 +86,8 @@ public:
 
     // --- what happened ---
     const std::vector<std::string>& Log() const { return m_log; }
-    void ForgetCalls() {
+    void ForgetCalls()
+    {
         m_log.clear();
         m_debugLines.clear();
     }
@@ -150,8 +151,7 @@ public:
 
     LONG RegOpenKeyExA(HKEY parent, const std::string& subKey, DWORD options, REGSAM access, HKEY& result) override;
     LONG RegEnumKeyA(HKEY key, DWORD index, std::string& name) override;
-    LONG RegQueryValueExA(HKEY key, const std::string& name, DWORD* type, std::span<BYTE> data,
-                          DWORD& size) override;
+    LONG RegQueryValueExA(HKEY key, const std::string& name, DWORD* type, std::span<BYTE> data, DWORD& size) override;
     LONG RegSetValueExA(HKEY key, const std::string& name, DWORD type, std::span<const BYTE> data) override;
     LONG RegCloseKey(HKEY key) override;
 

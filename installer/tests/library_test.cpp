@@ -11,7 +11,8 @@
 namespace nexinst::testing {
 namespace {
 
-FakeSetupSystem AttachedOn(DWORD platform) {
+FakeSetupSystem AttachedOn(DWORD platform)
+{
     FakeSetupSystem system;
     system.version = VersionOf(platform);
     system.devices = {Recorder()};
@@ -29,7 +30,8 @@ struct InstallArguments {
 
 class MissingArgumentTest : public ::testing::TestWithParam<InstallArguments> {};
 
-TEST_P(MissingArgumentTest, InstallDeviceRefusesWithoutTouchingTheSystem) {
+TEST_P(MissingArgumentTest, InstallDeviceRefusesWithoutTouchingTheSystem)
+{
     FakeSetupSystem system = AttachedOn(PLATFORM_WINXP);
     Library library(system);
     const InstallArguments& arguments = GetParam();
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, MissingArgumentTest,
                                            InstallArguments{"Nothing", nullptr, nullptr, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Library, TheSearchExportsRefuseAMissingId) {
+TEST(Library, TheSearchExportsRefuseAMissingId)
+{
     FakeSetupSystem system = AttachedOn(PLATFORM_WINXP);
     Library library(system);
     DEV_BROADCAST_DEVNODE arrival{sizeof(DEV_BROADCAST_DEVNODE), DBT_DEVTYP_DEVNODE, 0, 31};
@@ -61,7 +64,8 @@ TEST(Library, TheSearchExportsRefuseAMissingId) {
     EXPECT_EQ(system.LastError(), ERROR_INVALID_PARAMETER);
 }
 
-TEST(Library, FindDeviceSearchesThePresentDevices) {
+TEST(Library, FindDeviceSearchesThePresentDevices)
+{
     FakeSetupSystem system = AttachedOn(PLATFORM_WINXP);
     Library library(system);
     EXPECT_EQ(library.FindDevice("usb\\vid_1234&pid_5678&rev_0100"), TRUE);
@@ -69,7 +73,8 @@ TEST(Library, FindDeviceSearchesThePresentDevices) {
     EXPECT_EQ(system.OpenHandles(), 0u);
 }
 
-TEST(Library, BeforeAnyInstallIsDevicePluggedAsksThePresentDevicesWhateverThePlatform) {
+TEST(Library, BeforeAnyInstallIsDevicePluggedAsksThePresentDevicesWhateverThePlatform)
+{
     for (DWORD platform : {PLATFORM_WIN98, PLATFORM_WINME, PLATFORM_WINXP}) {
         SCOPED_TRACE(platform);
         FakeSetupSystem system = AttachedOn(platform);
@@ -80,7 +85,8 @@ TEST(Library, BeforeAnyInstallIsDevicePluggedAsksThePresentDevicesWhateverThePla
     }
 }
 
-TEST(Library, AfterAnInstallOnWindows98IsDevicePluggedReadsTheArrival) {
+TEST(Library, AfterAnInstallOnWindows98IsDevicePluggedReadsTheArrival)
+{
     FakeSetupSystem system = AttachedOn(PLATFORM_WIN98);
     system.infClass = kUsbClass;
     Library library(system);
@@ -94,7 +100,8 @@ TEST(Library, AfterAnInstallOnWindows98IsDevicePluggedReadsTheArrival) {
     EXPECT_EQ(library.IsDevicePlugged(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, 0, kDeviceId), FALSE);
 }
 
-TEST(Library, CopyHIDDriverFilesFromMasterINFDoesNothing) {
+TEST(Library, CopyHIDDriverFilesFromMasterINFDoesNothing)
+{
     FakeSetupSystem system = AttachedOn(PLATFORM_WINXP);
     Library library(system);
     int anything = 0;
@@ -110,7 +117,8 @@ public:
     HDEVINFO SetupDiGetClassDevsA(const GUID*, const char*, HWND, DWORD) override { throw std::bad_alloc(); }
 };
 
-TEST(Library, RunningOutOfMemoryGivesFalse) {
+TEST(Library, RunningOutOfMemoryGivesFalse)
+{
     ExhaustedSystem system;
     Library library(system);
     EXPECT_EQ(library.InstallDevice(kInfPath, kDeviceId, kSection, nullptr), FALSE);

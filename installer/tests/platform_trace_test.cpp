@@ -18,7 +18,8 @@ struct VersionCase {
 
 class PlatformTest : public ::testing::TestWithParam<VersionCase> {};
 
-TEST_P(PlatformTest, DetectsTheCodeFromTheVersion) {
+TEST_P(PlatformTest, DetectsTheCodeFromTheVersion)
+{
     FakeSetupSystem system;
     system.version = GetParam().version;
     Platform platform(system);
@@ -31,25 +32,21 @@ TEST_P(PlatformTest, DetectsTheCodeFromTheVersion) {
 constexpr DWORD k9x = VER_PLATFORM_WIN32_WINDOWS;
 constexpr DWORD kNt = VER_PLATFORM_WIN32_NT;
 
-INSTANTIATE_TEST_SUITE_P(Versions, PlatformTest,
-                         ::testing::Values(VersionCase{{4, 0, 950, k9x}, PLATFORM_NONE},
-                                           VersionCase{{4, 1, 0, k9x}, PLATFORM_WIN98},
-                                           VersionCase{{4, 10, 1998, k9x}, PLATFORM_WIN98},
-                                           VersionCase{{4, 89, 0, k9x}, PLATFORM_WIN98},
-                                           VersionCase{{4, 90, 3000, k9x}, PLATFORM_WINME},
-                                           VersionCase{{5, 0, 0, k9x}, PLATFORM_WIN98},
-                                           VersionCase{{3, 51, 1057, kNt}, PLATFORM_NONE},
-                                           VersionCase{{4, 0, 1381, kNt}, PLATFORM_NONE},
-                                           VersionCase{{5, 0, 2195, kNt}, PLATFORM_WIN2000},
-                                           VersionCase{{5, 1, 2600, kNt}, PLATFORM_WINXP},
-                                           VersionCase{{5, 2, 3790, kNt}, PLATFORM_WINXP},
-                                           VersionCase{{6, 0, 6000, kNt}, PLATFORM_WIN2000},
-                                           VersionCase{{6, 1, 7601, kNt}, PLATFORM_WINXP},
-                                           VersionCase{{10, 0, 19045, kNt}, PLATFORM_WIN2000},
-                                           VersionCase{{5, 1, 0, VER_PLATFORM_WIN32s}, PLATFORM_NONE},
-                                           VersionCase{{5, 1, 0, 3}, PLATFORM_NONE}));
+INSTANTIATE_TEST_SUITE_P(
+    Versions, PlatformTest,
+    ::testing::Values(VersionCase{{4, 0, 950, k9x}, PLATFORM_NONE}, VersionCase{{4, 1, 0, k9x}, PLATFORM_WIN98},
+                      VersionCase{{4, 10, 1998, k9x}, PLATFORM_WIN98}, VersionCase{{4, 89, 0, k9x}, PLATFORM_WIN98},
+                      VersionCase{{4, 90, 3000, k9x}, PLATFORM_WINME}, VersionCase{{5, 0, 0, k9x}, PLATFORM_WIN98},
+                      VersionCase{{3, 51, 1057, kNt}, PLATFORM_NONE}, VersionCase{{4, 0, 1381, kNt}, PLATFORM_NONE},
+                      VersionCase{{5, 0, 2195, kNt}, PLATFORM_WIN2000}, VersionCase{{5, 1, 2600, kNt}, PLATFORM_WINXP},
+                      VersionCase{{5, 2, 3790, kNt}, PLATFORM_WINXP}, VersionCase{{6, 0, 6000, kNt}, PLATFORM_WIN2000},
+                      VersionCase{{6, 1, 7601, kNt}, PLATFORM_WINXP},
+                      VersionCase{{10, 0, 19045, kNt}, PLATFORM_WIN2000},
+                      VersionCase{{5, 1, 0, VER_PLATFORM_WIN32s}, PLATFORM_NONE},
+                      VersionCase{{5, 1, 0, 3}, PLATFORM_NONE}));
 
-TEST(Platform, AnUnreadableVersionKeepsTheCodeDetectedBefore) {
+TEST(Platform, AnUnreadableVersionKeepsTheCodeDetectedBefore)
+{
     FakeSetupSystem system;
     system.version = OsVersion{5, 1, 2600, kNt};
     Platform platform(system);
@@ -59,7 +56,8 @@ TEST(Platform, AnUnreadableVersionKeepsTheCodeDetectedBefore) {
     EXPECT_EQ(platform.Code(), PLATFORM_WINXP);
 }
 
-TEST(Trace, TraceLastErrorWritesTheLabelCodeAndTextAndKeepsTheError) {
+TEST(Trace, TraceLastErrorWritesTheLabelCodeAndTextAndKeepsTheError)
+{
     FakeSetupSystem system;
     system.messages[ERROR_ACCESS_DENIED] = "Access is denied.\r\n";
     const Tracer tracer(system, true);
@@ -74,7 +72,8 @@ TEST(Trace, TraceLastErrorWritesTheLabelCodeAndTextAndKeepsTheError) {
     EXPECT_EQ(system.LastError(), 0xE0000203u);
 }
 
-TEST(Trace, DiscardsItsLinesUnlessTheBuildAsksForThem) {
+TEST(Trace, DiscardsItsLinesUnlessTheBuildAsksForThem)
+{
     FakeSetupSystem system;
     system.messages[ERROR_ACCESS_DENIED] = "Access is denied.";
     const Tracer tracer(system);

@@ -10,13 +10,15 @@
 namespace nexinst::testing {
 namespace {
 
-FakeSetupSystem Registry() {
+FakeSetupSystem Registry()
+{
     FakeSetupSystem system;
     system.messages[ERROR_FILE_NOT_FOUND] = "The file was not found.";
     return system;
 }
 
-TEST(MakeEnumKeyPath, FollowsThePlatform) {
+TEST(MakeEnumKeyPath, FollowsThePlatform)
+{
     FakeSetupSystem system = Registry();
     for (DWORD platform : {PLATFORM_WIN98, PLATFORM_WINME, PLATFORM_WIN2000, PLATFORM_WINXP}) {
         Components parts(system, platform);
@@ -40,7 +42,8 @@ void PrintTo(const InstalledCase& scenario, std::ostream* out) { *out << scenari
 
 class IsInstalledExTest : public ::testing::TestWithParam<InstalledCase> {};
 
-TEST_P(IsInstalledExTest, ReportsTheKeyAndBrokenInstances) {
+TEST_P(IsInstalledExTest, ReportsTheKeyAndBrokenInstances)
+{
     for (DWORD platform : {PLATFORM_WIN98, PLATFORM_WINME, PLATFORM_WIN2000, PLATFORM_WINXP}) {
         SCOPED_TRACE(platform);
         FakeSetupSystem system = Registry();
@@ -60,12 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         InstalledCase{"NoKey", [](FakeSetupSystem&, const std::string&) {}, false, false},
         InstalledCase{"KeyOfAnotherDevice",
                       [](FakeSetupSystem& system, const std::string&) {
-                          AddInstance(system, "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_1234&PID_9999", "1", "Unknown");
+                          AddInstance(system, "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_1234&PID_9999", "1",
+                                      "Unknown");
                           AddInstance(system, "Enum\\USB\\VID_1234&PID_9999", "1", "Unknown");
                       },
                       false, false},
-        InstalledCase{"KeyWithoutInstances", [](FakeSetupSystem& system, const std::string& key) { system.AddKey(key); },
-                      true, false},
+        InstalledCase{"KeyWithoutInstances",
+                      [](FakeSetupSystem& system, const std::string& key) { system.AddKey(key); }, true, false},
         InstalledCase{"CompleteInstance",
                       [](FakeSetupSystem& system, const std::string& key) { AddInstance(system, key, "5&1"); }, true,
                       false},
@@ -110,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FixPrevInstall, NamesTheValueThatCouldNotBeRead) {
+TEST(FixPrevInstall, NamesTheValueThatCouldNotBeRead)
+{
     FakeSetupSystem system = Registry();
     const std::string key = EnumKeyOf(PLATFORM_WINXP);
     system.SetString(key + "\\1", "Driver", "x");
@@ -123,7 +128,8 @@ TEST(FixPrevInstall, NamesTheValueThatCouldNotBeRead) {
     EXPECT_TRUE(system.Traced("RegQueryValueEx - driver FAILURE: (0x00000002)The file was not found.\n"));
 }
 
-TEST(FixPrevInstall, OpensKeysWithThePlatformsAccessRights) {
+TEST(FixPrevInstall, OpensKeysWithThePlatformsAccessRights)
+{
     const std::vector<std::pair<DWORD, std::vector<std::string>>> expected = {
         {PLATFORM_WIN98,
          {"RegOpenKeyExA Enum\\USB\\VID_1234&PID_5678 access=0xf003f",
@@ -155,14 +161,17 @@ void PrintTo(const FlagsCase& scenario, std::ostream* out) { *out << scenario.na
 
 class ConfigFlagsTest : public ::testing::TestWithParam<FlagsCase> {};
 
-TEST_P(ConfigFlagsTest, AreClearedWhereWindowsMeLeftThemStuck) {
+TEST_P(ConfigFlagsTest, AreClearedWhereWindowsMeLeftThemStuck)
+{
     const FlagsCase& scenario = GetParam();
     FakeSetupSystem system = Registry();
     const std::string instance = EnumKeyOf(scenario.platform) + "\\5&1";
     system.SetString(instance, "Class", "USB");
     system.SetString(instance, "Driver", "x");
-    if (scenario.flags) system.SetDword(instance, "ConfigFlags", *scenario.flags);
-    if (scenario.failingWrite) system.failures[scenario.failingWrite] = ERROR_ACCESS_DENIED;
+    if (scenario.flags)
+        system.SetDword(instance, "ConfigFlags", *scenario.flags);
+    if (scenario.failingWrite)
+        system.failures[scenario.failingWrite] = ERROR_ACCESS_DENIED;
     Components parts(system, scenario.platform);
 
     EXPECT_EQ(parts.previous.FixPrevInstall(kDeviceId, "USB"), scenario.broken);
@@ -191,26 +200,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagsCase{"Xp_Stuck", PLATFORM_WINXP, kStuck, false, kStuck, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ConfigFlags, TheStuckValueIsWrittenBackAsADwordZero) {
+TEST(ConfigFlags, TheStuckValueIsWrittenBackAsADwordZero)
+{
     FakeSetupSystem system = Registry();
     const std::string instance = EnumKeyOf(PLATFORM_WINME) + "\\5&1";
     AddInstance(system, EnumKeyOf(PLATFORM_WINME), "5&1");
     system.SetDword(instance, "ConfigFlags", kStuck);
     Components parts(system, PLATFORM_WINME);
     EXPECT_TRUE(parts.previous.FixPrevInstall(kDeviceId, "USB"));
-    EXPECT_EQ(system.Calls({"RegSetValueExA"}), std::vector<std::string>{"RegSetValueExA ConfigFlags type=4 value=0x0"});
+    EXPECT_EQ(system.Calls({"RegSetValueExA"}),
+              std::vector<std::string>{"RegSetValueExA ConfigFlags type=4 value=0x0"});
 }
 
 // --- flagged devices of the older driver ---
 
-FakeDevice OlderDriverDevice(const std::string& description, std::optional<DWORD> flags) {
+FakeDevice OlderDriverDevice(const std::string& description, std::optional<DWORD> flags)
+{
     FakeDevice device = DeviceWithIds({"USB\\VID_0ACE&PID_0001"});
     device.description = description;
     device.configFlags = flags;
     return device;
 }
 
-TEST(FixAllPrevInstall, RemovesTheFirstFlaggedDeviceOnly) {
+TEST(FixAllPrevInstall, RemovesTheFirstFlaggedDeviceOnly)
+{
     FakeSetupSystem system = Registry();
     system.devices = {OlderDriverDevice("Mass storage", 1), OlderDriverDevice("Torvane zezezed recorder", 0),
                       OlderDriverDevice("ZezeZed Voice", 0x400), OlderDriverDevice("old ZEZEZED", 0x400)};
@@ -223,7 +236,8 @@ TEST(FixAllPrevInstall, RemovesTheFirstFlaggedDeviceOnly) {
     EXPECT_EQ(system.OpenHandles(), 0u);
 }
 
-TEST(FixAllPrevInstall, AFailedRemovalLetsTheNextFlaggedDeviceGo) {
+TEST(FixAllPrevInstall, AFailedRemovalLetsTheNextFlaggedDeviceGo)
+{
     FakeSetupSystem system = Registry();
     system.devices = {OlderDriverDevice("ZEZEZED 1", 1), OlderDriverDevice("ZEZEZED 2", 1),
                       OlderDriverDevice("ZEZEZED 3", 1)};
@@ -235,7 +249,8 @@ TEST(FixAllPrevInstall, AFailedRemovalLetsTheNextFlaggedDeviceGo) {
               (std::vector<std::string>{"SetupDiRemoveDevice dev=1", "SetupDiRemoveDevice dev=2"}));
 }
 
-TEST(FixAllPrevInstall, DevicesWithoutDescriptionOrFlagsArePassedOver) {
+TEST(FixAllPrevInstall, DevicesWithoutDescriptionOrFlagsArePassedOver)
+{
     FakeSetupSystem system = Registry();
     FakeDevice undescribed = DeviceWithIds({"ROOT\\X"});
     system.devices = {undescribed, OlderDriverDevice("ZEZEZED", std::nullopt), OlderDriverDevice("ZEZEZED", 8)};
@@ -244,7 +259,8 @@ TEST(FixAllPrevInstall, DevicesWithoutDescriptionOrFlagsArePassedOver) {
     EXPECT_TRUE(system.devices[2].removed);
 }
 
-TEST(FixAllPrevInstall, AnUnreadableDescriptionEndsTheWalk) {
+TEST(FixAllPrevInstall, AnUnreadableDescriptionEndsTheWalk)
+{
     FakeSetupSystem system = Registry();
     FakeDevice unreadable = OlderDriverDevice("ZEZEZED", 1);
     unreadable.readError = ERROR_ACCESS_DENIED;
@@ -255,7 +271,8 @@ TEST(FixAllPrevInstall, AnUnreadableDescriptionEndsTheWalk) {
     EXPECT_EQ(system.OpenHandles(), 0u);
 }
 
-TEST(FixAllPrevInstall, DoesNothingOnWindows2000AndLater) {
+TEST(FixAllPrevInstall, DoesNothingOnWindows2000AndLater)
+{
     for (DWORD platform : {PLATFORM_WIN2000, PLATFORM_WINXP}) {
         FakeSetupSystem system = Registry();
         system.devices = {OlderDriverDevice("ZEZEZED", 1)};
@@ -265,7 +282,8 @@ TEST(FixAllPrevInstall, DoesNothingOnWindows2000AndLater) {
     }
 }
 
-TEST(FixAllPrevInstall, ReadsTheWordInDoubleByteDescriptionsByCharacter) {
+TEST(FixAllPrevInstall, ReadsTheWordInDoubleByteDescriptionsByCharacter)
+{
     FakeSetupSystem system = Registry();
     system.leadByteRanges = {{0x81, 0x9F}, {0xE0, 0xFC}};
     // 0x82 0x7A is one character; the letters that follow spell no ZEZEZED on their own.

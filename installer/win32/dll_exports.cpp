@@ -8,7 +8,8 @@
 
 namespace {
 
-nexinst::Library& TheLibrary() {
+nexinst::Library& TheLibrary()
+{
     static nexinst::Win32SetupSystem system;
     static nexinst::Library library(system);
     return library;
@@ -18,7 +19,8 @@ nexinst::Library& TheLibrary() {
 
 extern "C" {
 
-BOOL WINAPI InstallDevice(LPCSTR infPath, LPCSTR hardwareId, LPCSTR installSection, HWND parent) {
+BOOL WINAPI InstallDevice(LPCSTR infPath, LPCSTR hardwareId, LPCSTR installSection, HWND parent)
+{
     return TheLibrary().InstallDevice(infPath, hardwareId, installSection, parent);
 }
 
@@ -26,11 +28,13 @@ BOOL WINAPI CheckForInProgressInstallations(void) { return TheLibrary().CheckFor
 
 BOOL WINAPI FindDevice(LPCSTR hardwareId) { return TheLibrary().FindDevice(hardwareId); }
 
-BOOL WINAPI IsDevicePlugged(UINT message, WPARAM wParam, LPARAM lParam, LPCSTR idPart) {
+BOOL WINAPI IsDevicePlugged(UINT message, WPARAM wParam, LPARAM lParam, LPCSTR idPart)
+{
     return TheLibrary().IsDevicePlugged(message, wParam, lParam, idPart);
 }
 
-BOOL WINAPI CopyHIDDriverFilesFromMasterINF(LPVOID first, LPVOID second) {
+BOOL WINAPI CopyHIDDriverFilesFromMasterINF(LPVOID first, LPVOID second)
+{
     return TheLibrary().CopyHIDDriverFilesFromMasterINF(first, second);
 }
 

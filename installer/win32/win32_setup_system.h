@@ -57,8 +57,7 @@ public:
 
     LONG RegOpenKeyExA(HKEY parent, const std::string& subKey, DWORD options, REGSAM access, HKEY& result) override;
     LONG RegEnumKeyA(HKEY key, DWORD index, std::string& name) override;
-    LONG RegQueryValueExA(HKEY key, const std::string& name, DWORD* type, std::span<BYTE> data,
-                          DWORD& size) override;
+    LONG RegQueryValueExA(HKEY key, const std::string& name, DWORD* type, std::span<BYTE> data, DWORD& size) override;
     LONG RegSetValueExA(HKEY key, const std::string& name, DWORD type, std::span<const BYTE> data) override;
     LONG RegCloseKey(HKEY key) override;
 

@@ -10,18 +10,16 @@ namespace quillet {
 namespace {
 
 constexpr ToolbarButton kButtons[] = {
-    {IDC_DIRBTN, IDB_DIRBTN, false},       {IDC_UP_FOLDER, IDB_UP_FOLDER, true},
-    {IDC_NEW_FOLDER, IDB_NEW_FOLDER, true}, {IDC_PC_DELETE, IDB_DELETE, true},
-    {IDC_PC_REFRESH, IDB_REFRESH, true},    {IDC_TO_WAVE, IDB_TO_WAVE, true},
-    {IDC_TO_QWF, IDB_TO_QWF, true},         {IDC_PLAY, IDB_PLAY, true},
-    {IDC_EMAIL, IDB_EMAIL, true},           {IDC_HELP_BUTTON, IDB_HELP, true},
-    {IDC_ABOUT, IDB_ABOUT, true},
+    {IDC_DIRBTN, IDB_DIRBTN, false},   {IDC_UP_FOLDER, IDB_UP_FOLDER, true}, {IDC_NEW_FOLDER, IDB_NEW_FOLDER, true},
+    {IDC_PC_DELETE, IDB_DELETE, true}, {IDC_PC_REFRESH, IDB_REFRESH, true},  {IDC_TO_WAVE, IDB_TO_WAVE, true},
+    {IDC_TO_QWF, IDB_TO_QWF, true},    {IDC_PLAY, IDB_PLAY, true},           {IDC_EMAIL, IDB_EMAIL, true},
+    {IDC_HELP_BUTTON, IDB_HELP, true}, {IDC_ABOUT, IDB_ABOUT, true},
 };
 static_assert(std::size(kButtons) == CDirForm::kButtonCount);
 
 constexpr const char* kFilters[] = {"*.*", "*.mp3", "*.wma", "*.wav", "*.qwf"};
 
-}  // namespace
+} // namespace
 
 CDirForm::CDirForm(CFerrowDoc& document) : FormView(IDD_DIRFORM), document_(document) {}
 
@@ -72,4 +70,4 @@ bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
     return true;
 }
 
-}  // namespace quillet
+} // namespace quillet

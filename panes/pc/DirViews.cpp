@@ -23,4 +23,4 @@ bool CDirList::Create(HWND parent, UINT id, const ColumnTitles& titles)
     return true;
 }
 
-}  // namespace quillet
+} // namespace quillet

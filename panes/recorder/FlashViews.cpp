@@ -16,19 +16,16 @@ namespace quillet {
 namespace {
 
 constexpr ToolbarButton kButtons[] = {
-    {IDC_FLASHBTN, IDB_FLASHBTN, false},       {IDC_FORMAT, IDB_FORMAT, true},
-    {IDC_RECORDER_DELETE, IDB_DELETE, true},   {IDC_CANCEL_JOB, IDB_CANCEL, true},
-    {IDC_COPY_TO_PC, IDB_COPY_TO_PC, true},    {IDC_COPY_TO_RECORDER, IDB_COPY_TO_RECORDER, true},
-    {IDC_LIST_UP, IDB_LIST_UP, true},          {IDC_LIST_DOWN, IDB_LIST_DOWN, true},
+    {IDC_FLASHBTN, IDB_FLASHBTN, false},     {IDC_FORMAT, IDB_FORMAT, true},
+    {IDC_RECORDER_DELETE, IDB_DELETE, true}, {IDC_CANCEL_JOB, IDB_CANCEL, true},
+    {IDC_COPY_TO_PC, IDB_COPY_TO_PC, true},  {IDC_COPY_TO_RECORDER, IDB_COPY_TO_RECORDER, true},
+    {IDC_LIST_UP, IDB_LIST_UP, true},        {IDC_LIST_DOWN, IDB_LIST_DOWN, true},
 };
 static_assert(std::size(kButtons) == CFlashForm::kButtonCount);
 
-HWND MainFrameOf(HWND view)
-{
-    return ::GetAncestor(view, GA_ROOT);
-}
+HWND MainFrameOf(HWND view) { return ::GetAncestor(view, GA_ROOT); }
 
-}  // namespace
+} // namespace
 
 CFlashForm::CFlashForm(CFerrowDoc& document) : FormView(IDD_FLASHFORM), document_(document) {}
 
@@ -105,8 +102,8 @@ CFlashTree::~CFlashTree()
 
 void CFlashTree::CreateFolderImages()
 {
-    images_ = ImageList_Create(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
-                               ILC_COLOR32 | ILC_MASK, 4, 4);
+    images_ = ImageList_Create(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), ILC_COLOR32 | ILC_MASK,
+                               4, 4);
     if (!images_)
         return;
     ImageList_SetBkColor(images_, ::GetSysColor(COLOR_WINDOW));
@@ -125,10 +122,7 @@ void CFlashTree::CreateFolderImages()
     }
 }
 
-int CFlashTree::NodeCount() const
-{
-    return static_cast<int>(Send(TVM_GETCOUNT));
-}
+int CFlashTree::NodeCount() const { return static_cast<int>(Send(TVM_GETCOUNT)); }
 
 HTREEITEM CFlashTree::Insert(HTREEITEM parent, int stringId, int index)
 {
@@ -228,4 +222,4 @@ LRESULT CFlashTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return FolderTreeView::WindowProc(message, wParam, lParam);
 }
 
-}  // namespace quillet
+} // namespace quillet

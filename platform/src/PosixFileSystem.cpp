@@ -13,10 +13,7 @@
 namespace quillet::platform {
 namespace {
 
-std::error_code lastError()
-{
-    return {errno, std::generic_category()};
-}
+std::error_code lastError() { return {errno, std::generic_category()}; }
 
 class Descriptor {
 public:
@@ -218,9 +215,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<FileSystem> makeNativeFileSystem()
-{
-    return std::make_unique<PosixFileSystem>();
-}
+std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 } // namespace quillet::platform

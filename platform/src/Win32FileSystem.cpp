@@ -34,10 +34,7 @@ std::error_code toErrorCode(DWORD code)
     }
 }
 
-std::error_code lastError()
-{
-    return toErrorCode(::GetLastError());
-}
+std::error_code lastError() { return toErrorCode(::GetLastError()); }
 
 std::wstring widen(const std::string& text)
 {
@@ -207,8 +204,8 @@ public:
             const std::string name = narrow(data.cFileName);
             if (name == "." || name == "..")
                 continue;
-            result.value.push_back({name, toStatus(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow,
-                                                   data.ftLastWriteTime)});
+            result.value.push_back(
+                {name, toStatus(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime)});
         } while (::FindNextFileW(find.get(), &data));
         if (::GetLastError() != ERROR_NO_MORE_FILES)
             result.error = lastError();
@@ -283,9 +280,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<FileSystem> makeNativeFileSystem()
-{
-    return std::make_unique<Win32FileSystem>();
-}
+std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<Win32FileSystem>(); }
 
 } // namespace quillet::platform

@@ -8,8 +8,7 @@ namespace {
 class FailingInput final : public InputFile {
 public:
     FailingInput(std::unique_ptr<InputFile> inner, std::uint64_t failAfter) : inner_(std::move(inner)), left_(failAfter)
-    {
-    }
+    {}
     std::size_t read(std::span<std::byte> buffer, std::error_code& error) override
     {
         if (left_ == 0) {
@@ -30,8 +29,7 @@ class FailingOutput final : public OutputFile {
 public:
     FailingOutput(std::unique_ptr<OutputFile> inner, std::uint64_t failAfter)
         : inner_(std::move(inner)), left_(failAfter)
-    {
-    }
+    {}
     std::error_code write(std::span<const std::byte> data) override
     {
         if (data.size() > left_) {
@@ -53,20 +51,14 @@ private:
 
 FaultyFileSystem::FaultyFileSystem() : native_(makeNativeFileSystem()) {}
 
-void FaultyFileSystem::failReadsAfter(std::uint64_t bytes)
-{
-    readFault_ = ReadFault{std::nullopt, bytes};
-}
+void FaultyFileSystem::failReadsAfter(std::uint64_t bytes) { readFault_ = ReadFault{std::nullopt, bytes}; }
 
 void FaultyFileSystem::failReadsOf(const std::string& path, std::uint64_t bytes)
 {
     readFault_ = ReadFault{path, bytes};
 }
 
-void FaultyFileSystem::failWritesAfter(std::uint64_t bytes)
-{
-    writeFailsAfter_ = bytes;
-}
+void FaultyFileSystem::failWritesAfter(std::uint64_t bytes) { writeFailsAfter_ = bytes; }
 
 void FaultyFileSystem::clearFaults()
 {
@@ -79,10 +71,7 @@ Result<std::vector<FolderEntry>> FaultyFileSystem::listFolder(const std::string&
     return native_->listFolder(folder);
 }
 
-Result<FileStatus> FaultyFileSystem::status(const std::string& path)
-{
-    return native_->status(path);
-}
+Result<FileStatus> FaultyFileSystem::status(const std::string& path) { return native_->status(path); }
 
 Result<std::unique_ptr<InputFile>> FaultyFileSystem::openRead(const std::string& path)
 {
@@ -105,19 +94,10 @@ std::error_code FaultyFileSystem::rename(const std::string& from, const std::str
     return native_->rename(from, to);
 }
 
-std::error_code FaultyFileSystem::remove(const std::string& path)
-{
-    return native_->remove(path);
-}
+std::error_code FaultyFileSystem::remove(const std::string& path) { return native_->remove(path); }
 
-std::error_code FaultyFileSystem::makeFolder(const std::string& path)
-{
-    return native_->makeFolder(path);
-}
+std::error_code FaultyFileSystem::makeFolder(const std::string& path) { return native_->makeFolder(path); }
 
-Result<VolumeSpace> FaultyFileSystem::space(const std::string& path)
-{
-    return native_->space(path);
-}
+Result<VolumeSpace> FaultyFileSystem::space(const std::string& path) { return native_->space(path); }
 
 } // namespace quillet::platform::testing

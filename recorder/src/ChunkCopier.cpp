@@ -6,8 +6,7 @@ namespace quillet::recorder {
 
 ChunkCopier::ChunkCopier(platform::FileSystem& fs, ProgressSink& sink, const CancelFlag& cancel)
     : fs_(fs), sink_(sink), cancel_(cancel), buffer_(kChunkBytes)
-{
-}
+{}
 
 CopyOutcome ChunkCopier::copy(const CopyPair& file, platform::CreateMode mode, JobProgress position)
 {

@@ -70,12 +70,10 @@ std::string ReadMp3BitRate(platform::FileSystem& fs, const std::string& path)
     const std::size_t at = sync == head.end() ? 0 : static_cast<std::size_t>(sync - head.begin());
     if (at + 2 >= head.size())
         return std::string(kBadBitRate);
-    return std::string(Mp3BitRateOf(static_cast<unsigned char>(head[at + 1]), static_cast<unsigned char>(head[at + 2])));
+    return std::string(
+        Mp3BitRateOf(static_cast<unsigned char>(head[at + 1]), static_cast<unsigned char>(head[at + 2])));
 }
 
-bool IsVoiceFolderMp3Rate(std::string_view rate)
-{
-    return rate == "128" || rate == "96" || rate == "160";
-}
+bool IsVoiceFolderMp3Rate(std::string_view rate) { return rate == "128" || rate == "96" || rate == "160"; }
 
 } // namespace quillet::recorder

@@ -44,10 +44,7 @@ void RecordedDeviceProbe::addDrive(char drive, std::optional<DriveDescriptor> de
     removable_[drive] = std::move(descriptor);
 }
 
-void RecordedDeviceProbe::addOtherDrive(char drive)
-{
-    otherDrives_.push_back(drive);
-}
+void RecordedDeviceProbe::addOtherDrive(char drive) { otherDrives_.push_back(drive); }
 
 RecordedDeviceProbe::Key& RecordedDeviceProbe::touchKey(const std::string& path)
 {

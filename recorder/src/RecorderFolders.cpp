@@ -5,7 +5,7 @@
 namespace quillet::recorder {
 
 platform::Result<std::vector<platform::FolderEntry>> ListRecorderFolder(platform::FileSystem& fs,
-                                                                       const RecorderLayout& recorder, int index)
+                                                                        const RecorderLayout& recorder, int index)
 {
     auto listed = fs.listFolder(recorder.folderOf(index));
     std::erase_if(listed.value, [](const platform::FolderEntry& entry) { return entry.status.isFolder; });

@@ -44,8 +44,8 @@ private:
 
     void tell(int id, const Rename& step, const std::error_code& error)
     {
-        const std::string message = messageText(
-            id, {platform::splitPath(step.from).name, platform::splitPath(step.to).name, error.message()});
+        const std::string message =
+            messageText(id, {platform::splitPath(step.from).name, platform::splitPath(step.to).name, error.message()});
         prompt_.tell(id, message, Icon::Error);
     }
 

@@ -6,25 +6,13 @@
 
 namespace quillet::recorder {
 
-bool IsDrive(char drive)
-{
-    return static_cast<signed char>(drive) >= 'A';
-}
+bool IsDrive(char drive) { return static_cast<signed char>(drive) >= 'A'; }
 
-char FolderLetter(int index)
-{
-    return static_cast<char>('A' + index);
-}
+char FolderLetter(int index) { return static_cast<char>('A' + index); }
 
-bool IsVoiceFolder(int index)
-{
-    return static_cast<unsigned>(index) < kVoiceFolderCount;
-}
+bool IsVoiceFolder(int index) { return static_cast<unsigned>(index) < kVoiceFolderCount; }
 
-std::uint64_t UnitsOf(std::uint64_t size)
-{
-    return size / kUnitBytes + (size % kUnitBytes != 0 ? 1 : 0);
-}
+std::uint64_t UnitsOf(std::uint64_t size) { return size / kUnitBytes + (size % kUnitBytes != 0 ? 1 : 0); }
 
 std::string RecordingName(char letter, int number, std::string_view ext)
 {
@@ -54,10 +42,7 @@ std::string ExtensionOf(std::string_view name)
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -90,14 +75,9 @@ bool MatchesRecordingNumber(std::string_view name, char letter, int number)
     return name.size() == stem.size() || name[stem.size()] == '.';
 }
 
-RecorderLayout::RecorderLayout(std::string root, char separator) : root_(std::move(root)), separator_(separator)
-{
-}
+RecorderLayout::RecorderLayout(std::string root, char separator) : root_(std::move(root)), separator_(separator) {}
 
-RecorderLayout RecorderLayout::ForDrive(char drive)
-{
-    return RecorderLayout(std::string{drive, ':'}, '\\');
-}
+RecorderLayout RecorderLayout::ForDrive(char drive) { return RecorderLayout(std::string{drive, ':'}, '\\'); }
 
 std::string RecorderLayout::join(const std::string& folder, std::string_view name) const
 {
@@ -107,30 +87,18 @@ std::string RecorderLayout::join(const std::string& folder, std::string_view nam
     return path.append(name);
 }
 
-std::string RecorderLayout::voiceRoot() const
-{
-    return join(root_, "Voice");
-}
+std::string RecorderLayout::voiceRoot() const { return join(root_, "Voice"); }
 
-std::string RecorderLayout::voiceFolder(char letter) const
-{
-    return join(voiceRoot(), std::string(1, letter));
-}
+std::string RecorderLayout::voiceFolder(char letter) const { return join(voiceRoot(), std::string(1, letter)); }
 
-std::string RecorderLayout::musicFolder() const
-{
-    return join(root_, "MUSIC");
-}
+std::string RecorderLayout::musicFolder() const { return join(root_, "MUSIC"); }
 
 std::string RecorderLayout::folderOf(int index) const
 {
     return IsVoiceFolder(index) ? voiceFolder(FolderLetter(index)) : musicFolder();
 }
 
-std::string RecorderLayout::filePath(int index, std::string_view name) const
-{
-    return join(folderOf(index), name);
-}
+std::string RecorderLayout::filePath(int index, std::string_view name) const { return join(folderOf(index), name); }
 
 std::string RecorderLayout::recordingPath(char letter, int number, std::string_view ext) const
 {

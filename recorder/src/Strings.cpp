@@ -59,10 +59,7 @@ static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));
 
 } // namespace
 
-std::span<const StringEntry> stringTable()
-{
-    return kTable;
-}
+std::span<const StringEntry> stringTable() { return kTable; }
 
 std::string_view textOf(int id)
 {
@@ -95,9 +92,6 @@ std::string fillText(std::string_view pattern, std::initializer_list<std::string
     return out;
 }
 
-std::string messageText(int id, std::initializer_list<std::string_view> args)
-{
-    return fillText(textOf(id), args);
-}
+std::string messageText(int id, std::initializer_list<std::string_view> args) { return fillText(textOf(id), args); }
 
 } // namespace quillet::recorder

@@ -42,15 +42,9 @@ struct Refusal {
     std::string text;
 };
 
-Refusal refuse(int id)
-{
-    return {id, messageText(id)};
-}
+Refusal refuse(int id) { return {id, messageText(id)}; }
 
-Refusal refuseLiteral()
-{
-    return {text::kLiteral, std::string(text::kCanNotDownload)};
-}
+Refusal refuseLiteral() { return {text::kLiteral, std::string(text::kCanNotDownload)}; }
 
 std::optional<Refusal> checkVoiceFile(FileSystem& fs, const std::string& upperName, const std::string& ext,
                                       const std::string& path, std::int32_t productNumber)
@@ -103,7 +97,8 @@ EndCode Download(FileSystem& fs, const DownloadRequest& request, ProgressSink& s
 {
     std::vector<CopyPair> files;
     for (const std::string& name : request.names)
-        files.push_back({request.recorder.filePath(request.folderIndex, name), platform::joinPath(request.pcFolder, name)});
+        files.push_back(
+            {request.recorder.filePath(request.folderIndex, name), platform::joinPath(request.pcFolder, name)});
     return RunCopyJob(fs, files, platform::CreateMode::Replace, sink, cancel, prompt);
 }
 

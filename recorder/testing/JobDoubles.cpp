@@ -51,10 +51,7 @@ Answer ScriptedPrompt::ask(int stringId, const std::string& text, Buttons button
     return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
 }
 
-void ScriptedPrompt::tell(int stringId, const std::string& text, Icon)
-{
-    told.push_back({stringId, text});
-}
+void ScriptedPrompt::tell(int stringId, const std::string& text, Icon) { told.push_back({stringId, text}); }
 
 std::vector<int> ScriptedPrompt::toldIds() const
 {

@@ -69,7 +69,8 @@ protected:
 
 TEST(InstanceIdPrefix, TrailingSpacesGoInnerSpacesBecomeUnderscores)
 {
-    EXPECT_EQ(InstanceIdPrefix(descriptor("ACME    ", "REC 100         ", "1.00")), "Disk&Ven_ACME&Prod_REC_100&Rev_1.00");
+    EXPECT_EQ(InstanceIdPrefix(descriptor("ACME    ", "REC 100         ", "1.00")),
+              "Disk&Ven_ACME&Prod_REC_100&Rev_1.00");
     EXPECT_EQ(InstanceIdPrefix(descriptor(" A  B ", "", "x\t ")), "Disk&Ven__A__B&Prod_&Rev_x\t");
 }
 
@@ -81,8 +82,8 @@ TEST(ProductNumberOfInstancePath, ReadsTheProductIdOfTheVendor)
     };
     const Case cases[] = {
         {R"(USB\VID_1A2B&PID_7680\0123456789AB)", 7680},
-        {R"(usb\vid_1a2b&pid_7681\serial)", 7681},       // compared upper-cased
-        {R"(USB\VID_1A2B&PID_00a1\serial)", 0},          // only the digits before the letter
+        {R"(usb\vid_1a2b&pid_7681\serial)", 7681}, // compared upper-cased
+        {R"(USB\VID_1A2B&PID_00a1\serial)", 0},    // only the digits before the letter
         {R"(USB\VID_1A2B&PID_12a4\serial)", 12},
         {R"(USB\VID_1A2B&PID_768\serial)", std::nullopt}, // 16 characters
         {R"(USB\VID_1A2B&PID_76800\serial)", std::nullopt},
@@ -90,7 +91,7 @@ TEST(ProductNumberOfInstancePath, ReadsTheProductIdOfTheVendor)
         {R"(USB\VID_1A2B&PID_7680)", std::nullopt},        // the id is cut off as the serial
         {R"(\serial)", std::nullopt},
         {"no backslash", std::nullopt},
-        {R"(XVID_1A2B&PID_7680\serial)", 7680},            // no folder part: the first character is skipped
+        {R"(XVID_1A2B&PID_7680\serial)", 7680}, // no folder part: the first character is skipped
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProductNumberOfInstancePath(c.path, kVendor), c.product) << c.path;

@@ -90,7 +90,8 @@ TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
     write(platform::joinPath(pcFolder, "IC_A0001.QWF"), "one");
     write(platform::joinPath(pcFolder, "IC_B0001.QWF"), "two");
 
-    const auto plan = PlanUpload(*fs, {recorder, 0, 7680, pcFolder, {"IC_A0001.QWF", "IC_B0001.QWF"}, 0, 1u << 30}, prompt);
+    const auto plan =
+        PlanUpload(*fs, {recorder, 0, 7680, pcFolder, {"IC_A0001.QWF", "IC_B0001.QWF"}, 0, 1u << 30}, prompt);
     ASSERT_TRUE(plan);
     EXPECT_EQ(Upload(*fs, *plan, sink, cancel, prompt), EndCode::Done);
     const std::string voiceA = recorder.voiceFolder('A');

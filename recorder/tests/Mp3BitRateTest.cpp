@@ -23,18 +23,13 @@ TEST(Mp3BitRateOf, ColumnsFollowVersionAndLayer)
         const char* rate;
     };
     const Case cases[] = {
-        {3, 1, 9, "128"},  // MPEG-1 layer III
-        {3, 1, 5, "64"},
-        {3, 3, 9, "288"},  // MPEG-1 layer I
-        {3, 2, 9, "160"},  // MPEG-1 layer II
-        {2, 1, 9, "128"},  // MPEG-2 layer III
-        {0, 1, 7, "56"},   // MPEG-2.5 layer III
-        {0, 3, 4, "128"},
-        {2, 2, 1, "32"},
-        {3, 1, 0, "free"},
-        {3, 1, 15, "bad"},
-        {1, 1, 9, ""},     // reserved version
-        {3, 0, 9, ""},     // reserved layer
+        {3, 1, 9, "128"},                                                                        // MPEG-1 layer III
+        {3, 1, 5, "64"},  {3, 3, 9, "288"},                                                      // MPEG-1 layer I
+        {3, 2, 9, "160"},                                                                        // MPEG-1 layer II
+        {2, 1, 9, "128"},                                                                        // MPEG-2 layer III
+        {0, 1, 7, "56"},                                                                         // MPEG-2.5 layer III
+        {0, 3, 4, "128"}, {2, 2, 1, "32"},  {3, 1, 0, "free"}, {3, 1, 15, "bad"}, {1, 1, 9, ""}, // reserved version
+        {3, 0, 9, ""},                                                                           // reserved layer
     };
     for (const Case& c : cases)
         EXPECT_EQ(Mp3BitRateOf(versionLayer(c.version, c.layer), static_cast<unsigned char>(c.index << 4)), c.rate)

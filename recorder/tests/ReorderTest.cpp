@@ -17,10 +17,7 @@ protected:
         const int rows = static_cast<int>(ListRecorderFolder(fs, recorder, folderIndex).value.size());
         return Reorder(fs, {recorder, folderIndex, name, rows, direction}, prompt);
     }
-    std::string voiceFile(const std::string& name) const
-    {
-        return readAll(platform::joinPath(voiceFolder('C'), name));
-    }
+    std::string voiceFile(const std::string& name) const { return readAll(platform::joinPath(voiceFolder('C'), name)); }
 };
 
 TEST_F(ReorderTest, UpSwapsWithThePreviousRecording)
@@ -99,7 +96,8 @@ TEST_F(ReorderTest, AFailedRenameIsUndoneSoNothingStaysUnderTheTemporaryName)
         addRecording('C', 1);
         addRecording('C', 2, ".MP3");
         ScriptedPrompt told;
-        EXPECT_EQ(Reorder(fs, {recorder, 2, "IC_C0002.MP3", 2, MoveDirection::Up}, told).outcome, ReorderOutcome::Failed);
+        EXPECT_EQ(Reorder(fs, {recorder, 2, "IC_C0002.MP3", 2, MoveDirection::Up}, told).outcome,
+                  ReorderOutcome::Failed);
         ASSERT_THAT(told.toldIds(), ElementsAre(text::kRenameFailed));
         EXPECT_EQ(told.told[0].text.find(c.failedStep), 0u) << told.told[0].text;
         EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.MP3"));

@@ -22,7 +22,7 @@ TEST(SizeText, UnitsChangeAtAThousandOfTheSmallerUnit)
         {1'048'575'999, "1000MB"},
         {1'048'576'000, "0.98GB"},
         {4'294'967'295, "4.00GB"},
-        {4'294'967'296, "4.00GB"},        // beyond 32 bits
+        {4'294'967'296, "4.00GB"}, // beyond 32 bits
         {200ull * 1024 * 1024 * 1024, "200GB"},
     };
     for (auto [bytes, text] : cases)

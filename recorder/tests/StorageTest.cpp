@@ -67,9 +67,9 @@ TEST(RecordingNames, ParseReadsLetterAndNumber)
         {"IC_A0007.MP3", ".MP3", RecordingId{'A', 7}},
         {"ic_c0003.qwf", ".QWF", RecordingId{'c', 3}},
         {"IC_D12.QWF", ".QWF", RecordingId{'D', 12}},
-        {"IC_A0001.WMA", ".WMA", std::nullopt},  // only .QWF and .MP3 are read
-        {"IC_A0001.MP3", ".QWF", std::nullopt},  // extension must be the one asked for
-        {"IC_AX001.QWF", ".QWF", std::nullopt},  // no number
+        {"IC_A0001.WMA", ".WMA", std::nullopt}, // only .QWF and .MP3 are read
+        {"IC_A0001.MP3", ".QWF", std::nullopt}, // extension must be the one asked for
+        {"IC_AX001.QWF", ".QWF", std::nullopt}, // no number
         {"IC_A.QWF", ".QWF", std::nullopt},
         {"MEMO.QWF", ".QWF", std::nullopt},
         {"IC_A-001.QWF", ".QWF", std::nullopt},

@@ -18,11 +18,11 @@ TEST(FillText, SubstitutesPlaceholdersInOrder)
         {"%d file(s) will be deleted.", {"3"}, "3 file(s) will be deleted."},
         {"%d%% Complete (%d/%d)", {"50", "2", "4"}, "50% Complete (2/4)"},
         {"\"%s\" already exists.", {"IC_A0001.QWF"}, "\"IC_A0001.QWF\" already exists."},
-        {"( %s over )", {}, "(  over )"},            // missing argument: empty
-        {"%s", {"a", "b"}, "a"},                       // extra argument: ignored
-        {"100%", {}, "100%"},                          // trailing percent kept
-        {"%x stays", {"1"}, "%x stays"},               // unknown placeholder kept
-        {"%s", {"%d"}, "%d"},                          // arguments are not re-scanned
+        {"( %s over )", {}, "(  over )"}, // missing argument: empty
+        {"%s", {"a", "b"}, "a"},          // extra argument: ignored
+        {"100%", {}, "100%"},             // trailing percent kept
+        {"%x stays", {"1"}, "%x stays"},  // unknown placeholder kept
+        {"%s", {"%d"}, "%d"},             // arguments are not re-scanned
     };
     for (const Case& c : cases)
         EXPECT_EQ(fillText(c.pattern, c.args), c.expected) << c.pattern;

@@ -120,7 +120,8 @@ TEST_F(DownloadTest, ExistingTargetsAreReplacedOnlyWhenConfirmed)
     prompt.answers = {Answer::Ok, Answer::Cancel};
     EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
     ASSERT_EQ(prompt.asked.size(), 2u);
-    EXPECT_EQ(prompt.asked[0].text, "\"IC_A0001.QWF\" already exists. It will be overwritten.\nDo you want to continue?");
+    EXPECT_EQ(prompt.asked[0].text,
+              "\"IC_A0001.QWF\" already exists. It will be overwritten.\nDo you want to continue?");
     // The first target was deleted on OK; the second stays.
     EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0002.QWF"));
 

@@ -14,7 +14,7 @@ namespace quillet {
 
 class CDiskManager : public recorder::DeviceProbe {
 public:
-    static constexpr DWORD kExtentsBufferSize = 1024;  // room for 42 extents
+    static constexpr DWORD kExtentsBufferSize = 1024; // room for 42 extents
     static constexpr DWORD kDescriptorBufferSize = 512;
 
     ~CDiskManager() override = default;
@@ -40,4 +40,4 @@ public:
 // 0 or the text runs past the answer.
 std::optional<std::string> DescriptorText(const std::vector<BYTE>& answer, DWORD offset);
 
-}  // namespace quillet
+} // namespace quillet

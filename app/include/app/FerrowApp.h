@@ -39,7 +39,7 @@ public:
     CMainFrame* Frame() { return frame_.get(); }
 
     fw::UniqueModule m_hLangResources;
-    ColumnTitles m_columns;  // m_strColName, m_strColSize, m_strColType, m_strColKind
+    ColumnTitles m_columns; // m_strColName, m_strColSize, m_strColType, m_strColKind
     std::string m_strColDate;
     std::string m_strNewFolder;
 
@@ -50,4 +50,4 @@ private:
     std::unique_ptr<CMainFrame> frame_;
 };
 
-}  // namespace quillet
+} // namespace quillet

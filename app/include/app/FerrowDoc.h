@@ -47,9 +47,9 @@ public:
     CFlashTree* m_pFlashTree = nullptr;
     CFlashList* m_pFlashList = nullptr;
 
-    std::string m_strDirPath;          // current PC folder with a trailing backslash; empty for the drive list
-    std::uint64_t m_nFlashFree = 0;    // the recorder's free bytes
-    std::uint64_t m_nFlashTotal = 0;   // the recorder's capacity in bytes, stored with the free space
+    std::string m_strDirPath;        // current PC folder with a trailing backslash; empty for the drive list
+    std::uint64_t m_nFlashFree = 0;  // the recorder's free bytes
+    std::uint64_t m_nFlashTotal = 0; // the recorder's capacity in bytes, stored with the free space
 
     // The job record: written by one thread, read by the other, so every shared flag is atomic.
     std::vector<std::string> m_arrJobNames;
@@ -65,4 +65,4 @@ public:
     std::string m_szConvertTarget;
 };
 
-}  // namespace quillet
+} // namespace quillet

@@ -20,7 +20,7 @@ struct ColumnTitles;
 // Where the frame first appears: the stored normal rectangle moved by the work area's offset,
 // kept on screen by at least an icon's size.
 struct FramePlacement {
-    RECT rect;    // left, top, right, bottom
+    RECT rect; // left, top, right, bottom
     int showCommand;
 };
 
@@ -106,4 +106,4 @@ private:
     int lastHeight_ = -1;
 };
 
-}  // namespace quillet
+} // namespace quillet

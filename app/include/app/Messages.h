@@ -36,9 +36,9 @@ enum : WPARAM {
 struct SelectionSummary {
     std::int32_t bCompareFree;
     std::int32_t nFiles;
-    std::int32_t nUnits;      // 32 KB units of the selection
-    std::int32_t nFreeUnits;  // the recorder's free space in 32 KB units
-    std::int32_t nBytes;      // total bytes, low 32 bits
+    std::int32_t nUnits;     // 32 KB units of the selection
+    std::int32_t nFreeUnits; // the recorder's free space in 32 KB units
+    std::int32_t nBytes;     // total bytes, low 32 bits
 };
 
-}  // namespace quillet
+} // namespace quillet

@@ -11,8 +11,7 @@ namespace qwfc {
 
 // Copies `first`, then `second`, into `dest`, dropping from the end of `second`
 // whatever does not fit. Returns the number of samples copied.
-int concatenateBounded(std::span<const int16_t> first, std::span<const int16_t> second,
-                       std::span<int16_t> dest);
+int concatenateBounded(std::span<const int16_t> first, std::span<const int16_t> second, std::span<int16_t> dest);
 
 // Lengths of P * R for successive pitch periods P, with the ratio
 // R = (a + b/2048 + c/2048^2) / 2048. The fraction is carried from one period to
@@ -73,8 +72,8 @@ private:
     std::array<int16_t, kWorkLength> work_{}; // the history, then the new samples
     std::array<int16_t, kPitchMax> overflow_{};
     int step_ = kNormalStep;
-    int size_ = 0;     // samples in the history (or in work_ while a call runs)
-    int pending_ = 0;  // samples owed to the output straight from the start of the history
+    int size_ = 0;    // samples in the history (or in work_ while a call runs)
+    int pending_ = 0; // samples owed to the output straight from the start of the history
     StraightLength straightLength_;
     int64_t calls_ = 0;
 };

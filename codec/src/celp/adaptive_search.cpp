@@ -12,11 +12,11 @@ namespace {
 constexpr Word32 InitialError = 4;
 constexpr Word32 ErrorThreshold = 0x40000000;
 constexpr Word16 AllowanceShift = 30 - 7;
-constexpr Word16 InvBlock = 1092;            // 1/30 in Q15, a shade low
+constexpr Word16 InvBlock = 1092; // 1/30 in Q15, a shade low
 constexpr int NbFilt085Min = 51;
 constexpr int NbFilt170Min = 93;
-constexpr int MaxCandidates = 4;             // lags tried: lag - 1 .. lag + 1, odd subframes lag + 2 too
-constexpr int CrossTerms = AcbkGainEntry;    // 5 crosses, 5 energies, 10 products
+constexpr int MaxCandidates = 4;          // lags tried: lag - 1 .. lag + 1, odd subframes lag + 2 too
+constexpr int CrossTerms = AcbkGainEntry; // 5 crosses, 5 energies, 10 products
 
 bool usesLargeTable(Rate rate, Word16 lag) { return rate == Rate::Rate53 || lag >= TrainLagLimit; }
 
@@ -132,8 +132,7 @@ Word16 Taming::allowance(Word16 lag1, Word16 lag2, bool tone) const
 void Taming::update(Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate rate)
 {
     const Word16 lag = static_cast<Word16>(openLoopLag - Pstep + lagOffset);
-    const Word16 beta =
-        usesLargeTable(rate, openLoopLag) ? TabGain170Table[gainIndex] : TabGain85Table[gainIndex];
+    const Word16 beta = usesLargeTable(rate, openLoopLag) ? TabGain170Table[gainIndex] : TabGain85Table[gainIndex];
 
     Word32 worst0;
     Word32 worst1;
@@ -171,8 +170,8 @@ void Taming::update(Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate
     err_[1] = worst1;
 }
 
-void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation,
-                            FrameParams& params, int sfc, Rate rate, const Taming& taming, bool tone)
+void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation, FrameParams& params,
+                            int sfc, Rate rate, const Taming& taming, bool tone)
 {
     Word16 olp = params.openLoopLag[sfc >> 1];
     const bool evenSubframe = (sfc & 1) == 0;
@@ -205,8 +204,8 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     for (int i = 0; i < candidates * CrossTerms; ++i)
         scaled[i] = round_w(L_shl(terms[i], exp));
 
-    const Word16 allowance = taming.allowance(static_cast<Word16>(olp - Pstep),
-                                              static_cast<Word16>(olp - Pstep + candidates - 1), tone);
+    const Word16 allowance =
+        taming.allowance(static_cast<Word16>(olp - Pstep), static_cast<Word16>(olp - Pstep + candidates - 1), tone);
     const int bound085 = std::min<int>(NbFilt085Min + shl(allowance, 2), NbFilt085);
     const int bound170 = std::min<int>(NbFilt170Min + shl(allowance, 3), NbFilt170);
 
@@ -231,8 +230,8 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     Word16 contribution[SubFrLen];
     decodeAdaptiveCodebook(contribution, pastExcitation, olp, lagOffset, best.gainIndex, rate);
     for (int i = 0; i < SubFrLen; ++i) {
-        const Word32 acc = msuSeries(L_shr(L_deposit_h(target[i]), 1), contribution,
-                                     reversedImpulse + SubFrLen - 1 - i, i + 1);
+        const Word32 acc =
+            msuSeries(L_shr(L_deposit_h(target[i]), 1), contribution, reversedImpulse + SubFrLen - 1 - i, i + 1);
         target[i] = round_w(L_shl(acc, 1));
     }
 }

@@ -9,11 +9,11 @@ namespace qwfc::celp {
 namespace {
 
 constexpr int Tracks = 4;
-constexpr int TrackPositions = 8;        // positions per track
+constexpr int TrackPositions = 8; // positions per track
 constexpr int Step = 2 * Tracks;
 constexpr int ExtendedLen = SubFrLen + 4; // tracks 2 and 3 reach past the subframe
-constexpr Word16 SubframeBudget = 120;   // fourth-pulse loops per subframe
-constexpr Word16 Threshold = 16384;      // 0.5 between the mean and the maximum
+constexpr Word16 SubframeBudget = 120;    // fourth-pulse loops per subframe
+constexpr Word16 Threshold = 16384;       // 0.5 between the mean and the maximum
 
 // Correlations of the impulse response between every pair of pulse
 // positions (grid 0), for pulses of positive sign.

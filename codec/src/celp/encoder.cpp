@@ -12,10 +12,7 @@
 
 namespace qwfc::celp {
 
-EncoderCore::EncoderCore(Rate rate) : rate_(rate)
-{
-    std::copy(LspDcTable, LspDcTable + LpcOrder, prevLsp_);
-}
+EncoderCore::EncoderCore(Rate rate) : rate_(rate) { std::copy(LspDcTable, LspDcTable + LpcOrder, prevLsp_); }
 
 template <typename T>
 void EncoderCore::trace(std::string_view stage, int subframe, const T* values, int count)
@@ -88,8 +85,8 @@ void EncoderCore::encode(const int16_t* pcm, FrameParams& params)
     std::copy(lsp, lsp + LpcOrder, prevLsp_);
 
     for (int sfc = 0; sfc < SubFrames; ++sfc)
-        encodeSubframe(signal + sfc * SubFrLen, sfc, decodedLpc + sfc * LpcOrder,
-                       weights + sfc * WeightsPerSubframe, shapers[sfc], params);
+        encodeSubframe(signal + sfc * SubFrLen, sfc, decodedLpc + sfc * LpcOrder, weights + sfc * WeightsPerSubframe,
+                       shapers[sfc], params);
 }
 
 void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, const Word16* weights,
@@ -103,8 +100,7 @@ void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, con
     synthesis_.subtractRinging(signal, lpc, weights, shaper);
     trace("target", sfc, signal, SubFrLen);
 
-    searchAdaptiveCodebook(signal, impulse, prevExcitation_, params, sfc, rate_, taming_,
-                           lpcAnalyzer_.toneDetected());
+    searchAdaptiveCodebook(signal, impulse, prevExcitation_, params, sfc, rate_, taming_, lpcAnalyzer_.toneDetected());
     const Word16 choice[] = {sub.lagOffset, sub.gainIndex};
     trace("acbk", sfc, choice, 2);
     trace("target2", sfc, signal, SubFrLen);
@@ -113,8 +109,8 @@ void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, con
     if (rate_ == Rate::Rate63)
         searchMultipulse(signal, signal, impulse, lag, sfc, sub);
     else
-        algebraic_.search(signal, signal, impulse, static_cast<Word16>(lag - Pstep + sub.lagOffset),
-                          sub.gainIndex, sub);
+        algebraic_.search(signal, signal, impulse, static_cast<Word16>(lag - Pstep + sub.lagOffset), sub.gainIndex,
+                          sub);
     const Word32 fixed[] = {sub.gainLevel, sub.grid, sub.train, sub.pulseSigns, sub.pulsePositions};
     trace("fcbk", sfc, fixed, 5);
     trace("fexc", sfc, signal, SubFrLen);

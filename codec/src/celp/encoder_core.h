@@ -32,8 +32,8 @@ public:
 private:
     template <typename T>
     void trace(std::string_view stage, int subframe, const T* values, int count);
-    void encodeSubframe(Word16* signal, int sfc, const Word16* lpc, const Word16* weights,
-                        HarmonicShaper shaper, FrameParams& params);
+    void encodeSubframe(Word16* signal, int sfc, const Word16* lpc, const Word16* weights, HarmonicShaper shaper,
+                        FrameParams& params);
 
     Rate rate_;
     HighPassFilter highPass_;

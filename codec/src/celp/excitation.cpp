@@ -22,14 +22,14 @@ const Word16* pitchGainEntry(Rate rate, Word16 openLoopLag, Word16 gainIndex)
     return (small ? AcbkGainTable085 : AcbkGainTable170) + gainIndex * AcbkGainEntry;
 }
 
-void decodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag,
-                            Word16 lagOffset, Word16 gainIndex, Rate rate)
+void decodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag, Word16 lagOffset,
+                            Word16 gainIndex, Rate rate)
 {
     Word16 residual[SubFrLen + ClPitchOrd - 1];
     pitchResidual(residual, pastExcitation, static_cast<Word16>(openLoopLag - Pstep + lagOffset));
     const Word16* taps = pitchGainEntry(rate, openLoopLag, gainIndex);
-    const bool plain = 2 * magnitudeSum(taps, ClPitchOrd) * peakMagnitude(residual, SubFrLen + ClPitchOrd - 1) <=
-                       MaxWord32;
+    const bool plain =
+        2 * magnitudeSum(taps, ClPitchOrd) * peakMagnitude(residual, SubFrLen + ClPitchOrd - 1) <= MaxWord32;
     for (int i = 0; i < SubFrLen; ++i) {
         Word32 acc = 0;
         if (plain) {

@@ -7,8 +7,8 @@ namespace qwfc::celp {
 
 // The adaptive codebook contribution of one subframe. pastExcitation points
 // PitchMax samples before the subframe start.
-void decodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag,
-                            Word16 lagOffset, Word16 gainIndex, Rate rate);
+void decodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag, Word16 lagOffset,
+                            Word16 gainIndex, Rate rate);
 
 // The past excitation around the lag, extended periodically: SubFrLen + ClPitchOrd - 1 samples.
 void pitchResidual(Word16* out, const Word16* pastExcitation, Word16 lag);

@@ -10,7 +10,7 @@
 namespace qwfc::celp {
 namespace {
 
-constexpr Word16 WhiteNoiseShift = 10; // +1/1024 on the zero lag
+constexpr Word16 WhiteNoiseShift = 10;   // +1/1024 on the zero lag
 constexpr Word16 SineThreshold = -31130; // second reflection coefficient of a tone: below -0.95
 
 // Levinson-Durbin recursion; lpc in Q13. Stops early, keeping the lower-order
@@ -98,8 +98,8 @@ void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
                 acf[i] = 0;
         } else {
             for (int i = 1; i <= LpcOrder; ++i) {
-                const Word32 acc = L_mls(L_shl(macSeries(0, window + i, window, LpcFrame - i), exp),
-                                         BinomialWindowTable[i - 1]);
+                const Word32 acc =
+                    L_mls(L_shl(macSeries(0, window + i, window, LpcFrame - i), exp), BinomialWindowTable[i - 1]);
                 acf[i] = round_w(acc);
             }
         }

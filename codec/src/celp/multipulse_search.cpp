@@ -136,8 +136,8 @@ void findBest(Candidate& best, const Word16* target, const Word16* impulse, int 
 
 } // namespace
 
-void searchMultipulse(Word16* excitation, const Word16* target, const Word16* impulse, Word16 openLoopLag,
-                      int sfc, SubframeParams& params)
+void searchMultipulse(Word16* excitation, const Word16* target, const Word16* impulse, Word16 openLoopLag, int sfc,
+                      SubframeParams& params)
 {
     const int pulses = PulseCountTable[sfc];
     Candidate best;

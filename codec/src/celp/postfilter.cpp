@@ -135,8 +135,7 @@ FormantPostFilter::Input FormantPostFilter::measure(const Word16 speech[SubFrLen
     acc = L_mac(acc, k1, 0x2000);
     reflection_ = round_w(acc);
 
-    return {L_shr(r0, static_cast<Word16>(2 * shift + 4)),
-            static_cast<Word16>(mult(reflection_, -0x4000) & 0xfffc)};
+    return {L_shr(r0, static_cast<Word16>(2 * shift + 4)), static_cast<Word16>(mult(reflection_, -0x4000) & 0xfffc)};
 }
 
 Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder])
@@ -158,9 +157,9 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
 
     const int64_t inputPeak = peakMagnitude(inputs, LpcOrder + SubFrLen);
     const int64_t start = inputPeak << 14;
-    const bool plain = start + 2 * magnitudeSum(zeros, LpcOrder) * inputPeak +
-                           2 * magnitudeSum(poles, LpcOrder) * Word16Magnitude <=
-                       MaxWord32;
+    const bool plain =
+        start + 2 * magnitudeSum(zeros, LpcOrder) * inputPeak + 2 * magnitudeSum(poles, LpcOrder) * Word16Magnitude <=
+        MaxWord32;
 
     for (int i = 0; i < SubFrLen; ++i) {
         const Word16* pastIn = inputs + i;
@@ -215,9 +214,6 @@ void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
     }
 }
 
-void FormantPostFilter::run(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder])
-{
-    scale(speech, filter(speech, lpc));
-}
+void FormantPostFilter::run(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder]) { scale(speech, filter(speech, lpc)); }
 
 } // namespace qwfc::celp

@@ -7,7 +7,7 @@
 namespace qwfc::celp {
 
 struct PitchFilter {
-    Word16 lag = 0;          // negative: backward, positive: forward, 0: off
+    Word16 lag = 0; // negative: backward, positive: forward, 0: off
     Word16 gain = 0;
     Word16 scale = MaxWord16;
 };
@@ -33,15 +33,15 @@ public:
 private:
     struct Input {
         Word32 energy;
-        Word16 tilt;     // weight of the previous output in the tilt compensation
+        Word16 tilt; // weight of the previous output in the tilt compensation
     };
     // The input's energy, and the tilt compensation its spectral slope calls for.
     Input measure(const Word16 speech[SubFrLen]);
 
     Word16 firDelay_[LpcOrder] = {};
     Word16 iirDelay_[LpcOrder] = {};
-    Word16 reflection_ = 0;      // smoothed first reflection coefficient
-    Word16 gain_ = 0x1000;       // smoothed gain, Q12
+    Word16 reflection_ = 0; // smoothed first reflection coefficient
+    Word16 gain_ = 0x1000;  // smoothed gain, Q12
 };
 
 } // namespace qwfc::celp

@@ -12,12 +12,10 @@ namespace qwfc::celp {
 class WeightedSynthesis {
 public:
     // Response of the cascade to a unit pulse, from rest.
-    static void impulseResponse(Word16* response, const Word16* lpc, const Word16* weights,
-                                HarmonicShaper shaper);
+    static void impulseResponse(Word16* response, const Word16* lpc, const Word16* weights, HarmonicShaper shaper);
 
     // Removes the zero-input response of the cascade from the target.
-    void subtractRinging(Word16* target, const Word16* lpc, const Word16* weights,
-                         HarmonicShaper shaper) const;
+    void subtractRinging(Word16* target, const Word16* lpc, const Word16* weights, HarmonicShaper shaper) const;
 
     // Runs the subframe's excitation through the cascade to advance the memories.
     void update(const Word16* excitation, const Word16* lpc, const Word16* weights);

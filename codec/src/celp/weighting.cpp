@@ -6,7 +6,7 @@
 namespace qwfc::celp {
 namespace {
 
-constexpr int PwRange = 3;                  // shaping lags tried each side of the open-loop lag
+constexpr int PwRange = 3; // shaping lags tried each side of the open-loop lag
 constexpr Word16 HarmonicGainLimit = 0x2800;
 
 } // namespace
@@ -162,8 +162,7 @@ HarmonicShaper harmonicShaper(const Word16* speech, int start, Word16 openLoopLa
     const Word16 cross = scaled[2 * best + 2];
     acc = L_sub(acc, L_mult(cross, cross));
     if (acc < 0)
-        shaper.gain = cross >= bestEnergy ? HarmonicGainLimit
-                                          : mult_r(div_s(cross, bestEnergy), HarmonicGainLimit);
+        shaper.gain = cross >= bestEnergy ? HarmonicGainLimit : mult_r(div_s(cross, bestEnergy), HarmonicGainLimit);
     return shaper;
 }
 

@@ -36,8 +36,8 @@ private:
     bool m_bTracking = false;
     fw::UniqueGdiObject bitmap_;
     SIZE pictureSize_{};
-    HWND toolTip_ = nullptr;  // owned by the button, destroyed with it
+    HWND toolTip_ = nullptr; // owned by the button, destroyed with it
     bool hasTool_ = false;
 };
 
-}  // namespace quillet
+} // namespace quillet

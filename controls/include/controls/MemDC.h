@@ -26,4 +26,4 @@ private:
     bool offScreen_ = false;
 };
 
-}  // namespace quillet
+} // namespace quillet

@@ -37,4 +37,4 @@ private:
     RECT placed_{};
 };
 
-}  // namespace quillet
+} // namespace quillet

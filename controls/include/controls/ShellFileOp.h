@@ -35,4 +35,4 @@ private:
     SHFILEOPSTRUCTA operation_{};
 };
 
-}  // namespace quillet
+} // namespace quillet

@@ -9,4 +9,4 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-}  // namespace quillet
+} // namespace quillet

@@ -23,4 +23,4 @@ public:
     static int InstanceCount();
 };
 
-}  // namespace quillet
+} // namespace quillet

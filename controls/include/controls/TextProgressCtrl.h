@@ -53,4 +53,4 @@ private:
     void DrawText(HDC dc, const RECT& client, const RECT& clip, COLORREF colour) const;
 };
 
-}  // namespace quillet
+} // namespace quillet

@@ -51,4 +51,4 @@ private:
     Document* document_ = nullptr;
 };
 
-}  // namespace fw
+} // namespace fw

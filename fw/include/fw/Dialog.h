@@ -38,4 +38,4 @@ private:
 
 INT_PTR CALLBACK DialogProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace fw
+} // namespace fw

@@ -92,4 +92,4 @@ private:
     HGDIOBJ previous_;
 };
 
-}  // namespace fw
+} // namespace fw

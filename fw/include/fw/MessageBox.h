@@ -27,4 +27,4 @@ MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 // The caption of every message box.
 void SetMessageBoxCaption(std::string caption);
 
-}  // namespace fw
+} // namespace fw

@@ -20,4 +20,4 @@ private:
     std::string root_;
 };
 
-}  // namespace fw
+} // namespace fw

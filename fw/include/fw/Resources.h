@@ -23,4 +23,4 @@ public:
     static std::string String(UINT id);
 };
 
-}  // namespace fw
+} // namespace fw

@@ -49,4 +49,4 @@ private:
     int dragIndex_ = 0;
 };
 
-}  // namespace fw
+} // namespace fw

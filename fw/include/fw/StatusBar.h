@@ -33,4 +33,4 @@ private:
     std::vector<StatusPane> panes_;
 };
 
-}  // namespace fw
+} // namespace fw

@@ -9,11 +9,11 @@
 namespace fw {
 
 struct CreateParams {
-    const char* className = nullptr;  // null: the class registered for Wnd objects
+    const char* className = nullptr; // null: the class registered for Wnd objects
     const char* title = "";
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
-    RECT rect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};  // left, top, width, height
+    RECT rect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}; // left, top, width, height
     HWND parent = nullptr;
     UINT_PTR idOrMenu = 0;
 };
@@ -44,7 +44,7 @@ public:
     }
     HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
     RECT ClientRect() const;
-    RECT WindowRectIn(HWND reference) const;  // the window rectangle in the reference window's client coordinates
+    RECT WindowRectIn(HWND reference) const; // the window rectangle in the reference window's client coordinates
     std::string Text() const;
 
     // The name of the window class that Create uses when no other is named.
@@ -76,4 +76,4 @@ LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 // Registers a window class whose windows are Wnd objects (created through Wnd::Create); once per name.
 bool RegisterWndClass(const char* className, HICON icon = nullptr);
 
-}  // namespace fw
+} // namespace fw

@@ -14,7 +14,8 @@ namespace nexinst {
 class DeviceSearch {
 public:
     DeviceSearch(SetupSystem& system, const Tracer& tracer, const Platform& platform)
-        : m_system(system), m_tracer(tracer), m_platform(platform), m_text(system) {}
+        : m_system(system), m_tracer(tracer), m_platform(platform), m_text(system)
+    {}
 
     // The present devices of all classes; empty (and traced) when Windows refuses the set.
     DeviceInfoList GetAllPresentDevices() const;

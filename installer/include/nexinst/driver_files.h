@@ -16,7 +16,8 @@ namespace nexinst {
 class DriverFiles {
 public:
     DriverFiles(SetupSystem& system, const Tracer& tracer, const Platform& platform)
-        : m_system(system), m_tracer(tracer), m_platform(platform), m_text(system) {}
+        : m_system(system), m_tracer(tracer), m_platform(platform), m_text(system)
+    {}
 
     bool PreInstallDriverFiles(const std::string& infPath, const std::string& section, bool copySectionFiles,
                                bool copyInf, HWND parent) const;

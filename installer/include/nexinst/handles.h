@@ -13,16 +13,20 @@ class SystemHandle {
 public:
     SystemHandle(SetupSystem& system, Handle handle) : m_system(&system), m_handle(handle) {}
     SystemHandle(SystemHandle&& other) noexcept
-        : m_system(other.m_system), m_handle(std::exchange(other.m_handle, Handle{})) {}
-    SystemHandle& operator=(SystemHandle&& other) noexcept {
+        : m_system(other.m_system), m_handle(std::exchange(other.m_handle, Handle{}))
+    {}
+    SystemHandle& operator=(SystemHandle&& other) noexcept
+    {
         std::swap(m_system, other.m_system);
         std::swap(m_handle, other.m_handle);
         return *this;
     }
     SystemHandle(const SystemHandle&) = delete;
     SystemHandle& operator=(const SystemHandle&) = delete;
-    ~SystemHandle() {
-        if (m_handle) Release(*m_system, m_handle);
+    ~SystemHandle()
+    {
+        if (m_handle)
+            Release(*m_system, m_handle);
     }
 
     Handle get() const { return m_handle; }
@@ -37,7 +41,8 @@ namespace release {
 inline void DeviceInfoList(SetupSystem& system, HDEVINFO set) { system.SetupDiDestroyDeviceInfoList(set); }
 inline void RegistryKey(SetupSystem& system, HKEY key) { system.RegCloseKey(key); }
 inline void InfFile(SetupSystem& system, HINF inf) { system.SetupCloseInfFile(inf); }
-inline void QueueCallback(SetupSystem& system, QueueCallbackContext context) {
+inline void QueueCallback(SetupSystem& system, QueueCallbackContext context)
+{
     system.SetupTermDefaultQueueCallback(context);
 }
 } // namespace release

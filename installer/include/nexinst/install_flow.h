@@ -19,8 +19,14 @@ class InstallFlow {
 public:
     InstallFlow(SetupSystem& system, const Tracer& tracer, Platform& platform, const DeviceSearch& search,
                 const DriverFiles& files, const PreviousInstallations& previous)
-        : m_system(system), m_tracer(tracer), m_platform(platform), m_search(search), m_files(files),
-          m_previous(previous), m_text(system) {}
+        : m_system(system),
+          m_tracer(tracer),
+          m_platform(platform),
+          m_search(search),
+          m_files(files),
+          m_previous(previous),
+          m_text(system)
+    {}
 
     // True while Windows still has device installations pending.
     bool IsDeviceInstallInProgress() const;

@@ -18,7 +18,8 @@ class PreviousInstallations {
 public:
     PreviousInstallations(SetupSystem& system, const Tracer& tracer, const Platform& platform,
                           const DeviceSearch& search)
-        : m_system(system), m_tracer(tracer), m_platform(platform), m_search(search), m_text(system) {}
+        : m_system(system), m_tracer(tracer), m_platform(platform), m_search(search), m_text(system)
+    {}
 
     std::string MakeEnumKeyPath(const std::string& hardwareId) const;
     // True when the device's enumeration key exists; broken tells whether an instance looked broken.

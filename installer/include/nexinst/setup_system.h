@@ -43,8 +43,7 @@ public:
                                                                  const std::string& infPath, DWORD installFlags) = 0;
 
     // Device information sets. A failed SetupDiGetClassDevsA gives nullptr.
-    virtual HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, const char* enumerator, HWND parent,
-                                          DWORD flags) = 0;
+    virtual HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, const char* enumerator, HWND parent, DWORD flags) = 0;
     virtual BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set) = 0;
     virtual BOOL SetupDiEnumDeviceInfo(HDEVINFO set, DWORD index, SP_DEVINFO_DATA& device) = 0;
     // With an empty buffer this is the size query; requiredSize receives the size the property needs.
@@ -56,8 +55,7 @@ public:
 
     // Driver selection and installation.
     virtual BOOL SetupDiGetINFClassA(const std::string& infPath, GUID& classGuid) = 0;
-    virtual BOOL SetupDiGetDeviceInstallParamsA(HDEVINFO set, SP_DEVINFO_DATA* device,
-                                                DeviceInstallParams& params) = 0;
+    virtual BOOL SetupDiGetDeviceInstallParamsA(HDEVINFO set, SP_DEVINFO_DATA* device, DeviceInstallParams& params) = 0;
     virtual BOOL SetupDiSetDeviceInstallParamsA(HDEVINFO set, SP_DEVINFO_DATA* device,
                                                 const DeviceInstallParams& params) = 0;
     virtual BOOL SetupDiSetSelectedDevice(HDEVINFO set, SP_DEVINFO_DATA* device) = 0;
@@ -89,8 +87,7 @@ public:
     virtual BOOL DeleteFileA(const std::string& path) = 0;
 
     // Registry; results are Windows error codes.
-    virtual LONG RegOpenKeyExA(HKEY parent, const std::string& subKey, DWORD options, REGSAM access,
-                               HKEY& result) = 0;
+    virtual LONG RegOpenKeyExA(HKEY parent, const std::string& subKey, DWORD options, REGSAM access, HKEY& result) = 0;
     virtual LONG RegEnumKeyA(HKEY key, DWORD index, std::string& name) = 0;
     // With an empty buffer this is the size query.
     virtual LONG RegQueryValueExA(HKEY key, const std::string& name, DWORD* type, std::span<BYTE> data,

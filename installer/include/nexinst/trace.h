@@ -15,7 +15,8 @@ inline constexpr bool kTraceLinesWritten = false;
 class Tracer {
 public:
     explicit Tracer(SetupSystem& system, bool writeLines = kTraceLinesWritten)
-        : m_system(system), m_writeLines(writeLines) {}
+        : m_system(system), m_writeLines(writeLines)
+    {}
 
     int DebugTrace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 

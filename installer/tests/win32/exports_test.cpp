@@ -30,13 +30,15 @@ struct LibraryDeleter {
 using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryDeleter>;
 
 template <typename Function>
-Function* Find(HMODULE module, const char* name) {
+Function* Find(HMODULE module, const char* name)
+{
     return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
 class NexinstDll : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(library) << "Nexinst.dll not loaded: " << GetLastError();
         exports.installDevice = Find<Exports::InstallDevice>(library.get(), "InstallDevice");
         exports.checkForInProgressInstallations =
@@ -53,7 +55,8 @@ protected:
     Exports exports;
 };
 
-TEST_F(NexinstDll, InstallDeviceRefusesMissingArguments) {
+TEST_F(NexinstDll, InstallDeviceRefusesMissingArguments)
+{
     const char* inf = "C:\\Package\\recorder.inf";
     const char* id = "USB\\VID_1234&PID_5678";
     const char* section = "Recorder.Install";
@@ -61,7 +64,7 @@ TEST_F(NexinstDll, InstallDeviceRefusesMissingArguments) {
         const char* inf;
         const char* id;
         const char* section;
-    } cases[] = {{nullptr, id, section}, {"", id, section}, {inf, nullptr, section},
+    } cases[] = {{nullptr, id, section}, {"", id, section},  {inf, nullptr, section},
                  {inf, "", section},     {inf, id, nullptr}, {inf, id, ""}};
     for (const auto& arguments : cases) {
         SetLastError(0);
@@ -70,7 +73,8 @@ TEST_F(NexinstDll, InstallDeviceRefusesMissingArguments) {
     }
 }
 
-TEST_F(NexinstDll, AMissingDriverPackageIsRefusedBeforeTheDeviceIsTouched) {
+TEST_F(NexinstDll, AMissingDriverPackageIsRefusedBeforeTheDeviceIsTouched)
+{
     SetLastError(0);
     const BOOL installed = exports.installDevice("C:\\no such folder\\recorder.inf", "USB\\VID_FFFE&PID_FFFD",
                                                  "Recorder.Install", nullptr);
@@ -82,24 +86,28 @@ TEST_F(NexinstDll, AMissingDriverPackageIsRefusedBeforeTheDeviceIsTouched) {
     }
 }
 
-TEST_F(NexinstDll, TheSearchesRefuseMissingIdsAndFindNoUnknownDevice) {
+TEST_F(NexinstDll, TheSearchesRefuseMissingIdsAndFindNoUnknownDevice)
+{
     DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
     for (const char* id : {static_cast<const char*>(nullptr), ""}) {
         EXPECT_EQ(exports.findDevice(id), FALSE);
-        EXPECT_EQ(exports.isDevicePlugged(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume), id), FALSE);
+        EXPECT_EQ(exports.isDevicePlugged(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume), id),
+                  FALSE);
     }
     EXPECT_EQ(exports.findDevice("USB\\VID_FFFE&PID_FFFD"), FALSE);
     EXPECT_EQ(exports.isDevicePlugged(WM_PAINT, DBT_DEVICEARRIVAL, 0, "USB\\VID_FFFE&PID_FFFD"), FALSE);
     EXPECT_EQ(exports.isDevicePlugged(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, 0, "USB\\VID_FFFE&PID_FFFD"), FALSE);
 }
 
-TEST_F(NexinstDll, CopyHIDDriverFilesFromMasterINFGivesZero) {
+TEST_F(NexinstDll, CopyHIDDriverFilesFromMasterINFGivesZero)
+{
     int anything = 7;
     EXPECT_EQ(exports.copyHidDriverFiles(nullptr, nullptr), 0);
     EXPECT_EQ(exports.copyHidDriverFiles(&anything, &anything), 0);
 }
 
-TEST_F(NexinstDll, PendingInstallationsAreThoseWindowsStillWaitsFor) {
+TEST_F(NexinstDll, PendingInstallationsAreThoseWindowsStillWaitsFor)
+{
     const Library setupapi(LoadLibraryA("setupapi.dll"));
     ASSERT_TRUE(setupapi);
     using Wait = DWORD WINAPI(DWORD);

@@ -13,7 +13,8 @@
 namespace nexinst {
 namespace {
 
-TEST(Win32SetupSystem, ReadsTheVersionAndTheWindowsDirectory) {
+TEST(Win32SetupSystem, ReadsTheVersionAndTheWindowsDirectory)
+{
     Win32SetupSystem system;
     OsVersion version;
     ASSERT_TRUE(system.GetVersionExA(version));
@@ -26,7 +27,8 @@ TEST(Win32SetupSystem, ReadsTheVersionAndTheWindowsDirectory) {
     EXPECT_EQ(windows->substr(1, 2), ":\\");
 }
 
-TEST(Win32SetupSystem, KeepsAndDescribesTheLastError) {
+TEST(Win32SetupSystem, KeepsAndDescribesTheLastError)
+{
     Win32SetupSystem system;
     system.SetLastError(ERROR_ACCESS_DENIED);
     EXPECT_EQ(system.GetLastError(), ERROR_ACCESS_DENIED);
@@ -36,12 +38,13 @@ TEST(Win32SetupSystem, KeepsAndDescribesTheLastError) {
     EXPECT_FALSE(system.FormatMessageA(0x2BADF00D));
 }
 
-TEST(Win32SetupSystem, OpensAndWalksTheEnumerationKey) {
+TEST(Win32SetupSystem, OpensAndWalksTheEnumerationKey)
+{
     Win32SetupSystem system;
     HKEY key = nullptr;
-    ASSERT_EQ(system.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Enum", 0, KEY_ENUMERATE_SUB_KEYS,
-                                   key),
-              static_cast<LONG>(ERROR_SUCCESS));
+    ASSERT_EQ(
+        system.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Enum", 0, KEY_ENUMERATE_SUB_KEYS, key),
+        static_cast<LONG>(ERROR_SUCCESS));
     const RegistryKey owned(system, key);
     std::string first;
     EXPECT_EQ(system.RegEnumKeyA(key, 0, first), static_cast<LONG>(ERROR_SUCCESS));
@@ -54,12 +57,13 @@ TEST(Win32SetupSystem, OpensAndWalksTheEnumerationKey) {
     EXPECT_EQ(missing, nullptr);
 }
 
-TEST(Win32SetupSystem, ReadsAStringValueBySize) {
+TEST(Win32SetupSystem, ReadsAStringValueBySize)
+{
     Win32SetupSystem system;
     HKEY key = nullptr;
-    ASSERT_EQ(system.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ,
-                                   key),
-              static_cast<LONG>(ERROR_SUCCESS));
+    ASSERT_EQ(
+        system.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ, key),
+        static_cast<LONG>(ERROR_SUCCESS));
     const RegistryKey owned(system, key);
     DWORD size = 0;
     ASSERT_EQ(system.RegQueryValueExA(key, "CurrentVersion", nullptr, {}, size), static_cast<LONG>(ERROR_SUCCESS));
@@ -74,7 +78,8 @@ TEST(Win32SetupSystem, ReadsAStringValueBySize) {
     EXPECT_EQ(type, REG_SZ);
 }
 
-TEST(Win32SetupSystem, FindsAPresentDeviceByItsOwnHardwareId) {
+TEST(Win32SetupSystem, FindsAPresentDeviceByItsOwnHardwareId)
+{
     Win32SetupSystem system;
     const Tracer tracer(system);
     const Platform platform(system);
@@ -86,12 +91,15 @@ TEST(Win32SetupSystem, FindsAPresentDeviceByItsOwnHardwareId) {
     for (DWORD index = 0; firstId.empty(); ++index) {
         SP_DEVINFO_DATA device;
         device.cbSize = sizeof device;
-        if (!system.SetupDiEnumDeviceInfo(set.get(), index, device)) break;
+        if (!system.SetupDiEnumDeviceInfo(set.get(), index, device))
+            break;
         const DeviceProperty ids = ReadDeviceProperty(system, tracer, set.get(), device, SPDRP_HARDWAREID);
         const auto strings = SplitMultiString({reinterpret_cast<const char*>(ids.data.data()), ids.data.size()});
-        if (!strings.empty()) firstId = strings.front();
+        if (!strings.empty())
+            firstId = strings.front();
     }
-    if (firstId.empty()) GTEST_SKIP() << "no present device has hardware ids here";
+    if (firstId.empty())
+        GTEST_SKIP() << "no present device has hardware ids here";
     EXPECT_TRUE(search.FindExistingDevice(firstId)) << firstId;
     EXPECT_FALSE(search.FindExistingDevice(firstId + "&NOT_THERE"));
 
@@ -101,7 +109,8 @@ TEST(Win32SetupSystem, FindsAPresentDeviceByItsOwnHardwareId) {
     EXPECT_EQ(system.GetLastError(), ERROR_NO_MORE_ITEMS);
 }
 
-TEST(Win32SetupSystem, RefusesADriverPathTheParameterRecordCannotHold) {
+TEST(Win32SetupSystem, RefusesADriverPathTheParameterRecordCannotHold)
+{
     Win32SetupSystem system;
     DeviceInstallParams params;
     params.DriverPath = std::string(MAX_PATH, 'x');
@@ -109,13 +118,15 @@ TEST(Win32SetupSystem, RefusesADriverPathTheParameterRecordCannotHold) {
     EXPECT_EQ(system.GetLastError(), ERROR_FILENAME_EXCED_RANGE);
 }
 
-TEST(Win32SetupSystem, LooksUpTheRunTimeFunctions) {
+TEST(Win32SetupSystem, LooksUpTheRunTimeFunctions)
+{
     Win32SetupSystem system;
     const RuntimeCall<DWORD> wait = system.CMP_WaitNoPendingInstallEvents(0);
     EXPECT_NE(wait.lookup, Lookup::LibraryMissing);
 }
 
-TEST(Win32SetupSystem, SplitsDoubleByteTextByTheAnsiCodePage) {
+TEST(Win32SetupSystem, SplitsDoubleByteTextByTheAnsiCodePage)
+{
     Win32SetupSystem system;
     EXPECT_FALSE(system.IsDBCSLeadByte('A'));
     EXPECT_FALSE(system.IsDBCSLeadByte('\\'));

@@ -38,7 +38,8 @@ namespace {
 constexpr NamedValue kWindows[] = {NEXINST_WINDOWS_CONSTANTS(NEXINST_WINDOWS_ENTRY)};
 #undef NEXINST_WINDOWS_ENTRY
 
-TEST(WindowsConstants, HaveTheValuesOfTheWindowsHeaders) {
+TEST(WindowsConstants, HaveTheValuesOfTheWindowsHeaders)
+{
     static_assert(std::size(kPortable) == std::size(kWindows));
     for (std::size_t index = 0; index < std::size(kPortable); ++index) {
         EXPECT_EQ(kPortable[index].value, kWindows[index].value) << kPortable[index].name;
@@ -46,7 +47,8 @@ TEST(WindowsConstants, HaveTheValuesOfTheWindowsHeaders) {
     EXPECT_EQ(kPortableLocalMachine, static_cast<const void*>(HKEY_LOCAL_MACHINE));
 }
 
-TEST(WindowsRecords, TheDeviceRecordsKeepTheWindowsLayout) {
+TEST(WindowsRecords, TheDeviceRecordsKeepTheWindowsLayout)
+{
     EXPECT_EQ(kPortableDevnodeSize, sizeof(DEV_BROADCAST_DEVNODE));
     EXPECT_EQ(kPortableDevnodeOffset, offsetof(DEV_BROADCAST_DEVNODE, dbcd_devnode));
     EXPECT_EQ(kPortableHeaderSize, sizeof(DEV_BROADCAST_HDR));

@@ -31,4 +31,4 @@ private:
     std::array<CHoverButton, kButtonCount> buttons_;
 };
 
-}  // namespace quillet
+} // namespace quillet

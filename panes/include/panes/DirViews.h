@@ -29,4 +29,4 @@ private:
     int m_nSortKey = -3;
 };
 
-}  // namespace quillet
+} // namespace quillet

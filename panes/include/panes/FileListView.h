@@ -26,4 +26,4 @@ public:
     bool Create(HWND parent, UINT id, DWORD styles, const char* text);
 };
 
-}  // namespace quillet
+} // namespace quillet

@@ -85,4 +85,4 @@ private:
     int openImage_ = 0;
 };
 
-}  // namespace quillet
+} // namespace quillet

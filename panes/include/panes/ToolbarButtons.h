@@ -10,7 +10,7 @@ namespace quillet {
 struct ToolbarButton {
     int controlId;
     int bitmapId;
-    bool tooltip;  // the caption becomes the tooltip
+    bool tooltip; // the caption becomes the tooltip
 };
 
 template <size_t N>
@@ -27,4 +27,4 @@ void SetUpToolbarButtons(HWND form, std::span<const ToolbarButton> table, std::a
     }
 }
 
-}  // namespace quillet
+} // namespace quillet

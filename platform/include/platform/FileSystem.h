@@ -36,7 +36,7 @@ struct FolderEntry {
 };
 
 struct VolumeSpace {
-    std::uint64_t freeBytes = 0;  // available to the calling user
+    std::uint64_t freeBytes = 0; // available to the calling user
     std::uint64_t totalBytes = 0;
 };
 

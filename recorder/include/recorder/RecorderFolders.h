@@ -15,7 +15,7 @@ namespace quillet::recorder {
 // The files (not sub-folders) of a recorder folder, in the order the file
 // system gives them: the rows of the recorder list.
 platform::Result<std::vector<platform::FolderEntry>> ListRecorderFolder(platform::FileSystem& fs,
-                                                                       const RecorderLayout& recorder, int index);
+                                                                        const RecorderLayout& recorder, int index);
 
 struct FolderCreation {
     std::string path;

@@ -33,9 +33,9 @@ struct CopyPair {
 
 struct DownloadRequest {
     RecorderLayout recorder;
-    int folderIndex = 0;             // 0..3 voice folders, anything else MUSIC
-    std::vector<std::string> names;  // recorder file names, in list order
-    std::string pcFolder;            // target folder
+    int folderIndex = 0;            // 0..3 voice folders, anything else MUSIC
+    std::vector<std::string> names; // recorder file names, in list order
+    std::string pcFolder;           // target folder
 };
 
 // Asks before each PC file that would be overwritten (61243) and deletes it on
@@ -45,8 +45,8 @@ struct DownloadRequest {
 bool ConfirmDownloadTargets(platform::FileSystem& fs, const DownloadRequest& request, Prompt& prompt);
 
 // Copies the named recorder files into the PC folder under their own names.
-EndCode Download(platform::FileSystem& fs, const DownloadRequest& request, ProgressSink& sink,
-                 const CancelFlag& cancel, Prompt& prompt);
+EndCode Download(platform::FileSystem& fs, const DownloadRequest& request, ProgressSink& sink, const CancelFlag& cancel,
+                 Prompt& prompt);
 
 struct UploadRequest {
     RecorderLayout recorder;
