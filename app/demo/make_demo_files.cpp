@@ -5,8 +5,8 @@
 #include "convert/Conversion.h"
 #include "convert/StreamCoder.h"
 #include "convert/WaveWriter.h"
+#include "jobs/Job.h"
 #include "platform/FileSystem.h"
-#include "recorder/Job.h"
 
 #include <cmath>
 #include <cstdint>
@@ -42,11 +42,11 @@ std::vector<int16_t> Speechlike(double seconds, double pitch)
 }
 
 // The demo is written into fresh folders: nothing to report, nothing to ask.
-class Unattended final : public recorder::ProgressSink, public recorder::Prompt {
+class Unattended final : public jobs::ProgressSink, public jobs::Prompt {
 public:
-    void report(const recorder::JobProgress&) override {}
-    recorder::Answer ask(int, const std::string&, recorder::Buttons) override { return recorder::Answer::No; }
-    void tell(int, const std::string& text, recorder::Icon) override
+    void report(const jobs::JobProgress&) override {}
+    jobs::Answer ask(int, const std::string&, jobs::Buttons) override { return jobs::Answer::No; }
+    void tell(int, const std::string& text, jobs::Icon) override
     {
         std::fprintf(stderr, "quillet_demo_files: %s\n", text.c_str());
     }
@@ -71,14 +71,14 @@ public:
         const convert::ConversionContext context{*files_, *coder_, unattended_, cancel_, unattended_};
         const auto end = convert::convertWaveToQwf({wave.string(), path.string()}, {kRate, mode}, context);
         files_->remove(wave.string());
-        return end == recorder::EndCode::Done;
+        return end == jobs::EndCode::Done;
     }
 
 private:
     std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
     std::unique_ptr<convert::StreamCoder> coder_ = convert::makeReentrantCoder();
     Unattended unattended_;
-    recorder::CancelFlag cancel_{false};
+    jobs::CancelFlag cancel_{false};
 };
 
 } // namespace

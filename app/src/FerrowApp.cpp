@@ -3,7 +3,7 @@
 #include "app/resource.h"
 #include "fw/MessageBox.h"
 #include "fw/Resources.h"
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 #include <commctrl.h>
 
@@ -94,7 +94,7 @@ int CFerrowApp::LoadLanguageResources()
 
 void CFerrowApp::LoadColumnTitles()
 {
-    using namespace recorder::text;
+    using namespace jobs::text;
     m_columns.name = fw::Resources::String(kColumnName);
     m_columns.size = fw::Resources::String(kColumnSize);
     m_columns.type = fw::Resources::String(kColumnType);

@@ -1,7 +1,7 @@
 #include "app/FerrowDoc.h"
 
 #include "fw/MessageBox.h"
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 namespace quillet {
 
@@ -20,7 +20,7 @@ bool CFerrowDoc::CanCloseFrame()
 {
     if (m_bBusy.load() != 0) {
         fw::ShowMessageBox(fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr,
-                           recorder::text::kBusy, MB_ICONERROR);
+                           jobs::text::kBusy, MB_ICONERROR);
         return false;
     }
     return Document::CanCloseFrame();

@@ -4,8 +4,8 @@
 #include "app/resource.h"
 #include "fw/Dialog.h"
 #include "fw/Resources.h"
+#include "jobs/Strings.h"
 #include "recorder/SizeText.h"
-#include "recorder/Strings.h"
 
 #include <dbt.h>
 
@@ -25,7 +25,7 @@ constexpr std::uint64_t kMemoryBarUnit = 1'024'000;
 constexpr std::int64_t kSpaceUnit = 32'768;
 
 using fw::SplitterWnd;
-namespace text = recorder::text;
+namespace text = jobs::text;
 
 } // namespace
 
@@ -326,18 +326,17 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
     std::string otherText;
     if (code == STATUS_SELECTION) {
         const auto& summary = *reinterpret_cast<const SelectionSummary*>(value);
-        message = recorder::messageText(text::kItemsSelected, {std::to_string(summary.nFiles)});
+        message = jobs::messageText(text::kItemsSelected, {std::to_string(summary.nFiles)});
         if (summary.bCompareFree != 0 && summary.nFreeUnits != 0) {
             const std::int64_t over = std::int64_t{summary.nUnits} - summary.nFreeUnits;
             Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), over > 0 ? 1 : 0);
             const auto bytes = static_cast<std::uint64_t>((over > 0 ? over : -over) * kSpaceUnit);
-            message +=
-                recorder::messageText(over > 0 ? text::kOverSpace : text::kFreeSpace, {recorder::SizeText(bytes)});
+            message += jobs::messageText(over > 0 ? text::kOverSpace : text::kFreeSpace, {recorder::SizeText(bytes)});
         }
         otherText = recorder::SizeText(static_cast<std::uint32_t>(summary.nBytes));
     } else if (code == STATUS_FREE_SPACE) {
         otherPane = kFreeSpacePane;
-        otherText = recorder::messageText(text::kFreeSpace, {recorder::SizeText(static_cast<std::uint64_t>(value))});
+        otherText = jobs::messageText(text::kFreeSpace, {recorder::SizeText(static_cast<std::uint64_t>(value))});
     } else {
         message = value ? reinterpret_cast<const char*>(value) : fw::Resources::String(IDS_READY);
     }

@@ -1,6 +1,6 @@
 // Writes the shared text table as a resource-script string table, so the program's string
 // resources and the texts of the jobs can never drift apart.
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 #include <cstdio>
 #include <string>
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     if (!out)
         return 1;
     std::fputs("STRINGTABLE\nBEGIN\n", out);
-    for (const auto& entry : quillet::recorder::stringTable())
+    for (const auto& entry : quillet::jobs::stringTable())
         std::fprintf(out, "    %d %s\n", entry.id, Quoted(entry.text).c_str());
     std::fputs("END\n", out);
     return std::fclose(out) == 0 ? 0 : 1;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kBarWidth = 30;
 
-recorder::CancelFlag gCancel{false};
+jobs::CancelFlag gCancel{false};
 
 extern "C" void onInterrupt(int)
 {
@@ -33,7 +33,7 @@ Console::Console(bool assumeYes)
     : assumeYes_(assumeYes), terminalInput_(QWF_ISATTY(stdin) != 0), terminalError_(QWF_ISATTY(stderr) != 0)
 {}
 
-recorder::CancelFlag& Console::cancelFlag() { return gCancel; }
+jobs::CancelFlag& Console::cancelFlag() { return gCancel; }
 
 void Console::catchInterrupt() { std::signal(SIGINT, onInterrupt); }
 
@@ -98,15 +98,15 @@ void Console::eraseBarLocked()
     bar_.clear();
 }
 
-recorder::Answer ConsolePrompt::ask(int, const std::string& text, recorder::Buttons buttons)
+jobs::Answer ConsolePrompt::ask(int, const std::string& text, jobs::Buttons buttons)
 {
     const bool yes = console_.confirm(subject_.empty() ? text : subject_ + ": " + text);
-    if (buttons == recorder::Buttons::YesNo)
-        return yes ? recorder::Answer::Yes : recorder::Answer::No;
-    return yes ? recorder::Answer::Ok : recorder::Answer::Cancel;
+    if (buttons == jobs::Buttons::YesNo)
+        return yes ? jobs::Answer::Yes : jobs::Answer::No;
+    return yes ? jobs::Answer::Ok : jobs::Answer::Cancel;
 }
 
-void ConsolePrompt::tell(int, const std::string& text, recorder::Icon)
+void ConsolePrompt::tell(int, const std::string& text, jobs::Icon)
 {
     console_.message(subject_.empty() ? text : subject_ + ": " + text);
 }
@@ -141,16 +141,16 @@ void ProgressBoard::drawLocked()
     console_.showProgress(percent, note);
 }
 
-void BoardSink::report(const recorder::JobProgress& progress)
+void BoardSink::report(const jobs::JobProgress& progress)
 {
     switch (progress.phase) {
-    case recorder::ProgressPhase::Start:
+    case jobs::ProgressPhase::Start:
         if (kind_ != ProgressKind::Percent)
             count_ = std::max<std::int64_t>(progress.value, 1);
         if (kind_ == ProgressKind::FilePercent)
             board_.update(job_, static_cast<int>(progress.index * 100 / count_));
         break;
-    case recorder::ProgressPhase::Progress: {
+    case jobs::ProgressPhase::Progress: {
         std::int64_t percent = progress.value;
         if (kind_ == ProgressKind::FilePercent)
             percent = (progress.index * 100 + progress.value) / count_;
@@ -159,7 +159,7 @@ void BoardSink::report(const recorder::JobProgress& progress)
         board_.update(job_, static_cast<int>(std::clamp<std::int64_t>(percent, 0, 100)));
         break;
     }
-    case recorder::ProgressPhase::End:
+    case jobs::ProgressPhase::End:
         board_.finish(job_);
         break;
     }

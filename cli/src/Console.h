@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "recorder/Job.h"
+#include "jobs/Job.h"
 
 namespace quillet::cli {
 
@@ -31,7 +31,7 @@ public:
     void clearProgress();
 
     // Set by Ctrl+C; every job polls it.
-    static recorder::CancelFlag& cancelFlag();
+    static jobs::CancelFlag& cancelFlag();
     // Routes Ctrl+C to cancelFlag(); a second Ctrl+C ends the program at once.
     static void catchInterrupt();
 
@@ -47,12 +47,12 @@ private:
 
 // A prompt for the jobs over the console; `subject` (a file name) goes before
 // every message when set.
-class ConsolePrompt final : public recorder::Prompt {
+class ConsolePrompt final : public jobs::Prompt {
 public:
     explicit ConsolePrompt(Console& console, std::string subject = {}) : console_(console), subject_(std::move(subject))
     {}
-    recorder::Answer ask(int stringId, const std::string& text, recorder::Buttons buttons) override;
-    void tell(int stringId, const std::string& text, recorder::Icon icon) override;
+    jobs::Answer ask(int stringId, const std::string& text, jobs::Buttons buttons) override;
+    void tell(int stringId, const std::string& text, jobs::Icon icon) override;
 
 private:
     Console& console_;
@@ -84,10 +84,10 @@ enum class ProgressKind {
 };
 
 // One job's progress sink on a board.
-class BoardSink final : public recorder::ProgressSink {
+class BoardSink final : public jobs::ProgressSink {
 public:
     BoardSink(ProgressBoard& board, std::size_t job, ProgressKind kind) : board_(board), job_(job), kind_(kind) {}
-    void report(const recorder::JobProgress& progress) override;
+    void report(const jobs::JobProgress& progress) override;
 
 private:
     ProgressBoard& board_;

@@ -12,18 +12,18 @@
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
 #include "convert/WaveReader.h"
+#include "jobs/FileNames.h"
+#include "jobs/Strings.h"
 #include "qwfc/coder.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
-#include "recorder/Storage.h"
-#include "recorder/Strings.h"
 
 namespace quillet::cli {
 namespace {
 
 using convert::ConversionPaths;
 using convert::Direction;
-namespace text = recorder::text;
+namespace text = jobs::text;
 
 std::string seconds(double value)
 {
@@ -111,14 +111,14 @@ std::vector<Task> planTasks(const Invocation& invocation, Console& console, Dire
     const auto& operands = invocation.operands();
     const std::string outputExtension = direction == Direction::ToWave ? ".WAV" : ".QWF";
     std::vector<ConversionPaths> wanted;
-    if (operands.size() == 2 && recorder::ToUpper(recorder::ExtensionOf(operands[1])) == outputExtension) {
+    if (operands.size() == 2 && jobs::ToUpper(jobs::ExtensionOf(operands[1])) == outputExtension) {
         wanted.push_back({operands[0], operands[1]});
     } else {
         for (const std::string& input : operands) {
             const std::string name = platform::splitPath(input).name;
             const auto target = convert::targetNameFor(name, direction);
             if (!target) {
-                console.message(input + ": " + std::string(recorder::textOf(text::kCannotConvert)));
+                console.message(input + ": " + std::string(jobs::textOf(text::kCannotConvert)));
                 status = kFailed;
                 continue;
             }
@@ -177,12 +177,12 @@ int runTasks(const std::vector<Task>& tasks, unsigned threads, Console& console,
             BoardSink sink(board, i, ProgressKind::Percent);
             ConsolePrompt prompt(console, task.paths.source);
             const convert::ConversionContext context{*files, *coder, sink, Console::cancelFlag(), prompt};
-            const recorder::EndCode end = direction == Direction::ToWave
-                                              ? convert::convertQwfToWave(task.paths, context)
-                                              : convert::convertWaveToQwf(task.paths, task.coding, context);
-            if (end == recorder::EndCode::Cancelled)
-                prompt.tell(text::kLiteral, "cancelled", recorder::Icon::None);
-            if (end != recorder::EndCode::Done)
+            const jobs::EndCode end = direction == Direction::ToWave
+                                          ? convert::convertQwfToWave(task.paths, context)
+                                          : convert::convertWaveToQwf(task.paths, task.coding, context);
+            if (end == jobs::EndCode::Cancelled)
+                prompt.tell(text::kLiteral, "cancelled", jobs::Icon::None);
+            if (end != jobs::EndCode::Done)
                 allDone = false;
         }
     };
@@ -205,7 +205,7 @@ int runInfo(const Invocation& invocation, Console& console)
         const auto fileStatus = files->status(path);
         if (!fileStatus || fileStatus.value.isFolder) {
             const int why = fileStatus ? text::kNotAFile : text::kFileOpenFailed;
-            console.message(path + ": " + std::string(recorder::textOf(why)));
+            console.message(path + ": " + std::string(jobs::textOf(why)));
             status = kFailed;
             continue;
         }
@@ -213,7 +213,7 @@ int runInfo(const Invocation& invocation, Console& console)
         if (!line)
             line = waveInfo(*files, path);
         if (!line) {
-            console.message(path + ": " + std::string(recorder::textOf(text::kCannotConvert)));
+            console.message(path + ": " + std::string(jobs::textOf(text::kCannotConvert)));
             status = kFailed;
             continue;
         }

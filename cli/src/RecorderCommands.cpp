@@ -5,25 +5,26 @@
 
 #include "Commands.h"
 #include "convert/FileTexts.h"
+#include "jobs/FileNames.h"
+#include "jobs/Strings.h"
 #include "recorder/DeleteJob.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Reorder.h"
 #include "recorder/SizeText.h"
 #include "recorder/Storage.h"
-#include "recorder/Strings.h"
 #include "recorder/Transfer.h"
 
 namespace quillet::cli {
 namespace {
 
-namespace text = recorder::text;
-using recorder::EndCode;
+namespace text = jobs::text;
+using jobs::EndCode;
 
 constexpr std::int32_t kDefaultModel = 7680;
 
 std::optional<int> folderIndex(const std::string& name)
 {
-    const std::string upper = recorder::ToUpper(name);
+    const std::string upper = jobs::ToUpper(name);
     if (upper == "MUSIC")
         return recorder::kMusicFolder;
     if (upper.size() == 1 && upper[0] >= 'A' && upper[0] < 'A' + recorder::kVoiceFolderCount)
@@ -95,7 +96,7 @@ std::optional<std::vector<platform::FolderEntry>> listFolder(RecorderTarget& tar
 int statusOf(EndCode end, Console& console)
 {
     if (end == EndCode::Cancelled)
-        console.message(std::string(recorder::textOf(text::kTransferCancelled)));
+        console.message(std::string(jobs::textOf(text::kTransferCancelled)));
     return end == EndCode::Done ? kSuccess : kFailed;
 }
 

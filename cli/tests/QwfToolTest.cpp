@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "jobs/Strings.h"
 #include "qwfc/coder.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
-#include "recorder/Strings.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -21,7 +21,7 @@ namespace quillet::cli {
 namespace {
 
 using namespace convert::testing;
-namespace text = recorder::text;
+namespace text = jobs::text;
 
 struct ToolRun {
     int status;
@@ -235,7 +235,7 @@ TEST_F(QwfToolTest, PushCountsTheLimitOverAllFolders)
     const ToolRun run =
         qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_A0001.QWF"), path("back/IC_B0001.QWF")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(std::string(recorder::textOf(text::kTooManyFiles))), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::string(jobs::textOf(text::kTooManyFiles))), std::string::npos) << run.err;
     EXPECT_FALSE(present("rec/Voice/A/IC_A0099.QWF"));
     EXPECT_FALSE(present("rec/Voice/A/IC_A0100.QWF"));
 }
@@ -311,7 +311,7 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
     write("pc/memo.WAV", Bytes(5, std::byte{1}));
     write("rec/Voice/A/IC_A0001.QWF", recording(5, 3, 8));
     const std::string recorder = path("rec");
-    const auto textOf = [](int id) { return std::string(recorder::textOf(id)); };
+    const auto textOf = [](int id) { return std::string(jobs::textOf(id)); };
     struct Case {
         std::vector<std::string> arguments;
         std::string told; // what the program shows for it

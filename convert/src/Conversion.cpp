@@ -10,20 +10,20 @@
 #include "LittleEndian.h"
 #include "convert/WaveReader.h"
 #include "convert/WaveWriter.h"
-#include "recorder/Storage.h"
-#include "recorder/Strings.h"
+#include "jobs/FileNames.h"
+#include "jobs/Strings.h"
 
 namespace quillet::convert {
 namespace {
 
-using recorder::EndCode;
-using recorder::JobProgress;
-using recorder::ProgressPhase;
-namespace text = recorder::text;
+using jobs::EndCode;
+using jobs::JobProgress;
+using jobs::ProgressPhase;
+namespace text = jobs::text;
 
-void tellDeleteFailed(recorder::Prompt& prompt, const std::string& path, const std::error_code& error)
+void tellDeleteFailed(jobs::Prompt& prompt, const std::string& path, const std::error_code& error)
 {
-    prompt.tell(text::kDeleteFailed, recorder::messageText(text::kDeleteFailed, {path, error.message()}));
+    prompt.tell(text::kDeleteFailed, jobs::messageText(text::kDeleteFailed, {path, error.message()}));
 }
 
 std::uint64_t percentOf(std::uint64_t done, std::uint64_t total) { return total == 0 ? 0 : done * 100 / total; }
@@ -47,7 +47,7 @@ public:
     EndCode fail(int stringId)
     {
         discardTarget();
-        context_.prompt.tell(stringId, recorder::messageText(stringId));
+        context_.prompt.tell(stringId, jobs::messageText(stringId));
         return end(EndCode::Failed);
     }
 
@@ -125,19 +125,19 @@ std::optional<QwfCoding> codingForType(std::string_view type)
 
 std::optional<std::string> targetNameFor(const std::string& name, Direction direction)
 {
-    const std::string extension = recorder::ToUpper(recorder::ExtensionOf(name));
+    const std::string extension = jobs::ToUpper(jobs::ExtensionOf(name));
     const bool toWave = direction == Direction::ToWave;
     if (extension != (toWave ? ".QWF" : ".WAV"))
         return std::nullopt;
     return name.substr(0, name.size() - 3) + (toWave ? "WAV" : "QWF");
 }
 
-bool confirmReplace(platform::FileSystem& files, recorder::Prompt& prompt, const std::string& target)
+bool confirmReplace(platform::FileSystem& files, jobs::Prompt& prompt, const std::string& target)
 {
     if (!files.status(target))
         return true;
-    const std::string question = recorder::messageText(text::kOverwriteQuestion, {target});
-    if (prompt.ask(text::kOverwriteQuestion, question, recorder::Buttons::YesNo) != recorder::Answer::Yes)
+    const std::string question = jobs::messageText(text::kOverwriteQuestion, {target});
+    if (prompt.ask(text::kOverwriteQuestion, question, jobs::Buttons::YesNo) != jobs::Answer::Yes)
         return false;
     if (const std::error_code error = files.remove(target)) {
         tellDeleteFailed(prompt, target, error);
@@ -146,13 +146,13 @@ bool confirmReplace(platform::FileSystem& files, recorder::Prompt& prompt, const
     return true;
 }
 
-std::optional<ConversionPaths> prepareConversion(platform::FileSystem& files, recorder::Prompt& prompt,
+std::optional<ConversionPaths> prepareConversion(platform::FileSystem& files, jobs::Prompt& prompt,
                                                  const std::string& folder, const std::string& name,
                                                  Direction direction)
 {
     const auto targetName = targetNameFor(name, direction);
     if (!targetName) {
-        prompt.tell(text::kCannotConvert, recorder::messageText(text::kCannotConvert));
+        prompt.tell(text::kCannotConvert, jobs::messageText(text::kCannotConvert));
         return std::nullopt;
     }
     ConversionPaths paths{platform::joinPath(folder, name), platform::joinPath(folder, *targetName)};

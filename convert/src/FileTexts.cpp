@@ -5,8 +5,8 @@
 
 #include "ByteReader.h"
 #include "convert/WaveReader.h"
+#include "jobs/FileNames.h"
 #include "qwfc/header.h"
-#include "recorder/Storage.h"
 
 namespace quillet::convert {
 namespace {
@@ -83,7 +83,7 @@ std::string GetDateText(platform::FileTime lastWrite)
 
 std::string GetKindText(platform::FileSystem& files, const std::string& path)
 {
-    const std::string extension = recorder::ToUpper(recorder::ExtensionOf(path));
+    const std::string extension = jobs::ToUpper(jobs::ExtensionOf(path));
     if (extension == ".QWF")
         return qwfKindText(files, path);
     if (extension == ".WAV")

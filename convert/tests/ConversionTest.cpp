@@ -3,24 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "jobs/Strings.h"
+#include "jobs/testing/JobDoubles.h"
 #include "platform/testing/DeepFolders.h"
 #include "platform/testing/FaultyFileSystem.h"
 #include "qwfc/coder.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
-#include "recorder/Strings.h"
-#include "recorder/testing/JobDoubles.h"
 
 namespace quillet::convert {
 namespace {
 
 using namespace testing;
+using jobs::EndCode;
+using jobs::ProgressPhase;
+using jobs::testing::RecordingSink;
+using jobs::testing::ScriptedPrompt;
 using platform::testing::FaultyFileSystem;
-using recorder::EndCode;
-using recorder::ProgressPhase;
-using recorder::testing::RecordingSink;
-using recorder::testing::ScriptedPrompt;
-namespace text = recorder::text;
+namespace text = jobs::text;
 
 // A QWF stream coded straight with the codec's own objects, and the samples
 // decoding it gives: what the conversions must reproduce.
@@ -64,9 +64,9 @@ protected:
     FaultyFileSystem files_;
     TempFolder folder_;
     std::unique_ptr<StreamCoder> coder_ = makeReentrantCoder();
-    ScriptedPrompt prompt_{recorder::Answer::Yes};
+    ScriptedPrompt prompt_{jobs::Answer::Yes};
     RecordingSink progress_;
-    recorder::CancelFlag cancel_{false};
+    jobs::CancelFlag cancel_{false};
     ConversionContext context_{files_, *coder_, progress_, cancel_, prompt_};
     ConversionPaths toWave_{folder_.path("memo.qwf"), folder_.path("memo.WAV")};
     // Names apart from toWave_'s even where letter case does not count.
@@ -77,7 +77,7 @@ protected:
         EXPECT_EQ(code, EndCode::Failed);
         ASSERT_EQ(prompt_.told.size(), 1u);
         EXPECT_EQ(prompt_.told[0].id, toldId);
-        EXPECT_EQ(prompt_.told[0].text, recorder::textOf(toldId));
+        EXPECT_EQ(prompt_.told[0].text, jobs::textOf(toldId));
         EXPECT_FALSE(exists(files_, target)) << "a failed conversion leaves no target";
         expectEndedWith(EndCode::Failed);
     }
@@ -446,7 +446,7 @@ TEST_F(ConversionTest, StarterAsksBeforeReplacingATarget)
     writeAll(files_, folder_.path("memo.qwf"), Bytes(20));
     writeAll(files_, folder_.path("memo.WAV"), Bytes(7));
 
-    ScriptedPrompt no(recorder::Answer::No);
+    ScriptedPrompt no(jobs::Answer::No);
     EXPECT_FALSE(prepareConversion(files_, no, folder_.root(), "memo.qwf", Direction::ToWave));
     ASSERT_EQ(no.asked.size(), 1u);
     EXPECT_EQ(no.asked[0].id, text::kOverwriteQuestion);
@@ -456,7 +456,7 @@ TEST_F(ConversionTest, StarterAsksBeforeReplacingATarget)
     EXPECT_EQ(no.asked[0].text, question);
     EXPECT_EQ(readAll(files_, folder_.path("memo.WAV")), Bytes(7));
 
-    ScriptedPrompt yes(recorder::Answer::Yes);
+    ScriptedPrompt yes(jobs::Answer::Yes);
     const auto paths = prepareConversion(files_, yes, folder_.root(), "memo.qwf", Direction::ToWave);
     ASSERT_TRUE(paths);
     EXPECT_EQ(paths->source, folder_.path("memo.qwf"));

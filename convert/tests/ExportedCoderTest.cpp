@@ -8,28 +8,28 @@
 #include "TestSupport.h"
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
+#include "jobs/testing/JobDoubles.h"
 #include "qwfc/coder.h"
 #include "qwfc/header.h"
-#include "recorder/testing/JobDoubles.h"
 
 namespace quillet::convert {
 namespace {
 
 using namespace testing;
-using recorder::testing::RecordingSink;
-using recorder::testing::ScriptedPrompt;
+using jobs::testing::RecordingSink;
+using jobs::testing::ScriptedPrompt;
 
 class ExportedCoderTest : public ::testing::Test {
 protected:
     // Runs a conversion with `coder` and returns the target's bytes.
     Bytes convert(StreamCoder& coder, const ConversionPaths& paths, std::optional<QwfCoding> toQwf)
     {
-        ScriptedPrompt prompt{recorder::Answer::Yes};
+        ScriptedPrompt prompt{jobs::Answer::Yes};
         RecordingSink progress;
-        recorder::CancelFlag cancel{false};
+        jobs::CancelFlag cancel{false};
         const ConversionContext context{*files_, coder, progress, cancel, prompt};
         const auto end = toQwf ? convertWaveToQwf(paths, *toQwf, context) : convertQwfToWave(paths, context);
-        EXPECT_EQ(end, recorder::EndCode::Done);
+        EXPECT_EQ(end, jobs::EndCode::Done);
         auto bytes = readAll(*files_, paths.target).value_or(Bytes{});
         EXPECT_FALSE(files_->remove(paths.target));
         return bytes;
@@ -69,10 +69,10 @@ TEST_F(ExportedCoderTest, CelpConversionsMatchBothWays)
 
 // Probes the kind of a QWF file at every progress report, as a list refresh
 // during a conversion does.
-class ProbingProgress final : public recorder::ProgressSink {
+class ProbingProgress final : public jobs::ProgressSink {
 public:
     ProbingProgress(platform::FileSystem& files, std::string probed) : files_(files), probed_(std::move(probed)) {}
-    void report(const recorder::JobProgress&) override { kinds.push_back(GetKindText(files_, probed_)); }
+    void report(const jobs::JobProgress&) override { kinds.push_back(GetKindText(files_, probed_)); }
     std::vector<std::string> kinds;
 
 private:
@@ -92,11 +92,11 @@ TEST_F(ExportedCoderTest, KindProbesDuringAConversionLeaveItsStreamAlone)
     writeAll(*files_, paths.source, monoWave(8000, testSamples(4800)));
     const Bytes undisturbed = convert(*exported_, paths, QwfCoding{8000, 2});
 
-    ScriptedPrompt prompt{recorder::Answer::Yes};
+    ScriptedPrompt prompt{jobs::Answer::Yes};
     ProbingProgress probing(*files_, probed);
-    recorder::CancelFlag cancel{false};
+    jobs::CancelFlag cancel{false};
     const ConversionContext context{*files_, *exported_, probing, cancel, prompt};
-    ASSERT_EQ(convertWaveToQwf(paths, QwfCoding{8000, 2}, context), recorder::EndCode::Done);
+    ASSERT_EQ(convertWaveToQwf(paths, QwfCoding{8000, 2}, context), jobs::EndCode::Done);
     EXPECT_EQ(readAll(*files_, paths.target), undisturbed);
     ASSERT_FALSE(probing.kinds.empty());
     EXPECT_EQ(probing.kinds.front(), "HQ");

@@ -4,8 +4,8 @@
 #include "app/Messages.h"
 #include "app/resource.h"
 #include "fw/Resources.h"
+#include "jobs/Strings.h"
 #include "panes/ToolbarButtons.h"
-#include "recorder/Strings.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -150,7 +150,7 @@ LRESULT CFlashTree::BuildTree(int enable)
     nodes_.fill(nullptr);
     if (enable == 0)
         return 0;
-    using namespace recorder::text;
+    using namespace jobs::text;
     HTREEITEM recorderNode = Insert(TVI_ROOT, kRecorderNode, 7);
     HTREEITEM voice = Insert(recorderNode, kFolderVoice, 6);
     Insert(voice, kFolderA, 0);

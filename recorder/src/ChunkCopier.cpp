@@ -1,14 +1,16 @@
 #include "ChunkCopier.h"
 
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 namespace quillet::recorder {
 
-ChunkCopier::ChunkCopier(platform::FileSystem& fs, ProgressSink& sink, const CancelFlag& cancel)
+namespace text = jobs::text;
+
+ChunkCopier::ChunkCopier(platform::FileSystem& fs, jobs::ProgressSink& sink, const jobs::CancelFlag& cancel)
     : fs_(fs), sink_(sink), cancel_(cancel), buffer_(kChunkBytes)
 {}
 
-CopyOutcome ChunkCopier::copy(const CopyPair& file, platform::CreateMode mode, JobProgress position)
+CopyOutcome ChunkCopier::copy(const CopyPair& file, platform::CreateMode mode, jobs::JobProgress position)
 {
     const std::uint64_t size = fs_.status(file.source).value.size; // 0 when unknown
     auto source = fs_.openRead(file.source);
@@ -27,9 +29,9 @@ CopyOutcome ChunkCopier::copy(const CopyPair& file, platform::CreateMode mode, J
 }
 
 CopyOutcome ChunkCopier::copyInto(platform::InputFile& source, platform::OutputFile& target, std::uint64_t size,
-                                  JobProgress position)
+                                  jobs::JobProgress position)
 {
-    position.phase = ProgressPhase::Progress;
+    position.phase = jobs::ProgressPhase::Progress;
     std::int64_t done = 0;
     while (!cancel_) {
         std::error_code error;
@@ -49,31 +51,31 @@ CopyOutcome ChunkCopier::copyInto(platform::InputFile& source, platform::OutputF
     return CopyOutcome::Cancelled;
 }
 
-EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files, platform::CreateMode mode,
-                   ProgressSink& sink, const CancelFlag& cancel, Prompt& prompt)
+jobs::EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files, platform::CreateMode mode,
+                         jobs::ProgressSink& sink, const jobs::CancelFlag& cancel, jobs::Prompt& prompt)
 {
     ChunkCopier copier(fs, sink, cancel);
     const int count = static_cast<int>(files.size());
-    EndCode end = EndCode::Done;
+    jobs::EndCode end = jobs::EndCode::Done;
     for (int i = 0; i < count && !cancel; ++i) {
-        const JobProgress position{ProgressPhase::Start, count, i, count};
+        const jobs::JobProgress position{jobs::ProgressPhase::Start, count, i, count};
         sink.report(position);
         const CopyOutcome outcome = copier.copy(files[static_cast<std::size_t>(i)], mode, position);
         if (outcome == CopyOutcome::Failed) {
-            prompt.tell(text::kFileOpenFailed, messageText(text::kFileOpenFailed));
-            end = EndCode::Failed;
+            prompt.tell(text::kFileOpenFailed, jobs::messageText(text::kFileOpenFailed));
+            end = jobs::EndCode::Failed;
             break;
         }
         if (outcome == CopyOutcome::TargetExists) {
             const std::string name = platform::splitPath(files[static_cast<std::size_t>(i)].target).name;
-            prompt.tell(text::kTargetExists, messageText(text::kTargetExists, {name}));
-            end = EndCode::Failed;
+            prompt.tell(text::kTargetExists, jobs::messageText(text::kTargetExists, {name}));
+            end = jobs::EndCode::Failed;
             break;
         }
     }
-    if (end == EndCode::Done && cancel)
-        end = EndCode::Cancelled;
-    sink.report({ProgressPhase::End, static_cast<std::int64_t>(end), 0, count});
+    if (end == jobs::EndCode::Done && cancel)
+        end = jobs::EndCode::Cancelled;
+    sink.report({jobs::ProgressPhase::End, static_cast<std::int64_t>(end), 0, count});
     return end;
 }
 

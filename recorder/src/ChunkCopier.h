@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/Job.h"
 #include "platform/FileSystem.h"
-#include "recorder/Job.h"
 #include "recorder/Transfer.h"
 
 namespace quillet::recorder {
@@ -18,25 +18,25 @@ class ChunkCopier {
 public:
     static constexpr std::size_t kChunkBytes = 1'024'000;
 
-    ChunkCopier(platform::FileSystem& fs, ProgressSink& sink, const CancelFlag& cancel);
+    ChunkCopier(platform::FileSystem& fs, jobs::ProgressSink& sink, const jobs::CancelFlag& cancel);
 
     // `position` is the job's file index and count for the progress reports.
-    CopyOutcome copy(const CopyPair& file, platform::CreateMode mode, JobProgress position);
+    CopyOutcome copy(const CopyPair& file, platform::CreateMode mode, jobs::JobProgress position);
 
 private:
     CopyOutcome copyInto(platform::InputFile& source, platform::OutputFile& target, std::uint64_t size,
-                         JobProgress position);
+                         jobs::JobProgress position);
 
     platform::FileSystem& fs_;
-    ProgressSink& sink_;
-    const CancelFlag& cancel_;
+    jobs::ProgressSink& sink_;
+    const jobs::CancelFlag& cancel_;
     std::vector<std::byte> buffer_;
 };
 
 // Runs a copy job over `files`: a Start report before each file, the copy,
 // then one End report. Stops at the first failure with its message (61229
 // for open, read and write failures) and keeps the files already copied.
-EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files, platform::CreateMode mode,
-                   ProgressSink& sink, const CancelFlag& cancel, Prompt& prompt);
+jobs::EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files, platform::CreateMode mode,
+                         jobs::ProgressSink& sink, const jobs::CancelFlag& cancel, jobs::Prompt& prompt);
 
 } // namespace quillet::recorder

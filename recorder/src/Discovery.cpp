@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "jobs/FileNames.h"
+
 namespace quillet::recorder {
 namespace {
 
@@ -53,7 +55,7 @@ std::optional<std::int32_t> ProductNumberOfInstancePath(std::string_view instanc
     const std::size_t p = lastSlash == std::string_view::npos ? 0 : lastSlash;
     if (deviceId.size() - p - 1 != kIdLength)
         return std::nullopt;
-    const std::string id = ToUpper(deviceId.substr(deviceId.size() - kIdLength));
+    const std::string id = jobs::ToUpper(deviceId.substr(deviceId.size() - kIdLength));
     if (id.compare(0, 13, "VID_" + std::string(vendorId) + "&PID_") != 0)
         return std::nullopt;
     return std::atoi(id.substr(13).c_str());

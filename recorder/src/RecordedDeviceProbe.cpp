@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "jobs/FileNames.h"
+
 namespace quillet::recorder {
 namespace {
 
@@ -48,7 +50,7 @@ void RecordedDeviceProbe::addOtherDrive(char drive) { otherDrives_.push_back(dri
 
 RecordedDeviceProbe::Key& RecordedDeviceProbe::touchKey(const std::string& path)
 {
-    const std::string upper = ToUpper(path);
+    const std::string upper = jobs::ToUpper(path);
     if (const auto found = keys_.find(upper); found != keys_.end())
         return found->second;
     const auto slash = path.rfind('\\');
@@ -88,9 +90,9 @@ bool RecordedDeviceProbe::loadRegistryExport(std::string_view text)
             const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number, 16);
             if (error != std::errc() || ptr != digits.data() + digits.size())
                 return false;
-            current->values[ToUpper(*name)] = number;
+            current->values[jobs::ToUpper(*name)] = number;
         } else if (auto value = readQuoted(line)) {
-            current->values[ToUpper(*name)] = std::move(*value);
+            current->values[jobs::ToUpper(*name)] = std::move(*value);
         }
     }
     return true;
@@ -113,7 +115,7 @@ std::optional<DriveDescriptor> RecordedDeviceProbe::describeDrive(char drive)
 
 std::optional<std::vector<std::string>> RecordedDeviceProbe::subkeyNames(const std::string& key)
 {
-    const auto found = keys_.find(ToUpper(key));
+    const auto found = keys_.find(jobs::ToUpper(key));
     if (found == keys_.end())
         return std::nullopt;
     return found->second.subkeys;
@@ -121,10 +123,10 @@ std::optional<std::vector<std::string>> RecordedDeviceProbe::subkeyNames(const s
 
 const RecordedDeviceProbe::Value* RecordedDeviceProbe::findValue(const std::string& key, const std::string& value) const
 {
-    const auto found = keys_.find(ToUpper(key));
+    const auto found = keys_.find(jobs::ToUpper(key));
     if (found == keys_.end())
         return nullptr;
-    const auto entry = found->second.values.find(ToUpper(value));
+    const auto entry = found->second.values.find(jobs::ToUpper(value));
     return entry == found->second.values.end() ? nullptr : &entry->second;
 }
 

@@ -4,10 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "jobs/FileNames.h"
+#include "jobs/Strings.h"
 #include "recorder/RecorderFolders.h"
-#include "recorder/Strings.h"
 
 namespace quillet::recorder {
+
+namespace text = jobs::text;
 namespace {
 
 struct Rename {
@@ -19,7 +22,7 @@ struct Rename {
 // first, and tells what happened.
 class RenameSequence {
 public:
-    RenameSequence(platform::FileSystem& fs, Prompt& prompt) : fs_(fs), prompt_(prompt) {}
+    RenameSequence(platform::FileSystem& fs, jobs::Prompt& prompt) : fs_(fs), prompt_(prompt) {}
 
     bool run(const std::vector<Rename>& steps)
     {
@@ -44,13 +47,13 @@ private:
 
     void tell(int id, const Rename& step, const std::error_code& error)
     {
-        const std::string message =
-            messageText(id, {platform::splitPath(step.from).name, platform::splitPath(step.to).name, error.message()});
-        prompt_.tell(id, message, Icon::Error);
+        const std::string message = jobs::messageText(
+            id, {platform::splitPath(step.from).name, platform::splitPath(step.to).name, error.message()});
+        prompt_.tell(id, message, jobs::Icon::Error);
     }
 
     platform::FileSystem& fs_;
-    Prompt& prompt_;
+    jobs::Prompt& prompt_;
 };
 
 std::optional<std::string> findRecording(platform::FileSystem& fs, const RecorderLayout& recorder, int index,
@@ -67,13 +70,13 @@ std::optional<std::string> findRecording(platform::FileSystem& fs, const Recorde
 
 } // namespace
 
-ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, Prompt& prompt)
+ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, jobs::Prompt& prompt)
 {
     if (!IsVoiceFolder(request.folderIndex))
         return {};
     const char letter = FolderLetter(request.folderIndex);
-    const std::string ext = ExtensionOf(request.selectedName);
-    const auto id = ParseRecordingName(request.selectedName, ToUpper(ext));
+    const std::string ext = jobs::ExtensionOf(request.selectedName);
+    const auto id = ParseRecordingName(request.selectedName, jobs::ToUpper(ext));
     if (!id)
         return {};
     const int number = id->number;
@@ -90,7 +93,7 @@ ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, P
         const std::string parked = recorder.recordingPath(letter, number, kSwapExtension);
         steps = {
             {selected, parked},
-            {recorder.join(folder, *neighbour), recorder.recordingPath(letter, number, ExtensionOf(*neighbour))},
+            {recorder.join(folder, *neighbour), recorder.recordingPath(letter, number, jobs::ExtensionOf(*neighbour))},
             {parked, moved},
         };
     } else {

@@ -1,8 +1,9 @@
 #include "recorder/Storage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+
+#include "jobs/FileNames.h"
 
 namespace quillet::recorder {
 
@@ -26,27 +27,13 @@ bool HasRecordingPrefix(std::string_view upperName)
     return upperName.size() >= 4 && upperName.starts_with("IC_") && upperName[3] >= 'A' && upperName[3] <= 'D';
 }
 
-std::string ToUpper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-std::string ExtensionOf(std::string_view name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string{} : std::string(name.substr(dot));
-}
-
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && ToUpper(a) == ToUpper(b);
+    return a.size() == b.size() && jobs::ToUpper(a) == jobs::ToUpper(b);
 }
 
 } // namespace

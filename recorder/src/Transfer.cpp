@@ -1,38 +1,43 @@
 #include "recorder/Transfer.h"
 
 #include "ChunkCopier.h"
+#include "jobs/FileNames.h"
+#include "jobs/Strings.h"
 #include "recorder/Mp3BitRate.h"
 #include "recorder/SizeText.h"
-#include "recorder/Strings.h"
 
 namespace quillet::recorder {
+
+namespace text = jobs::text;
 namespace {
 
 using platform::FileSystem;
 
 // Makes room for a file the user agrees to replace. False when the copy may
 // not start.
-bool confirmReplace(FileSystem& fs, const std::string& target, const std::string& name, Prompt& prompt)
+bool confirmReplace(FileSystem& fs, const std::string& target, const std::string& name, jobs::Prompt& prompt)
 {
     const auto existing = fs.status(target);
     if (!existing)
         return true;
     if (existing.value.isFolder) // cannot be replaced by a file
         return false;
-    if (!agreed(prompt.ask(text::kOverwriteQuestion, messageText(text::kOverwriteQuestion, {name}), Buttons::OkCancel)))
+    if (!jobs::agreed(prompt.ask(text::kOverwriteQuestion, jobs::messageText(text::kOverwriteQuestion, {name}),
+                                 jobs::Buttons::OkCancel)))
         return false;
     if (const std::error_code error = fs.remove(target)) {
-        prompt.tell(text::kDeleteFailed, messageText(text::kDeleteFailed, {name, error.message()}), Icon::Error);
+        prompt.tell(text::kDeleteFailed, jobs::messageText(text::kDeleteFailed, {name, error.message()}),
+                    jobs::Icon::Error);
         return false;
     }
     return true;
 }
 
-bool hasSelection(const std::vector<std::string>& names, Prompt& prompt)
+bool hasSelection(const std::vector<std::string>& names, jobs::Prompt& prompt)
 {
     if (!names.empty())
         return true;
-    prompt.tell(text::kChooseSome, messageText(text::kChooseSome));
+    prompt.tell(text::kChooseSome, jobs::messageText(text::kChooseSome));
     return false;
 }
 
@@ -42,7 +47,7 @@ struct Refusal {
     std::string text;
 };
 
-Refusal refuse(int id) { return {id, messageText(id)}; }
+Refusal refuse(int id) { return {id, jobs::messageText(id)}; }
 
 Refusal refuseLiteral() { return {text::kLiteral, std::string(text::kCanNotDownload)}; }
 
@@ -63,7 +68,7 @@ std::optional<Refusal> checkVoiceFile(FileSystem& fs, const std::string& upperNa
 std::optional<Refusal> checkFile(FileSystem& fs, const UploadRequest& request, const std::string& upperName,
                                  const std::string& path)
 {
-    const std::string ext = ExtensionOf(upperName);
+    const std::string ext = jobs::ExtensionOf(upperName);
     if (ext != kVoiceExtension && ext != kMp3Extension && ext != kWmaExtension)
         return refuseLiteral();
     if (IsVoiceFolder(request.folderIndex))
@@ -82,7 +87,7 @@ std::int64_t kilobytesOver(std::uint64_t units, std::uint64_t freeBytes)
 
 } // namespace
 
-bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, Prompt& prompt)
+bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, jobs::Prompt& prompt)
 {
     if (!hasSelection(request.names, prompt))
         return false;
@@ -92,8 +97,8 @@ bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, Prom
     return true;
 }
 
-EndCode Download(FileSystem& fs, const DownloadRequest& request, ProgressSink& sink, const CancelFlag& cancel,
-                 Prompt& prompt)
+jobs::EndCode Download(FileSystem& fs, const DownloadRequest& request, jobs::ProgressSink& sink,
+                       const jobs::CancelFlag& cancel, jobs::Prompt& prompt)
 {
     std::vector<CopyPair> files;
     for (const std::string& name : request.names)
@@ -102,7 +107,7 @@ EndCode Download(FileSystem& fs, const DownloadRequest& request, ProgressSink& s
     return RunCopyJob(fs, files, platform::CreateMode::Replace, sink, cancel, prompt);
 }
 
-std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& request, Prompt& prompt)
+std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& request, jobs::Prompt& prompt)
 {
     if (!hasSelection(request.names, prompt))
         return std::nullopt;
@@ -111,12 +116,12 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
     UploadPlan plan;
     int count = request.recorderFileCount;
     for (const std::string& name : request.names) {
-        const std::string upperName = ToUpper(name);
+        const std::string upperName = jobs::ToUpper(name);
         // The PC name as listed, so case-sensitive file systems find it too.
         const std::string source = platform::joinPath(request.pcFolder, name);
         const auto status = fs.status(source);
         if (!status || status.value.size == 0) {
-            prompt.tell(text::kNotAFile, messageText(text::kNotAFile));
+            prompt.tell(text::kNotAFile, jobs::messageText(text::kNotAFile));
             return std::nullopt;
         }
         if (const auto refusal = checkFile(fs, request, upperName, source)) {
@@ -125,7 +130,7 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
         }
 
         ++count;
-        std::string target = voice ? request.recorder.recordingPath(letter, count, ExtensionOf(upperName))
+        std::string target = voice ? request.recorder.recordingPath(letter, count, jobs::ExtensionOf(upperName))
                                    : request.recorder.filePath(kMusicFolder, upperName);
         if (request.folderIndex == kMusicFolder && !confirmReplace(fs, target, upperName, prompt))
             return std::nullopt;
@@ -133,18 +138,19 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
         plan.units += UnitsOf(status.value.size);
     }
     if (count > kMaxFilesPerFolder) {
-        prompt.tell(text::kTooManyFiles, messageText(text::kTooManyFiles));
+        prompt.tell(text::kTooManyFiles, jobs::messageText(text::kTooManyFiles));
         return std::nullopt;
     }
     if (const std::int64_t overKilobytes = kilobytesOver(plan.units, request.recorderFreeBytes); overKilobytes > 0) {
         const std::string over = SizeText(static_cast<std::uint64_t>(overKilobytes) * 1024);
-        prompt.tell(text::kBiggerThanFree, messageText(text::kBiggerThanFree, {over}));
+        prompt.tell(text::kBiggerThanFree, jobs::messageText(text::kBiggerThanFree, {over}));
         return std::nullopt;
     }
     return plan;
 }
 
-EndCode Upload(FileSystem& fs, const UploadPlan& plan, ProgressSink& sink, const CancelFlag& cancel, Prompt& prompt)
+jobs::EndCode Upload(FileSystem& fs, const UploadPlan& plan, jobs::ProgressSink& sink, const jobs::CancelFlag& cancel,
+                     jobs::Prompt& prompt)
 {
     return RunCopyJob(fs, plan.files, platform::CreateMode::Exclusive, sink, cancel, prompt);
 }

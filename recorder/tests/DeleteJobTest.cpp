@@ -1,9 +1,11 @@
 #include "recorder/DeleteJob.h"
 
 #include "RecorderFixture.h"
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 namespace quillet::recorder {
+
+namespace text = jobs::text;
 namespace {
 
 using namespace testing;
@@ -12,7 +14,7 @@ using ::testing::IsEmpty;
 
 class DeleteJobTest : public RecorderFixture {
 protected:
-    EndCode deleteFiles(int folderIndex, std::vector<std::string> names)
+    jobs::EndCode deleteFiles(int folderIndex, std::vector<std::string> names)
     {
         return DeleteAndRenumber(fs, {recorder, folderIndex, std::move(names)}, sink, cancel, prompt);
     }
@@ -25,7 +27,7 @@ protected:
 TEST_F(DeleteJobTest, GapsCloseInTheOrderOfTheNumbers)
 {
     addRecordings('A', 5);
-    EXPECT_EQ(deleteFiles(0, {"IC_A0002.QWF", "IC_A0004.QWF"}), EndCode::Done);
+    EXPECT_EQ(deleteFiles(0, {"IC_A0002.QWF", "IC_A0004.QWF"}), jobs::EndCode::Done);
     EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"));
     EXPECT_EQ(voiceFile('A', "IC_A0001.QWF"), contentOf("IC_A0001.QWF"));
     EXPECT_EQ(voiceFile('A', "IC_A0002.QWF"), contentOf("IC_A0003.QWF"));
@@ -39,7 +41,7 @@ TEST_F(DeleteJobTest, RenumberedFilesKeepTheirExtensions)
     addRecording('B', 1);
     addRecording('B', 2, ".MP3");
     addRecording('B', 3, ".qwf");
-    EXPECT_EQ(deleteFiles(1, {"IC_B0001.QWF"}), EndCode::Done);
+    EXPECT_EQ(deleteFiles(1, {"IC_B0001.QWF"}), jobs::EndCode::Done);
     EXPECT_THAT(fileNames(voiceFolder('B')), ElementsAre("IC_B0001.MP3", "IC_B0002.qwf"));
     EXPECT_EQ(voiceFile('B', "IC_B0001.MP3"), contentOf("IC_B0002.MP3"));
 }
@@ -49,7 +51,7 @@ TEST_F(DeleteJobTest, NumbersOutsideOneToNinetyNineAreLeftAlone)
     addRecordings('C', 3);
     writeAll(platform::joinPath(voiceFolder('C'), "IC_C0100.QWF"), "hundred");
     writeAll(platform::joinPath(voiceFolder('C'), "NOTES.TXT"), "notes");
-    EXPECT_EQ(deleteFiles(2, {"IC_C0001.QWF"}), EndCode::Done);
+    EXPECT_EQ(deleteFiles(2, {"IC_C0001.QWF"}), jobs::EndCode::Done);
     EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0100.QWF", "NOTES.TXT"));
 }
 
@@ -58,7 +60,7 @@ TEST_F(DeleteJobTest, OfTwoFilesWithOneNumberOnlyOneMoves)
     addRecording('D', 1);
     addRecording('D', 2);
     addRecording('D', 2, ".MP3");
-    EXPECT_EQ(deleteFiles(3, {"IC_D0001.QWF"}), EndCode::Done);
+    EXPECT_EQ(deleteFiles(3, {"IC_D0001.QWF"}), jobs::EndCode::Done);
     const auto names = fileNames(voiceFolder('D'));
     ASSERT_EQ(names.size(), 2u);
     // One of the pair is now number 1, the other keeps number 2.
@@ -70,18 +72,18 @@ TEST_F(DeleteJobTest, MusicFilesAreDeletedWithoutRenaming)
 {
     for (const char* name : {"A.MP3", "B.MP3", "IC_A0002.MP3"})
         writeAll(platform::joinPath(musicFolder(), name), name);
-    EXPECT_EQ(deleteFiles(kMusicFolder, {"A.MP3"}), EndCode::Done);
+    EXPECT_EQ(deleteFiles(kMusicFolder, {"A.MP3"}), jobs::EndCode::Done);
     EXPECT_THAT(fileNames(musicFolder()), ElementsAre("B.MP3", "IC_A0002.MP3"));
 }
 
 TEST_F(DeleteJobTest, CancelStopsBeforeTheNextFileAndStillRenumbers)
 {
     addRecordings('A', 4);
-    sink.onReport = [&](const JobProgress& report) {
-        if (report.phase == ProgressPhase::Progress && report.value == 0)
+    sink.onReport = [&](const jobs::JobProgress& report) {
+        if (report.phase == jobs::ProgressPhase::Progress && report.value == 0)
             cancel = true;
     };
-    EXPECT_EQ(deleteFiles(0, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), EndCode::Cancelled);
+    EXPECT_EQ(deleteFiles(0, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), jobs::EndCode::Cancelled);
     EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"));
     EXPECT_EQ(voiceFile('A', "IC_A0001.QWF"), contentOf("IC_A0002.QWF"));
     EXPECT_EQ(sink.trace(), "S3 P0 E3");
@@ -93,7 +95,7 @@ TEST_F(DeleteJobTest, ARenameNeverReplacesAndTheRestKeepTheirNames)
     // A folder under the name number 1 would take: renumbering must not replace it.
     std::filesystem::remove(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"));
     std::filesystem::create_directories(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"));
-    EXPECT_EQ(deleteFiles(0, {"IC_A0002.QWF"}), EndCode::Failed);
+    EXPECT_EQ(deleteFiles(0, {"IC_A0002.QWF"}), jobs::EndCode::Failed);
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kRenameFailed));
     EXPECT_EQ(prompt.told[0].text.find("\"IC_A0003.QWF\" could not be renamed to \"IC_A0001.QWF\"."), 0u);
     EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0003.QWF", "IC_A0004.QWF"));
@@ -105,7 +107,7 @@ TEST_F(DeleteJobTest, AFileThatCannotBeDeletedStopsTheDeletes)
 {
     addRecordings('B', 3);
     std::filesystem::create_directories(platform::joinPath(voiceFolder('B'), "IC_B0009.QWF"));
-    EXPECT_EQ(deleteFiles(1, {"IC_B0001.QWF", "IC_B0009.QWF", "IC_B0003.QWF"}), EndCode::Failed);
+    EXPECT_EQ(deleteFiles(1, {"IC_B0001.QWF", "IC_B0009.QWF", "IC_B0003.QWF"}), jobs::EndCode::Failed);
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kDeleteFailed));
     EXPECT_EQ(prompt.told[0].text.find("\"IC_B0009.QWF\" could not be deleted."), 0u);
     // The first is gone, the third was not touched, and the folder was renumbered.
@@ -116,7 +118,7 @@ TEST_F(DeleteJobTest, AFileThatCannotBeDeletedStopsTheDeletes)
 TEST_F(DeleteJobTest, AFileAlreadyGoneCountsAsDeleted)
 {
     addRecordings('C', 2);
-    EXPECT_EQ(deleteFiles(2, {"IC_C0007.QWF", "IC_C0001.QWF"}), EndCode::Done);
+    EXPECT_EQ(deleteFiles(2, {"IC_C0007.QWF", "IC_C0001.QWF"}), jobs::EndCode::Done);
     EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF"));
     EXPECT_THAT(prompt.told, IsEmpty());
 }
@@ -127,7 +129,7 @@ TEST_F(DeleteJobTest, ConfirmationNamesTheCountAndCancelKeepsEverything)
     EXPECT_FALSE(ConfirmDelete(request, prompt));
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text, "2 file(s) will be deleted.\nDo you want to continue ?");
-    prompt.answers = {Answer::Ok};
+    prompt.answers = {jobs::Answer::Ok};
     EXPECT_TRUE(ConfirmDelete(request, prompt));
     EXPECT_FALSE(ConfirmDelete({recorder, 0, {}}, prompt));
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kChooseSome));

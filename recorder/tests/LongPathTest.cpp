@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "jobs/testing/JobDoubles.h"
 #include "platform/testing/DeepFolders.h"
 #include "recorder/DeleteJob.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Reorder.h"
 #include "recorder/Transfer.h"
-#include "recorder/testing/JobDoubles.h"
 
 namespace quillet::recorder {
 namespace {
@@ -69,9 +69,9 @@ protected:
 
     TempFolder temp;
     std::unique_ptr<platform::FileSystem> fs = platform::makeNativeFileSystem();
-    RecordingSink sink;
-    ScriptedPrompt prompt;
-    CancelFlag cancel{false};
+    jobs::testing::RecordingSink sink;
+    jobs::testing::ScriptedPrompt prompt;
+    jobs::CancelFlag cancel{false};
 
 private:
     std::vector<std::string> created_;
@@ -93,19 +93,19 @@ TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
     const auto plan =
         PlanUpload(*fs, {recorder, 0, 7680, pcFolder, {"IC_A0001.QWF", "IC_B0001.QWF"}, 0, 1u << 30}, prompt);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(Upload(*fs, *plan, sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(Upload(*fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
     const std::string voiceA = recorder.voiceFolder('A');
     EXPECT_THAT(names(voiceA), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF"));
 
     EXPECT_EQ(Reorder(*fs, {recorder, 0, "IC_A0002.QWF", 2, MoveDirection::Up}, prompt).outcome, ReorderOutcome::Moved);
     EXPECT_EQ(read(platform::joinPath(voiceA, "IC_A0001.QWF")), "two");
 
-    EXPECT_EQ(DeleteAndRenumber(*fs, {recorder, 0, {"IC_A0001.QWF"}}, sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(DeleteAndRenumber(*fs, {recorder, 0, {"IC_A0001.QWF"}}, sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_THAT(names(voiceA), ElementsAre("IC_A0001.QWF"));
 
     for (const char* name : {"IC_A0001.QWF", "IC_B0001.QWF"})
         EXPECT_FALSE(fs->remove(platform::joinPath(pcFolder, name)));
-    EXPECT_EQ(Download(*fs, {recorder, 0, {"IC_A0001.QWF"}, pcFolder}, sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(Download(*fs, {recorder, 0, {"IC_A0001.QWF"}, pcFolder}, sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_EQ(read(platform::joinPath(pcFolder, "IC_A0001.QWF")), "one");
     EXPECT_THAT(prompt.told, ::testing::IsEmpty());
 

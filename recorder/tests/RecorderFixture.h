@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "jobs/testing/JobDoubles.h"
 #include "platform/testing/FaultyFileSystem.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Storage.h"
-#include "recorder/testing/JobDoubles.h"
 
 namespace quillet::recorder::testing {
 
@@ -46,9 +46,9 @@ protected:
     platform::testing::FaultyFileSystem fs;
     RecorderLayout recorder;
     std::string pcFolder;
-    RecordingSink sink;
-    ScriptedPrompt prompt;
-    CancelFlag cancel{false};
+    jobs::testing::RecordingSink sink;
+    jobs::testing::ScriptedPrompt prompt;
+    jobs::CancelFlag cancel{false};
 };
 
 } // namespace quillet::recorder::testing

@@ -1,9 +1,11 @@
 #include "recorder/Reorder.h"
 
 #include "RecorderFixture.h"
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 namespace quillet::recorder {
+
+namespace text = jobs::text;
 namespace {
 
 using namespace testing;
@@ -95,7 +97,7 @@ TEST_F(ReorderTest, AFailedRenameIsUndoneSoNothingStaysUnderTheTemporaryName)
         std::filesystem::create_directories(platform::joinPath(voiceFolder('C'), c.blocker));
         addRecording('C', 1);
         addRecording('C', 2, ".MP3");
-        ScriptedPrompt told;
+        jobs::testing::ScriptedPrompt told;
         EXPECT_EQ(Reorder(fs, {recorder, 2, "IC_C0002.MP3", 2, MoveDirection::Up}, told).outcome,
                   ReorderOutcome::Failed);
         ASSERT_THAT(told.toldIds(), ElementsAre(text::kRenameFailed));

@@ -90,13 +90,5 @@ TEST(RecordingNames, NumberMatchIgnoresExtensionAndCase)
     EXPECT_FALSE(MatchesRecordingNumber("IC_D0100.QWF", 'D', 10));
 }
 
-TEST(RecordingNames, ExtensionIsFromTheLastDot)
-{
-    EXPECT_EQ(ExtensionOf("IC_A0001.QWF"), ".QWF");
-    EXPECT_EQ(ExtensionOf("a.b.mp3"), ".mp3");
-    EXPECT_EQ(ExtensionOf("README"), "");
-    EXPECT_EQ(ToUpper("song.mp3"), "SONG.MP3");
-}
-
 } // namespace
 } // namespace quillet::recorder

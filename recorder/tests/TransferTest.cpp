@@ -1,9 +1,11 @@
 #include "recorder/Transfer.h"
 
 #include "RecorderFixture.h"
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 namespace quillet::recorder {
+
+namespace text = jobs::text;
 namespace {
 
 using namespace testing;
@@ -24,7 +26,7 @@ TEST_F(DownloadTest, CopiesInChunksAndReportsPercentPerChunk)
 {
     const std::string big = patternBytes(2'500'000, 1);
     writeAll(platform::joinPath(voiceFolder('B'), "IC_B0001.QWF"), big);
-    EXPECT_EQ(Download(fs, request(1, {"IC_B0001.QWF"}), sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(Download(fs, request(1, {"IC_B0001.QWF"}), sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_EQ(readAll(pcFile("IC_B0001.QWF")), big);
     EXPECT_EQ(sink.trace(), "S1 P40 P81 P100 E0");
     EXPECT_THAT(prompt.told, IsEmpty());
@@ -34,7 +36,7 @@ TEST_F(DownloadTest, EmptyFileIsCopiedWithoutProgressReports)
 {
     writeAll(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"), "");
     addRecording('A', 2);
-    EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_TRUE(std::filesystem::exists(pcFile("IC_A0001.QWF")));
     EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "");
     EXPECT_EQ(sink.trace(), "S2 S2 P100 E0");
@@ -46,7 +48,7 @@ TEST_F(DownloadTest, EveryIndexOutsideTheVoiceFoldersReadsMusic)
     writeAll(platform::joinPath(musicFolder(), "SONG.MP3"), "music");
     for (int index : {4, 5, -1}) {
         std::filesystem::remove(pcFile("SONG.MP3"));
-        EXPECT_EQ(Download(fs, request(index, {"SONG.MP3"}), sink, cancel, prompt), EndCode::Done) << index;
+        EXPECT_EQ(Download(fs, request(index, {"SONG.MP3"}), sink, cancel, prompt), jobs::EndCode::Done) << index;
         EXPECT_EQ(readAll(pcFile("SONG.MP3")), "music") << index;
     }
 }
@@ -57,12 +59,12 @@ TEST_F(DownloadTest, CancelRemovesThePartFileAndKeepsCompletedOnes)
     writeAll(platform::joinPath(voiceFolder('A'), "IC_A0002.QWF"), patternBytes(3 * kChunk, 2));
     addRecording('A', 3);
     // Cancel after the first chunk of the second file.
-    sink.onReport = [&](const JobProgress& report) {
-        if (report.phase == ProgressPhase::Progress && report.index == 1)
+    sink.onReport = [&](const jobs::JobProgress& report) {
+        if (report.phase == jobs::ProgressPhase::Progress && report.index == 1)
             cancel = true;
     };
     EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), sink, cancel, prompt),
-              EndCode::Cancelled);
+              jobs::EndCode::Cancelled);
     EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
     EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "first");
     EXPECT_EQ(sink.trace(), "S3 P100 S3 P33 E3");
@@ -73,11 +75,11 @@ TEST_F(DownloadTest, UnreadableSourceStopsWithFileOpenFailed)
     addRecordings('C', 1);
     addRecording('C', 3);
     const auto end = Download(fs, request(2, {"IC_C0001.QWF", "IC_C0002.QWF", "IC_C0003.QWF"}), sink, cancel, prompt);
-    EXPECT_EQ(end, EndCode::Failed);
+    EXPECT_EQ(end, jobs::EndCode::Failed);
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
     EXPECT_EQ(prompt.told[0].text, "File open failed.");
     EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_C0001.QWF"));
-    EXPECT_EQ(sink.reports.back().phase, ProgressPhase::End);
+    EXPECT_EQ(sink.reports.back().phase, jobs::ProgressPhase::End);
     EXPECT_EQ(sink.trace(), "S3 P100 S3 E1");
 }
 
@@ -85,7 +87,7 @@ TEST_F(DownloadTest, TargetThatCannotBeCreatedStopsWithFileOpenFailed)
 {
     addRecordings('A', 2);
     std::filesystem::create_directories(pcFile("IC_A0002.QWF")); // a folder in the way
-    EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, prompt), EndCode::Failed);
+    EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, prompt), jobs::EndCode::Failed);
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
     EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
 }
@@ -104,8 +106,9 @@ TEST_F(DownloadTest, ReadOrWriteFailingMidwayRemovesThePartFile)
             fs.failReadsOf(source, kChunk + 10);
         else
             fs.failWritesAfter(kChunk + 10);
-        ScriptedPrompt told;
-        EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, told), EndCode::Failed);
+        jobs::testing::ScriptedPrompt told;
+        EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, told),
+                  jobs::EndCode::Failed);
         EXPECT_THAT(told.toldIds(), ElementsAre(text::kFileOpenFailed));
         EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
         fs.clearFaults();
@@ -117,7 +120,7 @@ TEST_F(DownloadTest, ExistingTargetsAreReplacedOnlyWhenConfirmed)
     addRecordings('A', 2);
     writeAll(pcFile("IC_A0001.QWF"), "old one");
     writeAll(pcFile("IC_A0002.QWF"), "old two");
-    prompt.answers = {Answer::Ok, Answer::Cancel};
+    prompt.answers = {jobs::Answer::Ok, jobs::Answer::Cancel};
     EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
     ASSERT_EQ(prompt.asked.size(), 2u);
     EXPECT_EQ(prompt.asked[0].text,
@@ -125,7 +128,7 @@ TEST_F(DownloadTest, ExistingTargetsAreReplacedOnlyWhenConfirmed)
     // The first target was deleted on OK; the second stays.
     EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0002.QWF"));
 
-    prompt.answers = {Answer::Ok};
+    prompt.answers = {jobs::Answer::Ok};
     EXPECT_TRUE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
     EXPECT_THAT(fileNames(pcFolder), IsEmpty());
 }
@@ -159,7 +162,7 @@ TEST_F(UploadTest, VoiceFilesTakeTheFolderNextNumbers)
     addPcFile("ic_c0009.qwf", "second upload");
     const auto plan = PlanUpload(fs, request(1, {"IC_A0001.QWF", "ic_c0009.qwf"}), prompt);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_EQ(readAll(platform::joinPath(voiceFolder('B'), "IC_B0006.QWF")), "first upload");
     EXPECT_EQ(readAll(platform::joinPath(voiceFolder('B'), "IC_B0007.QWF")), "second upload");
     EXPECT_EQ(fileNames(voiceFolder('B')).size(), 7u);
@@ -171,7 +174,7 @@ TEST_F(UploadTest, MusicKeepsTheUpperCasedName)
     addPcFile("song.mp3", mp3(3));
     const auto plan = PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_THAT(fileNames(musicFolder()), ElementsAre("SONG.MP3"));
 }
 
@@ -216,7 +219,7 @@ TEST_F(UploadTest, EachFileIsCheckedForKindNameAndModel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " to folder " + std::to_string(c.folder));
-        ScriptedPrompt told;
+        jobs::testing::ScriptedPrompt told;
         const auto plan = PlanUpload(fs, request(c.folder, {c.name}, c.product), told);
         if (c.refusal < 0) {
             EXPECT_TRUE(plan);
@@ -226,7 +229,7 @@ TEST_F(UploadTest, EachFileIsCheckedForKindNameAndModel)
             EXPECT_THAT(told.toldIds(), ElementsAre(c.refusal));
         }
     }
-    ScriptedPrompt told;
+    jobs::testing::ScriptedPrompt told;
     ASSERT_FALSE(PlanUpload(fs, request(0, {"MEMO.QWF"}), told));
     EXPECT_EQ(told.told[0].text, "Can Not Download This File");
 }
@@ -281,10 +284,10 @@ TEST_F(UploadTest, ExistingMusicFileIsReplacedOnlyWhenConfirmed)
     EXPECT_FALSE(PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt)); // script answers Cancel
     EXPECT_EQ(readAll(platform::joinPath(musicFolder(), "SONG.MP3")), "old");
 
-    prompt.answers = {Answer::Ok};
+    prompt.answers = {jobs::Answer::Ok};
     const auto plan = PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Done);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_EQ(readAll(platform::joinPath(musicFolder(), "SONG.MP3")), mp3(9));
 }
 
@@ -297,7 +300,7 @@ TEST_F(UploadTest, ATakenNumberIsNeverOverwritten)
     addPcFile("IC_B0002.QWF", "new four");
     const auto plan = PlanUpload(fs, request(0, {"IC_B0001.QWF", "IC_B0002.QWF"}), prompt);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Failed);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Failed);
     EXPECT_EQ(readAll(platform::joinPath(voiceFolder('A'), "IC_A0003.QWF")), "new three");
     EXPECT_EQ(readAll(platform::joinPath(voiceFolder('A'), "IC_A0004.QWF")), contentOf("IC_A0004.QWF"));
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kTargetExists));
@@ -313,11 +316,11 @@ TEST_F(UploadTest, CancelKeepsCompletedFilesNumberedWithoutGaps)
     addPcFile("IC_A0003.QWF", "three");
     const auto plan = PlanUpload(fs, request(2, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), prompt);
     ASSERT_TRUE(plan);
-    sink.onReport = [&](const JobProgress& report) {
-        if (report.phase == ProgressPhase::Progress && report.index == 1 && report.value > 50)
+    sink.onReport = [&](const jobs::JobProgress& report) {
+        if (report.phase == jobs::ProgressPhase::Progress && report.index == 1 && report.value > 50)
             cancel = true;
     };
-    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Cancelled);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Cancelled);
     EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0003.QWF"));
     EXPECT_EQ(readAll(platform::joinPath(voiceFolder('C'), "IC_C0003.QWF")), "one");
     EXPECT_EQ(sink.trace(), "S3 P100 S3 P49 P99 E3");
@@ -330,7 +333,7 @@ TEST_F(UploadTest, SourceGoneBeforeTheCopyStopsWithFileOpenFailed)
     const auto plan = PlanUpload(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt);
     ASSERT_TRUE(plan);
     std::filesystem::remove(pcFile("IC_A0002.QWF"));
-    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Failed);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Failed);
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
     EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF"));
 }
@@ -341,7 +344,7 @@ TEST_F(UploadTest, TargetFolderGoneStopsWithFileOpenFailed)
     const auto plan = PlanUpload(fs, request(1, {"IC_A0001.QWF"}), prompt);
     ASSERT_TRUE(plan);
     std::filesystem::remove_all(voiceFolder('B'));
-    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), EndCode::Failed);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Failed);
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
     EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "one");
     EXPECT_EQ(sink.trace(), "S1 E1");

@@ -15,8 +15,8 @@
 
 #include "convert/StreamCoder.h"
 #include "convert/WaveFormat.h"
+#include "jobs/Job.h"
 #include "platform/FileSystem.h"
-#include "recorder/Job.h"
 
 namespace quillet::convert {
 
@@ -40,9 +40,9 @@ std::optional<QwfCoding> codingForType(std::string_view type);
 struct ConversionContext {
     platform::FileSystem& files;
     StreamCoder& coder;
-    recorder::ProgressSink& progress;
-    const recorder::CancelFlag& cancel;
-    recorder::Prompt& prompt;
+    jobs::ProgressSink& progress;
+    const jobs::CancelFlag& cancel;
+    jobs::Prompt& prompt;
 };
 
 // The target's name beside the source: the name with its last three
@@ -53,12 +53,12 @@ std::optional<std::string> targetNameFor(const std::string& name, Direction dire
 
 // Asks before an existing `target` is overwritten and removes it when the user
 // agrees. True when the target is free now.
-bool confirmReplace(platform::FileSystem& files, recorder::Prompt& prompt, const std::string& target);
+bool confirmReplace(platform::FileSystem& files, jobs::Prompt& prompt, const std::string& target);
 
 // The conversion starter's checks for the file `name` in `folder`: tells
 // "This type of file can not be converted." for a wrong extension, asks about
 // an existing target. Nothing when the conversion must not start.
-std::optional<ConversionPaths> prepareConversion(platform::FileSystem& files, recorder::Prompt& prompt,
+std::optional<ConversionPaths> prepareConversion(platform::FileSystem& files, jobs::Prompt& prompt,
                                                  const std::string& folder, const std::string& name,
                                                  Direction direction);
 
@@ -67,10 +67,10 @@ bool isConvertibleWave(const WaveFormat& format);
 
 // Decodes a QWF recording into a 16-bit mono WAVE file at the stream's rate.
 // A trailing partial frame is dropped.
-recorder::EndCode convertQwfToWave(const ConversionPaths& paths, const ConversionContext& context);
+jobs::EndCode convertQwfToWave(const ConversionPaths& paths, const ConversionContext& context);
 
 // Codes the samples of a WAVE file's "data" chunk into a QWF recording with a
 // long header. The last frame is padded with silence.
-recorder::EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context);
+jobs::EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context);
 
 } // namespace quillet::convert

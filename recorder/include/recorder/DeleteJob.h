@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/Job.h"
 #include "platform/FileSystem.h"
-#include "recorder/Job.h"
 #include "recorder/Storage.h"
 
 namespace quillet::recorder {
@@ -27,14 +27,14 @@ struct DeleteRequest {
 };
 
 // 61250 when nothing is selected, then the question 61222. True to go on.
-bool ConfirmDelete(const DeleteRequest& request, Prompt& prompt);
+bool ConfirmDelete(const DeleteRequest& request, jobs::Prompt& prompt);
 
-EndCode DeleteAndRenumber(platform::FileSystem& fs, const DeleteRequest& request, ProgressSink& sink,
-                          const CancelFlag& cancel, Prompt& prompt);
+jobs::EndCode DeleteAndRenumber(platform::FileSystem& fs, const DeleteRequest& request, jobs::ProgressSink& sink,
+                                const jobs::CancelFlag& cancel, jobs::Prompt& prompt);
 
 // Gives the recordings of numbers 1 to 99 of a voice folder the numbers 1..n
 // in their order, each keeping its extension; of several files with one
 // number only the first one listed moves. False after a failure (told).
-bool RenumberVoiceFolder(platform::FileSystem& fs, const RecorderLayout& recorder, char letter, Prompt& prompt);
+bool RenumberVoiceFolder(platform::FileSystem& fs, const RecorderLayout& recorder, char letter, jobs::Prompt& prompt);
 
 } // namespace quillet::recorder

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "jobs/Job.h"
 #include "platform/FileSystem.h"
-#include "recorder/Job.h"
 #include "recorder/Storage.h"
 
 namespace quillet::recorder {
@@ -34,6 +34,6 @@ struct ReorderResult {
     int target = 0; // the selected recording's new number when moved
 };
 
-ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, Prompt& prompt);
+ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, jobs::Prompt& prompt);
 
 } // namespace quillet::recorder

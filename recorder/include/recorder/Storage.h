@@ -56,10 +56,6 @@ std::optional<RecordingId> ParseRecordingName(std::string_view name, std::string
 // by a dot, compared without case as the recorder's file system does.
 bool MatchesRecordingNumber(std::string_view name, char letter, int number);
 
-// The text from the last '.' of a file name, empty when there is none.
-std::string ExtensionOf(std::string_view name);
-std::string ToUpper(std::string_view text);
-
 // The recorder's tree under a root: a drive ("E:") or any folder that holds
 // a recorder's files (a mount point, a test folder).
 class RecorderLayout {

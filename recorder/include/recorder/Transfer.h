@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/Job.h"
 #include "platform/FileSystem.h"
-#include "recorder/Job.h"
 #include "recorder/Storage.h"
 
 namespace quillet::recorder {
@@ -42,11 +42,11 @@ struct DownloadRequest {
 // OK. False when nothing may start: no names (61250), Cancel, a folder in
 // the way, or a file that could not be deleted (told). Files deleted for
 // earlier names stay deleted.
-bool ConfirmDownloadTargets(platform::FileSystem& fs, const DownloadRequest& request, Prompt& prompt);
+bool ConfirmDownloadTargets(platform::FileSystem& fs, const DownloadRequest& request, jobs::Prompt& prompt);
 
 // Copies the named recorder files into the PC folder under their own names.
-EndCode Download(platform::FileSystem& fs, const DownloadRequest& request, ProgressSink& sink, const CancelFlag& cancel,
-                 Prompt& prompt);
+jobs::EndCode Download(platform::FileSystem& fs, const DownloadRequest& request, jobs::ProgressSink& sink,
+                       const jobs::CancelFlag& cancel, jobs::Prompt& prompt);
 
 struct UploadRequest {
     RecorderLayout recorder;
@@ -67,11 +67,11 @@ struct UploadPlan {
 // free space, and names the targets: voice files get the folder's next
 // numbers, MUSIC files their upper-cased names. Nothing when refused (told).
 // A MUSIC file the user agreed to overwrite is deleted here.
-std::optional<UploadPlan> PlanUpload(platform::FileSystem& fs, const UploadRequest& request, Prompt& prompt);
+std::optional<UploadPlan> PlanUpload(platform::FileSystem& fs, const UploadRequest& request, jobs::Prompt& prompt);
 
 // Copies the planned files. Targets are created exclusively: a name that is
 // already taken stops the job with 61260 and is left as it was.
-EndCode Upload(platform::FileSystem& fs, const UploadPlan& plan, ProgressSink& sink, const CancelFlag& cancel,
-               Prompt& prompt);
+jobs::EndCode Upload(platform::FileSystem& fs, const UploadPlan& plan, jobs::ProgressSink& sink,
+                     const jobs::CancelFlag& cancel, jobs::Prompt& prompt);
 
 } // namespace quillet::recorder

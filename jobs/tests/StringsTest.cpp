@@ -1,10 +1,10 @@
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace quillet::recorder {
+namespace quillet::jobs {
 namespace {
 
 TEST(FillText, SubstitutesPlaceholdersInOrder)
@@ -45,4 +45,4 @@ TEST(StringTable, HoldsEveryJobMessageOnceWithItsText)
 }
 
 } // namespace
-} // namespace quillet::recorder
+} // namespace quillet::jobs

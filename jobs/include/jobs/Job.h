@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quillet::recorder {
+namespace quillet::jobs {
 
 enum class ProgressPhase : int { Start = 0, Progress = 1, End = 2 };
 
@@ -61,4 +61,4 @@ public:
 // True when an answer lets the job go on (OK or Yes).
 inline bool agreed(Answer answer) { return answer == Answer::Ok || answer == Answer::Yes; }
 
-} // namespace quillet::recorder
+} // namespace quillet::jobs

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "recorder/Job.h"
+#include "jobs/Job.h"
 
-namespace quillet::recorder::testing {
+namespace quillet::jobs::testing {
 
 class RecordingSink final : public ProgressSink {
 public:
@@ -52,4 +52,4 @@ private:
     std::optional<Answer> unscripted_; // unset: "no" (No or Cancel, as the buttons offer)
 };
 
-} // namespace quillet::recorder::testing
+} // namespace quillet::jobs::testing

@@ -1,9 +1,9 @@
-#include "recorder/Strings.h"
+#include "jobs/Strings.h"
 
 #include <algorithm>
 #include <array>
 
-namespace quillet::recorder {
+namespace quillet::jobs {
 namespace {
 
 using namespace text;
@@ -94,4 +94,4 @@ std::string fillText(std::string_view pattern, std::initializer_list<std::string
 
 std::string messageText(int id, std::initializer_list<std::string_view> args) { return fillText(textOf(id), args); }
 
-} // namespace quillet::recorder
+} // namespace quillet::jobs

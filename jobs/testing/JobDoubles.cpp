@@ -1,6 +1,6 @@
-#include "recorder/testing/JobDoubles.h"
+#include "jobs/testing/JobDoubles.h"
 
-namespace quillet::recorder::testing {
+namespace quillet::jobs::testing {
 
 void RecordingSink::report(const JobProgress& progress)
 {
@@ -61,4 +61,4 @@ std::vector<int> ScriptedPrompt::toldIds() const
     return ids;
 }
 
-} // namespace quillet::recorder::testing
+} // namespace quillet::jobs::testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillet::recorder {
+namespace quillet::jobs {
 
 namespace text {
 inline constexpr int kLiteral = 0; // a fixed text with no string-table entry
@@ -84,4 +84,4 @@ std::string fillText(std::string_view pattern, std::initializer_list<std::string
 // fillText() over the table's text of `id`.
 std::string messageText(int id, std::initializer_list<std::string_view> args = {});
 
-} // namespace quillet::recorder
+} // namespace quillet::jobs

@@ -1,0 +1,14 @@
+#pragma once
+// The file-name helpers both engines use: names compare without letter case
+// on the recorder and on the PC alike, and file kinds go by extension.
+
+#include <string>
+#include <string_view>
+
+namespace quillet::jobs {
+
+// The text from the last '.' of a file name, empty when there is none.
+std::string ExtensionOf(std::string_view name);
+std::string ToUpper(std::string_view text);
+
+} // namespace quillet::jobs
