@@ -1,6 +1,6 @@
 #include "app/FerrowApp.h"
 
-#include "app/resource.h"
+#include "document/resource.h"
 #include "fw/MessageBox.h"
 #include "fw/Resources.h"
 #include "jobs/Strings.h"

@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 
-#include "app/Messages.h"
-#include "app/resource.h"
+#include "document/Messages.h"
+#include "document/resource.h"
 #include "fw/Dialog.h"
 #include "fw/Resources.h"
 #include "jobs/Strings.h"

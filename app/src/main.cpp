@@ -1,7 +1,7 @@
 // Quillet: the recorder's two-pane file manager.
-#include "app/DiskManager.h"
 #include "app/FerrowApp.h"
-#include "app/resource.h"
+#include "document/DiskManager.h"
+#include "document/resource.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {

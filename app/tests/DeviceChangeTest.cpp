@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "app/resource.h"
+#include "document/resource.h"
 
 #include <dbt.h>
 

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "app/resource.h"
+#include "document/resource.h"
 
 namespace quillet::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "app/Messages.h"
+#include "document/Messages.h"
 
 namespace quillet::test {
 namespace {

@@ -1,8 +1,8 @@
 #include "panes/DirForm.h"
 
-#include "app/FerrowDoc.h"
-#include "app/Messages.h"
-#include "app/resource.h"
+#include "document/FerrowDoc.h"
+#include "document/Messages.h"
+#include "document/resource.h"
 #include "panes/DirViews.h"
 #include "panes/ToolbarButtons.h"
 

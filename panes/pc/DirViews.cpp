@@ -1,6 +1,6 @@
 #include "panes/DirViews.h"
 
-#include "app/FerrowDoc.h"
+#include "document/FerrowDoc.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,8 @@
 #include "panes/FlashViews.h"
 
-#include "app/FerrowDoc.h"
-#include "app/Messages.h"
-#include "app/resource.h"
+#include "document/FerrowDoc.h"
+#include "document/Messages.h"
+#include "document/resource.h"
 #include "fw/Resources.h"
 #include "jobs/Strings.h"
 #include "panes/ToolbarButtons.h"

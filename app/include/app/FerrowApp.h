@@ -1,8 +1,8 @@
 #pragma once
 // The application object: single instance, settings location, language library, column
 // titles, and the document with its frame and views.
-#include "app/FerrowDoc.h"
 #include "app/MainFrame.h"
+#include "document/FerrowDoc.h"
 #include "fw/Application.h"
 #include "fw/Handle.h"
 #include "panes/FileListView.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The program's single top-level window: the PC side above the recorder side, each a toolbar
 // form over a folder tree and a file list; the status bar; the persisted layout; device changes.
-#include "app/FerrowDoc.h"
 #include "controls/ProgressBar.h"
 #include "controls/StSplitterWnd.h"
+#include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "fw/StatusBar.h"
 #include "fw/Wnd.h"

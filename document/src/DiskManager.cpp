@@ -1,4 +1,4 @@
-#include "app/DiskManager.h"
+#include "document/DiskManager.h"
 
 #include "fw/Handle.h"
 

@@ -1,4 +1,4 @@
-#include "app/FerrowDoc.h"
+#include "document/FerrowDoc.h"
 
 #include "fw/MessageBox.h"
 #include "jobs/Strings.h"

@@ -1,4 +1,4 @@
-#include "app/DiskManager.h"
+#include "document/DiskManager.h"
 
 #include <gtest/gtest.h>
 
