@@ -36,7 +36,7 @@ protected:
     // Starts with the "drive" override pointing away from F:, so no recorder is known.
     void StartWithoutRecorder()
     {
-        probe_ = recorder::RecordedDeviceProbe();
+        probe_ = recorder::testing::RecordedDeviceProbe();
         probe_.loadRegistryExport(kRecorderRegistry);
         Start();
         probe_.addDrive('D', CardReaderDescriptor());

@@ -3,7 +3,7 @@
 // a scratch key and a recorded recorder drive in place of the PC's devices.
 #include "app/FerrowApp.h"
 #include "fw/MessageBox.h"
-#include "recorder/RecordedDeviceProbe.h"
+#include "recorder/testing/RecordedDeviceProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ protected:
     static int Height(const RECT& rc) { return rc.bottom - rc.top; }
 
     std::string key_;
-    recorder::RecordedDeviceProbe probe_;
+    recorder::testing::RecordedDeviceProbe probe_;
     std::unique_ptr<CFerrowApp> app_;
     std::vector<fw::MessageBoxRequest> messages_;
 };

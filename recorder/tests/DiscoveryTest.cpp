@@ -3,13 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "recorder/RecordedDeviceProbe.h"
+#include "recorder/testing/RecordedDeviceProbe.h"
 
 namespace quillet::recorder {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::RecordedDeviceProbe;
 
 constexpr std::string_view kVendor = "1A2B";
 

@@ -5,7 +5,7 @@
 //
 // The matching works over DeviceProbe, which the GUI implements with the
 // Win32 drive, device-I/O and registry calls, and tests with recorded data
-// (RecordedDeviceProbe). Nothing here shows anything: a failed probe or a
+// (testing::RecordedDeviceProbe). Nothing here shows anything: a failed probe or a
 // missing registry entry just does not match.
 
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "recorder/RecordedDeviceProbe.h"
+#include "recorder/testing/RecordedDeviceProbe.h"
 
 #include <charconv>
 
 #include "jobs/FileNames.h"
 
-namespace quillet::recorder {
+namespace quillet::recorder::testing {
 namespace {
 
 constexpr std::string_view kRootPrefix = "HKEY_LOCAL_MACHINE\\";
@@ -146,4 +146,4 @@ std::optional<std::uint32_t> RecordedDeviceProbe::readDword(const std::string& k
     return std::nullopt;
 }
 
-} // namespace quillet::recorder
+} // namespace quillet::recorder::testing

@@ -17,7 +17,7 @@
 
 #include "recorder/Discovery.h"
 
-namespace quillet::recorder {
+namespace quillet::recorder::testing {
 
 class RecordedDeviceProbe : public DeviceProbe {
 public:
@@ -54,4 +54,4 @@ private:
     std::map<std::string, Key> keys_; // by upper-cased path: registry names ignore case
 };
 
-} // namespace quillet::recorder
+} // namespace quillet::recorder::testing
