@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "qwfc/speed_changer.h"
+#include "speed_changer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
  * One process-wide stream context: open a stream with Qwfc_initial, then code it
  * frame by frame with Qwfc_frame. The speed changer (Qwmd_*) post-processes the
  * decoded frames of the open stream for playback. Drive it from one thread at a
- * time; programs that need several streams at once use the C++ coders in <qwfc/...>.
+ * time; programs that need several streams at once keep a qwfc::Stream each (<qwfc/stream.h>).
  */
 #ifndef QWFC_H
 #define QWFC_H

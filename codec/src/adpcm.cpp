@@ -1,4 +1,4 @@
-#include "qwfc/adpcm.h"
+#include "adpcm.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "qwfc/adpcm.h"
-#include "qwfc/celp.h"
-#include "qwfc/rate_converter.h"
+#include "adpcm.h"
+#include "celp.h"
+#include "rate_converter.h"
 
 namespace qwfc {
 

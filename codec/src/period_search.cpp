@@ -1,4 +1,4 @@
-#include "qwfc/period_search.h"
+#include "period_search.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
-#include "qwfc/pitch_shift.h"
+#include "pitch_shift.h"
 
 #include <algorithm>
 
-#include "qwfc/period_search.h"
+#include "period_search.h"
 
 namespace qwfc {
 

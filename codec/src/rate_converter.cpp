@@ -1,4 +1,4 @@
-#include "qwfc/rate_converter.h"
+#include "rate_converter.h"
 
 #include <algorithm>
 

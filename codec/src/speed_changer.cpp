@@ -1,4 +1,4 @@
-#include "qwfc/speed_changer.h"
+#include "speed_changer.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "qwfc/time_stretcher.h"
+#include "time_stretcher.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "qwfc/period_search.h"
+#include "period_search.h"
 
 namespace qwfc {
 

@@ -1,4 +1,4 @@
-#include "qwfc/voice_effects.h"
+#include "voice_effects.h"
 
 #include <algorithm>
 #include <cmath>

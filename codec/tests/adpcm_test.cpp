@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "qwfc/adpcm.h"
+#include "adpcm.h"
 #include "qwfc/coder.h"
 #include "qwfc/modes.h"
 

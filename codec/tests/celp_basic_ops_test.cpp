@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "../src/celp/basic_ops.h"
+#include "celp/basic_ops.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "../src/celp/dsp.h"
-#include "../src/celp/excitation.h"
-#include "../src/celp/frame.h"
-#include "../src/celp/lsp.h"
-#include "../src/celp/postfilter.h"
-#include "../src/celp/tables.h"
+#include "celp.h"
+#include "celp/dsp.h"
+#include "celp/excitation.h"
+#include "celp/frame.h"
+#include "celp/lsp.h"
+#include "celp/postfilter.h"
+#include "celp/tables.h"
 #include "celp_trace.h"
-#include "qwfc/celp.h"
 #include "qwfc/coder.h"
 #include "qwfc/modes.h"
 #include "test_files.h"

@@ -1,9 +1,9 @@
 #include "celp_trace.h"
 #include "test_files.h"
 
-#include <qwfc/celp.h>
-#include <qwfc/coder.h>
-#include <qwfc/rate_converter.h>
+#include "celp.h"
+#include "qwfc/coder.h"
+#include "rate_converter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "../src/celp/fast_sums.h"
+#include "celp/fast_sums.h"
 
 #include <gtest/gtest.h>
 

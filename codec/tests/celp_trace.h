@@ -3,7 +3,7 @@
 // per line), and a comparer that checks the encoder against one and keeps the
 // first departure.
 
-#include "../src/celp/encoder_core.h"
+#include "celp/encoder_core.h"
 
 #include <fstream>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "qwfc/rate_converter.h"
+#include "rate_converter.h"
 
 namespace {
 

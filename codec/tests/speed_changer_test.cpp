@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "qwfc/period_search.h"
-#include "qwfc/pitch_shift.h"
-#include "qwfc/speed_changer.h"
-#include "qwfc/time_stretcher.h"
-#include "qwfc/voice_effects.h"
+#include "period_search.h"
+#include "pitch_shift.h"
+#include "speed_changer.h"
+#include "time_stretcher.h"
+#include "voice_effects.h"
 
 namespace qwfc {
 namespace {

@@ -336,8 +336,6 @@ TEST_F(ConversionTest, WaveToQwfStopsOnAFailingRead)
 
 TEST_F(ConversionTest, WaveToQwfWithTheQualityAnswers)
 {
-    if (!qwfc::makeEncoder(0) || !qwfc::makeEncoder(2))
-        GTEST_SKIP() << "this codec build has no CELP coders yet";
     struct Case {
         const char* answer;
         std::uint16_t mode;
@@ -355,25 +353,25 @@ TEST_F(ConversionTest, WaveToQwfWithTheQualityAnswers)
     }
 }
 
-// A codec build without a coder for the mode asked for.
-class CoderlessBuild final : public StreamCoder {
+// A coder that refuses every stream, whatever the file says.
+class RefusingCoder final : public StreamCoder {
 public:
     int openEncode(std::uint16_t, std::uint16_t, QwfHeader&, std::span<std::uint8_t, qwfc::kLongHeaderBytes>) override
     {
-        return kNoCoderForMode;
+        return QWFC_ERR_MODE;
     }
     int openDecode(std::span<const std::uint8_t, qwfc::kLongHeaderBytes>, QwfHeader&) override
     {
-        return kNoCoderForMode;
+        return QWFC_ERR_HEADER;
     }
     void encode(const std::int16_t*, std::uint8_t*) override { ADD_FAILURE() << "coded without a coder"; }
     void decode(const std::uint8_t*, std::int16_t*) override { ADD_FAILURE() << "decoded without a coder"; }
 };
 
-TEST_F(ConversionTest, ModesWithoutACoderAreRefusedCleanly)
+TEST_F(ConversionTest, StreamsTheCoderRefusesAreRefusedCleanly)
 {
-    CoderlessBuild coderless;
-    const ConversionContext context{files_, coderless, progress_, cancel_, prompt_};
+    RefusingCoder refusing;
+    const ConversionContext context{files_, refusing, progress_, cancel_, prompt_};
     writeAll(files_, toQwf_.source, monoWave(8000, testSamples(480)));
     expectFailure(convertWaveToQwf(toQwf_, {8000, 2}, context), text::kCannotConvert, toQwf_.target);
 

@@ -9,7 +9,6 @@
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
 #include "jobs/testing/JobDoubles.h"
-#include "qwfc/coder.h"
 #include "qwfc/header.h"
 
 namespace quillet::convert {
@@ -55,8 +54,6 @@ TEST_F(ExportedCoderTest, AdpcmEncodingOfTheFirstStreamMatches)
 
 TEST_F(ExportedCoderTest, CelpConversionsMatchBothWays)
 {
-    if (!qwfc::makeEncoder(2) || !qwfc::makeDecoder(2))
-        GTEST_SKIP() << "this codec build has no CELP coders yet";
     const ConversionPaths toQwf{folder_.path("in.wav"), folder_.path("out.QWF")};
     writeAll(*files_, toQwf.source, monoWave(8000, testSamples(4800)));
     const Bytes qwf = convert(*exported_, toQwf, QwfCoding{8000, 2});
@@ -82,8 +79,6 @@ private:
 
 TEST_F(ExportedCoderTest, KindProbesDuringAConversionLeaveItsStreamAlone)
 {
-    if (!qwfc::makeEncoder(2))
-        GTEST_SKIP() << "this codec build has no CELP coders yet";
     const std::string probed = folder_.path("other.qwf");
     Bytes other(16);
     qwfc::writeLongHeader(qwfc::makeHeader(16000, 4).header, reinterpret_cast<std::uint8_t*>(other.data()));

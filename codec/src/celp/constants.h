@@ -3,7 +3,7 @@
 
 #include "basic_ops.h"
 
-#include <qwfc/celp.h>
+#include "celp.h"
 
 namespace qwfc::celp {
 

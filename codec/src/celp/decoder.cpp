@@ -1,4 +1,4 @@
-#include <qwfc/celp.h>
+#include "celp.h"
 
 #include "dsp.h"
 #include "excitation.h"

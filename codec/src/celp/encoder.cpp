@@ -6,7 +6,7 @@
 #include "multipulse_search.h"
 #include "tables.h"
 
-#include <qwfc/celp.h>
+#include "celp.h"
 
 #include <algorithm>
 

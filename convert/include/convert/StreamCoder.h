@@ -13,15 +13,12 @@
 
 namespace quillet::convert {
 
-// Returned by the open calls when the codec build has no coder for the mode.
-inline constexpr int kNoCoderForMode = -16;
-
 class StreamCoder {
 public:
     virtual ~StreamCoder() = default;
 
     // Opens an encode stream with a long header: the header length, or a
-    // negative codec error (QWFC_ERR_RATE, QWFC_ERR_MODE, kNoCoderForMode).
+    // negative codec error (QWFC_ERR_RATE, QWFC_ERR_MODE).
     virtual int openEncode(std::uint16_t sampleRate, std::uint16_t mode, QwfHeader& info,
                            std::span<std::uint8_t, qwfc::kLongHeaderBytes> header) = 0;
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "qwfc/pitch_shift.h"
-#include "qwfc/time_stretcher.h"
-#include "qwfc/voice_effects.h"
+#include "pitch_shift.h"
+#include "time_stretcher.h"
+#include "voice_effects.h"
 
 namespace qwfc {
 
