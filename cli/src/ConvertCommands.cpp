@@ -14,7 +14,6 @@
 #include "convert/WaveReader.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
-#include "qwfc/coder.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
 
@@ -98,16 +97,11 @@ std::optional<std::string> waveInfo(platform::FileSystem& files, const std::stri
     return line;
 }
 
-struct Task {
-    ConversionPaths paths;
-    convert::QwfCoding coding; // for encoding
-};
-
-// Works out the tasks: an IN OUT pair, or every operand an input whose target
-// is named beside it. Questions about existing targets come here, one by one.
-std::vector<Task> planTasks(const Invocation& invocation, Console& console, Direction direction, int& status)
+// Works out the conversions: an IN OUT pair, or every operand an input whose
+// target is named beside it. Questions about existing targets come here, one by one.
+std::vector<ConversionPaths> planTasks(platform::FileSystem& files, const Invocation& invocation, Console& console,
+                                       Direction direction, int& status)
 {
-    auto files = platform::makeNativeFileSystem();
     const auto& operands = invocation.operands();
     const std::string outputExtension = direction == Direction::ToWave ? ".WAV" : ".QWF";
     std::vector<ConversionPaths> wanted;
@@ -126,7 +120,7 @@ std::vector<Task> planTasks(const Invocation& invocation, Console& console, Dire
         }
     }
     std::set<std::string> targets;
-    std::vector<Task> tasks;
+    std::vector<ConversionPaths> tasks;
     for (const ConversionPaths& paths : wanted) {
         if (!targets.insert(paths.target).second) {
             console.message(paths.source + ": another input converts to " + paths.target + " too");
@@ -141,11 +135,11 @@ std::vector<Task> planTasks(const Invocation& invocation, Console& console, Dire
             continue;
         }
         ConsolePrompt prompt(console);
-        if (!convert::confirmReplace(*files, prompt, paths.target)) {
+        if (!convert::confirmReplace(files, prompt, paths.target)) {
             status = kFailed;
             continue;
         }
-        tasks.push_back({paths, {}});
+        tasks.push_back(paths);
     }
     return tasks;
 }
@@ -162,24 +156,25 @@ unsigned jobCount(const Invocation& invocation, std::size_t tasks)
     return static_cast<unsigned>(std::min<std::size_t>(wanted.value_or(cores), std::max<std::size_t>(tasks, 1)));
 }
 
-// Runs the tasks on `threads` threads, each conversion with coders of its own.
-int runTasks(const std::vector<Task>& tasks, unsigned threads, Console& console, Direction direction)
+// Runs the conversions on `threads` threads, each with a coder of its own;
+// `coding` is for encoding.
+int runTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& tasks, unsigned threads, Console& console,
+             Direction direction, convert::QwfCoding coding = {})
 {
     ProgressBoard board(console, tasks.size());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> allDone{true};
     auto worker = [&] {
-        auto files = platform::makeNativeFileSystem();
         // After Ctrl+C the running conversions stop and no new one starts.
         for (std::size_t i = next++; i < tasks.size() && !Console::cancelFlag(); i = next++) {
-            const Task& task = tasks[i];
+            const ConversionPaths& paths = tasks[i];
             auto coder = convert::makeReentrantCoder();
             BoardSink sink(board, i, ProgressKind::Percent);
-            ConsolePrompt prompt(console, task.paths.source);
-            const convert::ConversionContext context{*files, *coder, sink, Console::cancelFlag(), prompt};
+            ConsolePrompt prompt(console, paths.source);
+            const convert::ConversionContext context{files, *coder, sink, Console::cancelFlag(), prompt};
             const jobs::EndCode end = direction == Direction::ToWave
-                                          ? convert::convertQwfToWave(task.paths, context)
-                                          : convert::convertWaveToQwf(task.paths, task.coding, context);
+                                          ? convert::convertQwfToWave(paths, context)
+                                          : convert::convertWaveToQwf(paths, coding, context);
             if (end == jobs::EndCode::Cancelled)
                 prompt.tell(text::kLiteral, "cancelled", jobs::Icon::None);
             if (end != jobs::EndCode::Done)
@@ -226,45 +221,36 @@ int runDecode(const Invocation& invocation, Console& console)
 {
     if (!jobsOptionValid(invocation))
         return usageError(console, "decode", "--jobs takes a number from 1 to 256");
+    auto files = platform::makeNativeFileSystem();
     int status = kSuccess;
-    const auto tasks = planTasks(invocation, console, Direction::ToWave, status);
+    const auto tasks = planTasks(*files, invocation, console, Direction::ToWave, status);
     if (tasks.empty())
         return status;
-    const int ran = runTasks(tasks, jobCount(invocation, tasks.size()), console, Direction::ToWave);
+    const int ran = runTasks(*files, tasks, jobCount(invocation, tasks.size()), console, Direction::ToWave);
     return status == kSuccess ? ran : status;
 }
 
 int runEncode(const Invocation& invocation, Console& console)
 {
-    const auto mode = parseNumber(invocation.value("mode"), 0, 6);
-    if (!mode || *mode == 3)
+    const auto mode = parseNumber(invocation.value("mode"), 0, 65535);
+    if (!mode || !qwfc::findMode(static_cast<unsigned>(*mode)))
         return usageError(console, "encode", "--mode must be 0, 1, 2, 4, 5 or 6");
-    std::optional<long> rate;
+    convert::QwfCoding coding{std::nullopt, static_cast<std::uint16_t>(*mode)};
     if (invocation.has("rate")) {
-        rate = parseNumber(invocation.value("rate"), 0, 65535);
+        const auto rate = parseNumber(invocation.value("rate"), 0, 65535);
         if (!rate || !qwfc::isSupportedRate(static_cast<unsigned>(*rate)))
             return usageError(console, "encode", "--rate must be 8000, 12000 or 16000");
+        coding.sampleRate = static_cast<std::uint16_t>(*rate);
     }
     if (!jobsOptionValid(invocation))
         return usageError(console, "encode", "--jobs takes a number from 1 to 256");
-    if (!qwfc::makeEncoder(static_cast<unsigned>(*mode))) {
-        console.message("mode " + std::to_string(*mode) + ": this build of the codec cannot code it yet");
-        return kFailed;
-    }
 
-    int status = kSuccess;
-    auto tasks = planTasks(invocation, console, Direction::ToQwf, status);
     auto files = platform::makeNativeFileSystem();
-    for (Task& task : tasks) {
-        // Without --rate the header carries the file's own rate.
-        convert::WaveReader reader(*files);
-        const bool known = reader.WaveOpen(task.paths.source) && convert::isConvertibleWave(reader.format());
-        const auto fileRate = static_cast<std::uint16_t>(known ? reader.format().nSamplesPerSec : 8000);
-        task.coding = {rate ? static_cast<std::uint16_t>(*rate) : fileRate, static_cast<std::uint16_t>(*mode)};
-    }
+    int status = kSuccess;
+    const auto tasks = planTasks(*files, invocation, console, Direction::ToQwf, status);
     if (tasks.empty())
         return status;
-    const int ran = runTasks(tasks, jobCount(invocation, tasks.size()), console, Direction::ToQwf);
+    const int ran = runTasks(*files, tasks, jobCount(invocation, tasks.size()), console, Direction::ToQwf, coding);
     return status == kSuccess ? ran : status;
 }
 

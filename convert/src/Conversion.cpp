@@ -235,9 +235,11 @@ EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
     if (!reader.WaveOpen(paths.source) || !isConvertibleWave(reader.format()) || reader.dataAvailable() == 0)
         return run.fail(text::kWaveFormatUnsupported);
 
+    // A convertible file's rate is 8000 or 16000.
+    const auto fileRate = static_cast<std::uint16_t>(reader.format().nSamplesPerSec);
     QwfHeader info{};
     std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
-    const int headerLength = context.coder.openEncode(coding.sampleRate, coding.mode, info, header);
+    const int headerLength = context.coder.openEncode(coding.sampleRate.value_or(fileRate), coding.mode, info, header);
     if (headerLength < 0)
         return run.fail(text::kCannotConvert);
 

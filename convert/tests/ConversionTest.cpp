@@ -282,6 +282,19 @@ TEST_F(ConversionTest, WaveToQwfTakesTheRateOfTheCodingNotOfTheFile)
     EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 6), le16(8000));
 }
 
+TEST_F(ConversionTest, WaveToQwfWithoutARateTakesTheRateOfTheFile)
+{
+    for (const std::uint32_t rate : {8000u, 16000u}) {
+        SCOPED_TRACE(rate);
+        writeAll(files_, toQwf_.source, monoWave(rate, testSamples(480)));
+        EXPECT_EQ(convertWaveToQwf(toQwf_, {std::nullopt, 6}, context_), EndCode::Done);
+        const auto qwf = readAll(files_, toQwf_.target);
+        ASSERT_TRUE(qwf);
+        EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 6), le16(rate));
+        ASSERT_FALSE(files_.remove(toQwf_.target));
+    }
+}
+
 TEST_F(ConversionTest, WaveToQwfRefusesUnsupportedWaves)
 {
     const Bytes samples = testSamples(480);

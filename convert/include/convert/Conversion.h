@@ -29,7 +29,7 @@ struct ConversionPaths {
 
 // How a WAVE file is coded: the rate put into the QWF header and the mode.
 struct QwfCoding {
-    std::uint16_t sampleRate = 8000;
+    std::optional<std::uint16_t> sampleRate; // nothing: the WAVE file's own rate
     std::uint16_t mode = 0;
 };
 

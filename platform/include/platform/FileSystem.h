@@ -91,7 +91,8 @@ public:
     virtual Result<VolumeSpace> space(const std::string& path) = 0;
 };
 
-// The implementation for the system the program was built for.
+// The implementation for the system the program was built for. It keeps no
+// state of its own, so threads may share one.
 std::unique_ptr<FileSystem> makeNativeFileSystem();
 
 // `folder` joined with `name` by one separator.
