@@ -6,7 +6,8 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     quillet::CDiskManager disks;
-    quillet::CFerrowApp app(disks);
+    const auto files = quillet::platform::makeNativeFileSystem();
+    quillet::CFerrowApp app(disks, *files);
     if (!app.InitInstance())
         return app.ExitInstance();
     HACCEL accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));

@@ -71,7 +71,7 @@ protected:
 
     CFerrowApp& Start()
     {
-        app_ = std::make_unique<CFerrowApp>(probe_);
+        app_ = std::make_unique<CFerrowApp>(probe_, *files_);
         app_->UseSettingsKey(key_);
         EXPECT_TRUE(app_->InitInstance());
         Pump();
@@ -102,6 +102,7 @@ protected:
 
     std::string key_;
     recorder::testing::RecordedDeviceProbe probe_;
+    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
     std::unique_ptr<CFerrowApp> app_;
     std::vector<fw::MessageBoxRequest> messages_;
 };

@@ -5,7 +5,8 @@
 
 namespace quillet {
 
-CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe)
+CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files)
+    : files_(files)
 {
     recorder::DiscoverySettings settings;
     settings.drive = profile.GetInt("USB", "drive", -1);

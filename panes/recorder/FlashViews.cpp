@@ -70,11 +70,10 @@ void CFlashList::Fill(int)
     ::EnableWindow(Handle(), present);
     if (!present)
         return;
-    const char root[] = {static_cast<char>(document_.m_cDrive.load()), ':', '\\', '\0'};
-    ULARGE_INTEGER available{}, total{};
-    if (::GetDiskFreeSpaceExA(root, &available, &total, nullptr)) {
-        document_.m_nFlashFree = available.QuadPart;
-        document_.m_nFlashTotal = total.QuadPart;
+    const std::string root = {static_cast<char>(document_.m_cDrive.load()), ':', '\\'};
+    if (const auto space = document_.Files().space(root)) {
+        document_.m_nFlashFree = space.value.freeBytes;
+        document_.m_nFlashTotal = space.value.totalBytes;
     }
     HWND frame = MainFrameOf(Handle());
     ::SendMessageA(frame, UM_STATUS_ICON, STATUS_FREE_SPACE, static_cast<LPARAM>(document_.m_nFlashFree));

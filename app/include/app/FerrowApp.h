@@ -21,7 +21,7 @@ public:
     static constexpr const char* kCompany = "Torvane";
     static constexpr const char* kClientClassStem = "AfxMDIFrame42";
 
-    explicit CFerrowApp(recorder::DeviceProbe& probe) : probe_(probe) {}
+    CFerrowApp(recorder::DeviceProbe& probe, platform::FileSystem& files) : probe_(probe), files_(files) {}
     ~CFerrowApp() override;
 
     // Settings go below this key of HKEY_CURRENT_USER instead of Software\Torvane\<title> (tests).
@@ -45,6 +45,7 @@ public:
 
 private:
     recorder::DeviceProbe& probe_;
+    platform::FileSystem& files_;
     std::optional<std::string> settingsKey_;
     std::unique_ptr<CFerrowDoc> document_;
     std::unique_ptr<CMainFrame> frame_;

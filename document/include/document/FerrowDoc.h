@@ -2,6 +2,7 @@
 // The program's single document: the recorder's state, the links between the six views,
 // the current PC folder, the recorder's space, and the records of the running jobs.
 #include "fw/Application.h"
+#include "platform/FileSystem.h"
 #include "recorder/Discovery.h"
 
 #include <windows.h>
@@ -26,7 +27,10 @@ inline constexpr signed char kNoRecorder = '@';
 class CFerrowDoc : public fw::Document {
 public:
     // Reads the "USB" overrides from the profile and, without a drive override, searches for the recorder.
-    CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe);
+    CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files);
+
+    // The file services the views and the jobs work through, on both sides.
+    platform::FileSystem& Files() { return files_; }
 
     bool HasRecorder() const { return m_cDrive.load() >= 'A'; }
 
@@ -63,6 +67,9 @@ public:
     int m_bToWave = 0;
     std::string m_szConvertSource;
     std::string m_szConvertTarget;
+
+private:
+    platform::FileSystem& files_;
 };
 
 } // namespace quillet
