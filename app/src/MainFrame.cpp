@@ -355,7 +355,7 @@ LRESULT CMainFrame::OnUpdateMemory(WPARAM selectedUnits)
     const std::uint64_t used =
         (document_.m_nFlashTotal - std::min(document_.m_nFlashFree, document_.m_nFlashTotal)) / kMemoryBarUnit;
     if (!memoryBar_) {
-        memoryBar_ = std::make_unique<CProgressBar>();
+        memoryBar_ = std::make_unique<CProgressBar>(statusBar_.Handle());
         if (!memoryBar_->Create("Progress", 100, static_cast<int>(total), true, kFreeSpacePane)) {
             memoryBar_.reset();
             return 0;

@@ -1,23 +1,12 @@
 #include "controls/ProgressBar.h"
 
-#include "fw/Application.h"
+#include "fw/FrameworkIds.h"
 #include "fw/Resources.h"
 
 #include <commctrl.h>
 
 namespace quillet {
 namespace {
-
-constexpr int kStatusBarId = 59393;
-constexpr UINT kReadyId = 57345;
-
-BOOL CALLBACK FindById(HWND hwnd, LPARAM found)
-{
-    if (::GetDlgCtrlID(hwnd) != kStatusBarId)
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = hwnd;
-    return FALSE;
-}
 
 std::string PaneText(HWND statusBar, int pane)
 {
@@ -37,30 +26,18 @@ int TextWidth(HDC dc, const std::string& text)
 
 } // namespace
 
-HWND CProgressBar::FindStatusBar()
-{
-    const auto* app = fw::Application::Current();
-    HWND main = app ? app->MainWindow() : nullptr;
-    if (!main)
-        return nullptr;
-    HWND found = nullptr;
-    ::EnumChildWindows(main, FindById, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 CProgressBar::~CProgressBar()
 {
     if (!Handle())
         return;
     ::ShowWindow(Handle(), SW_HIDE);
-    const std::string restored = pane_ != 0 ? savedPaneText_ : fw::Resources::String(kReadyId);
+    const std::string restored = pane_ != 0 ? savedPaneText_ : fw::Resources::String(IDS_READY);
     ::SendMessageA(statusBar_, SB_SETTEXTA, static_cast<WPARAM>(pane_), reinterpret_cast<LPARAM>(restored.c_str()));
     Destroy();
 }
 
 bool CProgressBar::Create(const std::string& label, int sizePercent, int maxValue, bool smooth, int pane)
 {
-    statusBar_ = FindStatusBar();
     if (!statusBar_)
         return false;
     RECT rect{};

@@ -1,5 +1,4 @@
 #include "controls/ProgressBar.h"
-#include "fw/Application.h"
 #include "fw/StatusBar.h"
 #include "OffscreenCanvas.h"
 #include "TestWindows.h"
@@ -112,7 +111,7 @@ TEST_F(TextProgressTest, TheWindowTextIsKeptByTheControlAndNeverOverrunsTheCalle
     EXPECT_STREQ(exact, "Progress");
 }
 
-// A main window with a status bar of three panes, as the program has.
+// A window with a status bar of three panes, as the program's main window has.
 class StatusProgressTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,7 +119,6 @@ protected:
         ASSERT_TRUE(status_.Create(frame_.Handle(), 59393));
         status_.SetIndicators({{0, true, 100}, {0, false, 70}, {0, false, 200}});
         status_.Reposition();
-        app_.SetMainWindow(frame_.Handle());
     }
 
     int TextWidth(const char* text)
@@ -134,7 +132,6 @@ protected:
         return size.cx;
     }
 
-    fw::Application app_;
     fw::test::TopWindow frame_;
     fw::StatusBar status_;
 };
@@ -146,7 +143,7 @@ TEST_F(StatusProgressTest, TheBarSitsInItsPaneAfterTheLabel)
         int sizePercent;
     } cases[] = {{"Progress", 100}, {"Progress", 50}, {"", 100}};
     for (const auto& c : cases) {
-        CProgressBar bar;
+        CProgressBar bar(status_.Handle());
         ASSERT_TRUE(bar.Create(c.label, c.sizePercent, 62, true, 2));
         const RECT pane = status_.PaneRect(2);
         const int left = pane.left + (*c.label ? TextWidth(c.label) + 4 * TextWidth(" ") : 0);
@@ -166,11 +163,11 @@ TEST_F(StatusProgressTest, DestroyingTheBarPutsThePanesTextBack)
     status_.SetPaneText(2, "free space");
     status_.SetPaneText(0, "something");
     {
-        CProgressBar bar;
+        CProgressBar bar(status_.Handle());
         ASSERT_TRUE(bar.Create("Progress", 100, 10, true, 2));
         bar.SetText("5/10(MB)");
         EXPECT_EQ(status_.PaneText(2), "5/10(MB)") << "the label stands in the pane";
-        CProgressBar first;
+        CProgressBar first(status_.Handle());
         ASSERT_TRUE(first.Create("Copy", 100, 10, true, 0));
     }
     EXPECT_EQ(status_.PaneText(2), "free space");
@@ -179,15 +176,14 @@ TEST_F(StatusProgressTest, DestroyingTheBarPutsThePanesTextBack)
 
 TEST_F(StatusProgressTest, HiddenBarsShowAgainWithANewPositionAndNoStatusBarMeansNoBar)
 {
-    CProgressBar bar;
+    CProgressBar bar(status_.Handle());
     ASSERT_TRUE(bar.Create("Progress", 100, 10, true, 2));
     ::ShowWindow(bar.Handle(), SW_HIDE);
     bar.SetPos(3);
     EXPECT_TRUE(::IsWindowVisible(bar.Handle()));
     EXPECT_EQ(bar.Pos(), 3);
 
-    app_.SetMainWindow(nullptr);
-    CProgressBar orphan;
+    CProgressBar orphan(nullptr);
     EXPECT_FALSE(orphan.Create("Progress", 100, 10, true, 2));
 }
 

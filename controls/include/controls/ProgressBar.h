@@ -1,5 +1,5 @@
 #pragma once
-// A text progress bar placed in one pane of the main window's status bar, after a label.
+// A text progress bar placed in one pane of a status bar, after a label.
 #include "controls/TextProgressCtrl.h"
 
 #include <string>
@@ -8,10 +8,11 @@ namespace quillet {
 
 class CProgressBar : public CTextProgressCtrl {
 public:
-    CProgressBar() = default;
+    // The bar draws on `statusBar`, which outlives it.
+    explicit CProgressBar(HWND statusBar) : statusBar_(statusBar) {}
     ~CProgressBar() override;
 
-    // Fails when the main window has no status bar.
+    // Fails without a status bar.
     bool Create(const std::string& label, int sizePercent, int maxValue, bool smooth, int pane);
     void SetText(const std::string& label);
     void SetRange(int lower, int upper, int step);
@@ -20,7 +21,6 @@ public:
 
     // The rectangle the bar was last moved to, in status-bar coordinates.
     const RECT& Placement() const { return placed_; }
-    static HWND FindStatusBar();
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -29,7 +29,7 @@ private:
     void Place();
     void Show();
 
-    HWND statusBar_ = nullptr;
+    HWND statusBar_;
     std::string label_;
     int sizePercent_ = 100;
     int pane_ = 0;

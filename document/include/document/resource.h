@@ -1,6 +1,8 @@
 // Resource and command ids of the program, shared by the resource script and the code.
 #pragma once
 
+#include "fw/FrameworkIds.h"
+
 #define IDC_STATIC -1
 
 // Dialog templates
@@ -78,7 +80,6 @@
 
 // Strings of the application shell
 #define IDS_APP_TITLE 57344
-#define IDS_READY 57345
 #define IDS_REFRESH_DEVICE 32772
 #define IDS_SEND_MAIL_FAILED 61842
 
