@@ -1,6 +1,7 @@
 #include "document/DiskManager.h"
 
 #include "fw/Handle.h"
+#include "fw/Registry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,14 +23,6 @@ fw::UniqueFile OpenDevice(const std::string& path, DWORD access, DWORD share, DW
     if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED)
         handle = ::CreateFileA(path.c_str(), 0, retryShare, nullptr, OPEN_EXISTING, 0, nullptr);
     return fw::UniqueFile(handle);
-}
-
-fw::UniqueKey OpenMachineKey(const std::string& key)
-{
-    HKEY handle = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return {};
-    return fw::UniqueKey(handle);
 }
 
 } // namespace
@@ -171,7 +164,7 @@ std::optional<recorder::DriveDescriptor> CDiskManager::describeDrive(char drive)
 
 std::optional<std::vector<std::string>> CDiskManager::subkeyNames(const std::string& key)
 {
-    fw::UniqueKey opened = OpenMachineKey(key);
+    const fw::UniqueKey opened = fw::OpenRegistryKey(HKEY_LOCAL_MACHINE, key);
     if (!opened)
         return std::nullopt;
     std::vector<std::string> names;
@@ -187,34 +180,14 @@ std::optional<std::vector<std::string>> CDiskManager::subkeyNames(const std::str
 
 std::optional<std::string> CDiskManager::readString(const std::string& key, const std::string& value)
 {
-    fw::UniqueKey opened = OpenMachineKey(key);
-    if (!opened)
-        return std::nullopt;
-    DWORD type = 0;
-    DWORD size = 0;
-    if (::RegQueryValueExA(opened.get(), value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ))
-        return std::nullopt;
-    std::vector<char> buffer(size + 1, '\0');
-    if (::RegQueryValueExA(opened.get(), value.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
-                           &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return std::string(buffer.data());
+    const fw::UniqueKey opened = fw::OpenRegistryKey(HKEY_LOCAL_MACHINE, key);
+    return opened ? fw::ReadRegistryString(opened.get(), value.c_str()) : std::nullopt;
 }
 
 std::optional<std::uint32_t> CDiskManager::readDword(const std::string& key, const std::string& value)
 {
-    fw::UniqueKey opened = OpenMachineKey(key);
-    if (!opened)
-        return std::nullopt;
-    DWORD type = 0;
-    DWORD data = 0;
-    DWORD size = sizeof data;
-    if (::RegQueryValueExA(opened.get(), value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD)
-        return std::nullopt;
-    return data;
+    const fw::UniqueKey opened = fw::OpenRegistryKey(HKEY_LOCAL_MACHINE, key);
+    return opened ? fw::ReadRegistryDword(opened.get(), value.c_str()) : std::nullopt;
 }
 
 } // namespace quillet
