@@ -6,6 +6,7 @@
 #include "fw/Resources.h"
 #include "jobs/Strings.h"
 #include "recorder/SizeText.h"
+#include "recorder/Storage.h"
 
 #include <dbt.h>
 
@@ -22,7 +23,6 @@ constexpr const char* kSettings = "UserSettings";
 constexpr int kSelectionPane = 1;
 constexpr int kFreeSpacePane = 2;
 constexpr std::uint64_t kMemoryBarUnit = 1'024'000;
-constexpr std::int64_t kSpaceUnit = 32'768;
 
 using fw::SplitterWnd;
 namespace text = jobs::text;
@@ -330,7 +330,7 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
         if (summary.bCompareFree != 0 && summary.nFreeUnits != 0) {
             const std::int64_t over = std::int64_t{summary.nUnits} - summary.nFreeUnits;
             Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), over > 0 ? 1 : 0);
-            const auto bytes = static_cast<std::uint64_t>((over > 0 ? over : -over) * kSpaceUnit);
+            const auto bytes = static_cast<std::uint64_t>(over > 0 ? over : -over) * recorder::kUnitBytes;
             message += jobs::messageText(over > 0 ? text::kOverSpace : text::kFreeSpace, {recorder::SizeText(bytes)});
         }
         otherText = recorder::SizeText(static_cast<std::uint32_t>(summary.nBytes));

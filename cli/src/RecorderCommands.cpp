@@ -20,7 +20,8 @@ namespace {
 namespace text = jobs::text;
 using jobs::EndCode;
 
-constexpr std::int32_t kDefaultModel = 7680;
+// A model with a MUSIC folder.
+constexpr std::int32_t kDefaultModel = recorder::kFirstMusicModel;
 
 std::optional<int> folderIndex(const std::string& name)
 {

@@ -6,6 +6,7 @@
 #include "fw/Resources.h"
 #include "jobs/Strings.h"
 #include "panes/ToolbarButtons.h"
+#include "recorder/Storage.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -156,7 +157,7 @@ LRESULT CFlashTree::BuildTree(int enable)
     Insert(voice, kFolderB, 1);
     Insert(voice, kFolderC, 2);
     Insert(voice, kFolderD, 3);
-    if (static_cast<unsigned>(document_.m_nProductNumber) >= kMusicModel)
+    if (static_cast<unsigned>(document_.m_nProductNumber) >= recorder::kFirstMusicModel)
         Insert(recorderNode, kFolderMusic, 4);
     Send(TVM_EXPAND, TVE_EXPAND | TVE_EXPANDPARTIAL, reinterpret_cast<LPARAM>(recorderNode));
     Send(TVM_EXPAND, TVE_EXPAND | TVE_EXPANDPARTIAL, reinterpret_cast<LPARAM>(voice));

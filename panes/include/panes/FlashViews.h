@@ -54,7 +54,6 @@ private:
 class CFlashTree : public FolderTreeView {
 public:
     static constexpr int kNodeCount = 8;
-    static constexpr int kMusicModel = 7680;
 
     explicit CFlashTree(CFerrowDoc& document) : document_(document) {}
     ~CFlashTree() override;
