@@ -69,14 +69,14 @@ public:
         if (!Wave(wave, pcm))
             return false;
         const convert::ConversionContext context{*files_, *coder_, unattended_, cancel_, unattended_};
-        const auto end = convert::convertWaveToQwf({wave.string(), path.string()}, {kRate, mode}, context);
+        const auto end = convert::ConvertWaveToQwf({wave.string(), path.string()}, {kRate, mode}, context);
         files_->remove(wave.string());
         return end == jobs::EndCode::Done;
     }
 
 private:
-    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
-    std::unique_ptr<convert::StreamCoder> coder_ = convert::makeReentrantCoder();
+    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
+    std::unique_ptr<convert::StreamCoder> coder_ = convert::MakeReentrantCoder();
     Unattended unattended_;
     jobs::CancelFlag cancel_{false};
 };

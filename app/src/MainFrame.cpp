@@ -326,17 +326,17 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
     std::string otherText;
     if (code == STATUS_SELECTION) {
         const auto& summary = *reinterpret_cast<const SelectionSummary*>(value);
-        message = jobs::messageText(text::kItemsSelected, {std::to_string(summary.nFiles)});
+        message = jobs::MessageText(text::kItemsSelected, {std::to_string(summary.nFiles)});
         if (summary.bCompareFree != 0 && summary.nFreeUnits != 0) {
             const std::int64_t over = std::int64_t{summary.nUnits} - summary.nFreeUnits;
             Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), over > 0 ? 1 : 0);
             const auto bytes = static_cast<std::uint64_t>(over > 0 ? over : -over) * recorder::kUnitBytes;
-            message += jobs::messageText(over > 0 ? text::kOverSpace : text::kFreeSpace, {recorder::SizeText(bytes)});
+            message += jobs::MessageText(over > 0 ? text::kOverSpace : text::kFreeSpace, {recorder::SizeText(bytes)});
         }
         otherText = recorder::SizeText(static_cast<std::uint32_t>(summary.nBytes));
     } else if (code == STATUS_FREE_SPACE) {
         otherPane = kFreeSpacePane;
-        otherText = jobs::messageText(text::kFreeSpace, {recorder::SizeText(static_cast<std::uint64_t>(value))});
+        otherText = jobs::MessageText(text::kFreeSpace, {recorder::SizeText(static_cast<std::uint64_t>(value))});
     } else {
         message = value ? reinterpret_cast<const char*>(value) : fw::Resources::String(IDS_READY);
     }

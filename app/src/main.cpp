@@ -6,7 +6,7 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     quillet::CDiskManager disks;
-    const auto files = quillet::platform::makeNativeFileSystem();
+    const auto files = quillet::platform::MakeNativeFileSystem();
     quillet::CFerrowApp app(disks, *files);
     if (!app.InitInstance())
         return app.ExitInstance();

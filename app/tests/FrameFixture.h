@@ -102,7 +102,7 @@ protected:
 
     std::string key_;
     recorder::testing::RecordedDeviceProbe probe_;
-    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
     std::unique_ptr<CFerrowApp> app_;
     std::vector<fw::MessageBoxRequest> messages_;
 };

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     if (!out)
         return 1;
     std::fputs("STRINGTABLE\nBEGIN\n", out);
-    for (const auto& entry : quillet::jobs::stringTable())
+    for (const auto& entry : quillet::jobs::StringTable())
         std::fprintf(out, "    %d %s\n", entry.id, Quoted(entry.text).c_str());
     std::fputs("END\n", out);
     return std::fclose(out) == 0 ? 0 : 1;

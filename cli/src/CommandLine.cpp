@@ -68,12 +68,12 @@ struct Parser {
     }
 };
 
-ParseResult parseArguments(const CommandSpec& command, std::span<const std::string> arguments)
+ParseResult ParseArguments(const CommandSpec& command, std::span<const std::string> arguments)
 {
     return Parser::parse(command, arguments);
 }
 
-std::string usageOf(const CommandSpec& command)
+std::string UsageOf(const CommandSpec& command)
 {
     std::string usage = "usage: qwf " + std::string(command.name);
     if (!command.options.empty())
@@ -94,7 +94,7 @@ std::string usageOf(const CommandSpec& command)
     return usage;
 }
 
-std::optional<long> parseNumber(std::string_view text, long low, long high)
+std::optional<long> ParseNumber(std::string_view text, long low, long high)
 {
     long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

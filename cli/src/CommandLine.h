@@ -54,12 +54,12 @@ struct ParseResult {
 
 // Parses the arguments after the command name: "--name value", "--name=value",
 // flags, "--" before operands that begin with "-", and "--help" / "-h".
-ParseResult parseArguments(const CommandSpec& command, std::span<const std::string> arguments);
+ParseResult ParseArguments(const CommandSpec& command, std::span<const std::string> arguments);
 
 // The command's usage line and option list.
-std::string usageOf(const CommandSpec& command);
+std::string UsageOf(const CommandSpec& command);
 
 // A whole number within [low, high], or nothing.
-std::optional<long> parseNumber(std::string_view text, long low, long high);
+std::optional<long> ParseNumber(std::string_view text, long low, long high);
 
 } // namespace quillet::cli

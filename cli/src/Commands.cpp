@@ -13,10 +13,10 @@ const OptionSpec kRecorder{"recorder", "ROOT", "the recorder's drive or mounted 
 const OptionSpec kFolder{"folder", "F", "recorder folder: A, B, C, D or MUSIC"};
 const OptionSpec kModel{"model", "N", "the recorder's product number (default 7680)"};
 
-const std::vector<CommandSpec>& table()
+const std::vector<CommandSpec>& Table()
 {
     static const std::vector<CommandSpec> commands = {
-        {"info", "FILE...", "Shows the header and length of QWF recordings and WAVE files.", {}, 1, kAnyCount, runInfo},
+        {"info", "FILE...", "Shows the header and length of QWF recordings and WAVE files.", {}, 1, kAnyCount, RunInfo},
         {"decode",
          "IN.qwf [OUT.wav] | IN.qwf...",
          "Converts QWF recordings to 16-bit mono WAVE files. Without OUT, each\n"
@@ -24,7 +24,7 @@ const std::vector<CommandSpec>& table()
          {kJobs, kYes},
          1,
          kAnyCount,
-         runDecode},
+         RunDecode},
         {"encode",
          "IN.wav [OUT.qwf] | IN.wav...",
          "Codes 16-bit mono WAVE files of 8000 or 16000 Hz as QWF recordings. Without\n"
@@ -35,14 +35,14 @@ const std::vector<CommandSpec>& table()
           kYes},
          1,
          kAnyCount,
-         runEncode},
+         RunEncode},
         {"ls",
          "",
          "Lists the recorder's folders, or one of them, with size and kind.",
          {kRecorder, kFolder},
          0,
          0,
-         runList},
+         RunList},
         {"push",
          "FILE...",
          "Copies files to a recorder folder under the folder's next numbers\n"
@@ -50,38 +50,38 @@ const std::vector<CommandSpec>& table()
          {kRecorder, kFolder, kModel, kYes},
          1,
          kAnyCount,
-         runPush},
+         RunPush},
         {"pull",
          "NAME...",
          "Copies recorder files to a PC folder under their own names.",
          {kRecorder, kFolder, {"to", "DIR", "the PC folder to copy into"}, kYes},
          1,
          kAnyCount,
-         runPull},
+         RunPull},
         {"rm",
          "NAME...",
          "Deletes recorder files and closes the gaps in the folder's numbering.",
          {kRecorder, kFolder, kYes},
          1,
          kAnyCount,
-         runRemove},
+         RunRemove},
         {"move",
          "NAME up|down",
          "Swaps a recording's number with the one above or below it.",
          {kRecorder, kFolder},
          2,
          2,
-         runMove},
-        {"init", "", "Creates the folders a freshly formatted recorder needs.", {kRecorder, kModel}, 0, 0, runInit},
+         RunMove},
+        {"init", "", "Creates the folders a freshly formatted recorder needs.", {kRecorder, kModel}, 0, 0, RunInit},
     };
     return commands;
 }
 
-std::string toolUsage()
+std::string ToolUsage()
 {
     std::string usage = "usage: qwf COMMAND [options] [operands]\n"
                         "QWF recordings, WAVE files and the recorder's folders.\n\ncommands:\n";
-    for (const CommandSpec& command : table()) {
+    for (const CommandSpec& command : Table()) {
         std::string name = "  " + std::string(command.name);
         name.resize(10, ' ');
         usage += name + std::string(command.summary.substr(0, command.summary.find('\n'))) + "\n";
@@ -92,40 +92,40 @@ std::string toolUsage()
 
 } // namespace
 
-int usageError(Console& console, std::string_view command, const std::string& problem)
+int UsageError(Console& console, std::string_view command, const std::string& problem)
 {
     console.message(std::string(command) + ": " + problem);
-    const auto entry = std::ranges::find(table(), command, &CommandSpec::name);
-    if (entry != table().end())
-        std::cerr << usageOf(*entry);
+    const auto entry = std::ranges::find(Table(), command, &CommandSpec::name);
+    if (entry != Table().end())
+        std::cerr << UsageOf(*entry);
     return kBadUsage;
 }
 
-int runTool(std::span<const std::string> arguments, Console& console)
+int RunTool(std::span<const std::string> arguments, Console& console)
 {
     if (arguments.empty()) {
-        std::cerr << toolUsage();
+        std::cerr << ToolUsage();
         return kBadUsage;
     }
     const std::string& name = arguments.front();
     if (name == "--help" || name == "-h" || name == "help") {
-        std::cout << toolUsage();
+        std::cout << ToolUsage();
         return kSuccess;
     }
-    const auto command = std::ranges::find(table(), name, &CommandSpec::name);
-    if (command == table().end()) {
+    const auto command = std::ranges::find(Table(), name, &CommandSpec::name);
+    if (command == Table().end()) {
         console.message("unknown command '" + name + "'");
-        std::cerr << toolUsage();
+        std::cerr << ToolUsage();
         return kBadUsage;
     }
-    const ParseResult parsed = parseArguments(*command, arguments.subspan(1));
+    const ParseResult parsed = ParseArguments(*command, arguments.subspan(1));
     if (parsed.helpRequested) {
-        std::cout << usageOf(*command);
+        std::cout << UsageOf(*command);
         return kSuccess;
     }
     if (!parsed.invocation) {
         console.message(std::string(command->name) + ": " + parsed.error);
-        std::cerr << usageOf(*command);
+        std::cerr << UsageOf(*command);
         return kBadUsage;
     }
     console.setAssumeYes(parsed.invocation->has("yes"));

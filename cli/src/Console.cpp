@@ -21,7 +21,7 @@ constexpr int kBarWidth = 30;
 
 jobs::CancelFlag gCancel{false};
 
-extern "C" void onInterrupt(int)
+extern "C" void OnInterrupt(int)
 {
     gCancel.store(true);
     std::signal(SIGINT, SIG_DFL);
@@ -35,7 +35,7 @@ Console::Console(bool assumeYes)
 
 jobs::CancelFlag& Console::cancelFlag() { return gCancel; }
 
-void Console::catchInterrupt() { std::signal(SIGINT, onInterrupt); }
+void Console::catchInterrupt() { std::signal(SIGINT, OnInterrupt); }
 
 void Console::output(const std::string& line)
 {

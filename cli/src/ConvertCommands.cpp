@@ -24,14 +24,14 @@ using convert::ConversionPaths;
 using convert::Direction;
 namespace text = jobs::text;
 
-std::string seconds(double value)
+std::string Seconds(double value)
 {
     std::array<char, 32> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%.2f s", value);
     return buffer.data();
 }
 
-std::string hexByte(unsigned value)
+std::string HexByte(unsigned value)
 {
     std::array<char, 8> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "0x%02X", value);
@@ -39,7 +39,7 @@ std::string hexByte(unsigned value)
 }
 
 // The first bytes of a file, zero past its end; nothing when it cannot be read.
-std::optional<std::array<std::uint8_t, qwfc::kLongHeaderBytes>> headBytes(platform::FileSystem& files,
+std::optional<std::array<std::uint8_t, qwfc::kLongHeaderBytes>> HeadBytes(platform::FileSystem& files,
                                                                           const std::string& path)
 {
     auto opened = files.openRead(path);
@@ -59,26 +59,26 @@ std::optional<std::array<std::uint8_t, qwfc::kLongHeaderBytes>> headBytes(platfo
     return head;
 }
 
-std::optional<std::string> qwfInfo(platform::FileSystem& files, const std::string& path, std::uint64_t size)
+std::optional<std::string> QwfInfo(platform::FileSystem& files, const std::string& path, std::uint64_t size)
 {
-    const auto head = headBytes(files, path);
+    const auto head = HeadBytes(files, path);
     if (!head || (*head)[0] != 'Q' || (*head)[1] != 'W' || (*head)[2] != 'F')
         return std::nullopt;
     QwfHeader info{};
-    const int form = qwfc::parseHeader(head->data(), info);
+    const int form = qwfc::ParseHeader(head->data(), info);
     if (form < 0)
         return std::nullopt;
     const std::uint64_t payload = size > info.header_length ? size - info.header_length : 0;
     const std::uint64_t frames = payload / info.frame_bytes;
     const std::string kind = convert::GetKindText(files, path);
-    return "QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " + hexByte(info.version) +
+    return "QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " + HexByte(info.version) +
            "), mode " + std::to_string(info.mode) + (kind.empty() ? "" : " (" + kind + ")") + ", " +
            std::to_string(info.sample_rate) + " Hz, " + std::to_string(info.pcm_frame) + " samples in " +
            std::to_string(info.frame_bytes) + " bytes per frame, " + std::to_string(frames) + " frames, " +
-           seconds(static_cast<double>(frames * info.pcm_frame) / info.sample_rate);
+           Seconds(static_cast<double>(frames * info.pcm_frame) / info.sample_rate);
 }
 
-std::optional<std::string> waveInfo(platform::FileSystem& files, const std::string& path)
+std::optional<std::string> WaveInfo(platform::FileSystem& files, const std::string& path)
 {
     convert::WaveReader reader(files);
     if (!reader.WaveOpen(path))
@@ -91,15 +91,15 @@ std::optional<std::string> waveInfo(platform::FileSystem& files, const std::stri
                        std::to_string(format.nSamplesPerSec) + " Hz, " + std::to_string(reader.dataAvailable()) +
                        " data bytes";
     if (bytesPerSecond != 0)
-        line += ", " + seconds(static_cast<double>(reader.dataAvailable()) / static_cast<double>(bytesPerSecond));
-    if (!convert::isConvertibleWave(format))
+        line += ", " + Seconds(static_cast<double>(reader.dataAvailable()) / static_cast<double>(bytesPerSecond));
+    if (!convert::IsConvertibleWave(format))
         line += " (not convertible to QWF)";
     return line;
 }
 
 // Works out the conversions: an IN OUT pair, or every operand an input whose
 // target is named beside it. Questions about existing targets come here, one by one.
-std::vector<ConversionPaths> planTasks(platform::FileSystem& files, const Invocation& invocation, Console& console,
+std::vector<ConversionPaths> PlanTasks(platform::FileSystem& files, const Invocation& invocation, Console& console,
                                        Direction direction, int& status)
 {
     const auto& operands = invocation.operands();
@@ -109,10 +109,10 @@ std::vector<ConversionPaths> planTasks(platform::FileSystem& files, const Invoca
         wanted.push_back({operands[0], operands[1]});
     } else {
         for (const std::string& input : operands) {
-            const std::string name = platform::splitPath(input).name;
-            const auto target = convert::targetNameFor(name, direction);
+            const std::string name = platform::SplitPath(input).name;
+            const auto target = convert::TargetNameFor(name, direction);
             if (!target) {
-                console.message(input + ": " + std::string(jobs::textOf(text::kCannotConvert)));
+                console.message(input + ": " + std::string(jobs::TextOf(text::kCannotConvert)));
                 status = kFailed;
                 continue;
             }
@@ -135,7 +135,7 @@ std::vector<ConversionPaths> planTasks(platform::FileSystem& files, const Invoca
             continue;
         }
         ConsolePrompt prompt(console);
-        if (!convert::confirmReplace(files, prompt, paths.target)) {
+        if (!convert::ConfirmReplace(files, prompt, paths.target)) {
             status = kFailed;
             continue;
         }
@@ -144,21 +144,21 @@ std::vector<ConversionPaths> planTasks(platform::FileSystem& files, const Invoca
     return tasks;
 }
 
-bool jobsOptionValid(const Invocation& invocation)
+bool JobsOptionValid(const Invocation& invocation)
 {
-    return !invocation.has("jobs") || parseNumber(invocation.value("jobs"), 1, 256);
+    return !invocation.has("jobs") || ParseNumber(invocation.value("jobs"), 1, 256);
 }
 
-unsigned jobCount(const Invocation& invocation, std::size_t tasks)
+unsigned JobCount(const Invocation& invocation, std::size_t tasks)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto wanted = parseNumber(invocation.value("jobs", std::to_string(cores)), 1, 256);
+    const auto wanted = ParseNumber(invocation.value("jobs", std::to_string(cores)), 1, 256);
     return static_cast<unsigned>(std::min<std::size_t>(wanted.value_or(cores), std::max<std::size_t>(tasks, 1)));
 }
 
 // Runs the conversions on `threads` threads, each with a coder of its own;
 // `coding` is for encoding.
-int runTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& tasks, unsigned threads, Console& console,
+int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& tasks, unsigned threads, Console& console,
              Direction direction, convert::QwfCoding coding = {})
 {
     ProgressBoard board(console, tasks.size());
@@ -168,13 +168,13 @@ int runTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
         // After Ctrl+C the running conversions stop and no new one starts.
         for (std::size_t i = next++; i < tasks.size() && !Console::cancelFlag(); i = next++) {
             const ConversionPaths& paths = tasks[i];
-            auto coder = convert::makeReentrantCoder();
+            auto coder = convert::MakeReentrantCoder();
             BoardSink sink(board, i, ProgressKind::Percent);
             ConsolePrompt prompt(console, paths.source);
             const convert::ConversionContext context{files, *coder, sink, Console::cancelFlag(), prompt};
             const jobs::EndCode end = direction == Direction::ToWave
-                                          ? convert::convertQwfToWave(paths, context)
-                                          : convert::convertWaveToQwf(paths, coding, context);
+                                          ? convert::ConvertQwfToWave(paths, context)
+                                          : convert::ConvertWaveToQwf(paths, coding, context);
             if (end == jobs::EndCode::Cancelled)
                 prompt.tell(text::kLiteral, "cancelled", jobs::Icon::None);
             if (end != jobs::EndCode::Done)
@@ -192,23 +192,23 @@ int runTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
 
 } // namespace
 
-int runInfo(const Invocation& invocation, Console& console)
+int RunInfo(const Invocation& invocation, Console& console)
 {
-    auto files = platform::makeNativeFileSystem();
+    auto files = platform::MakeNativeFileSystem();
     int status = kSuccess;
     for (const std::string& path : invocation.operands()) {
         const auto fileStatus = files->status(path);
         if (!fileStatus || fileStatus.value.isFolder) {
             const int why = fileStatus ? text::kNotAFile : text::kFileOpenFailed;
-            console.message(path + ": " + std::string(jobs::textOf(why)));
+            console.message(path + ": " + std::string(jobs::TextOf(why)));
             status = kFailed;
             continue;
         }
-        auto line = qwfInfo(*files, path, fileStatus.value.size);
+        auto line = QwfInfo(*files, path, fileStatus.value.size);
         if (!line)
-            line = waveInfo(*files, path);
+            line = WaveInfo(*files, path);
         if (!line) {
-            console.message(path + ": " + std::string(jobs::textOf(text::kCannotConvert)));
+            console.message(path + ": " + std::string(jobs::TextOf(text::kCannotConvert)));
             status = kFailed;
             continue;
         }
@@ -217,40 +217,40 @@ int runInfo(const Invocation& invocation, Console& console)
     return status;
 }
 
-int runDecode(const Invocation& invocation, Console& console)
+int RunDecode(const Invocation& invocation, Console& console)
 {
-    if (!jobsOptionValid(invocation))
-        return usageError(console, "decode", "--jobs takes a number from 1 to 256");
-    auto files = platform::makeNativeFileSystem();
+    if (!JobsOptionValid(invocation))
+        return UsageError(console, "decode", "--jobs takes a number from 1 to 256");
+    auto files = platform::MakeNativeFileSystem();
     int status = kSuccess;
-    const auto tasks = planTasks(*files, invocation, console, Direction::ToWave, status);
+    const auto tasks = PlanTasks(*files, invocation, console, Direction::ToWave, status);
     if (tasks.empty())
         return status;
-    const int ran = runTasks(*files, tasks, jobCount(invocation, tasks.size()), console, Direction::ToWave);
+    const int ran = RunTasks(*files, tasks, JobCount(invocation, tasks.size()), console, Direction::ToWave);
     return status == kSuccess ? ran : status;
 }
 
-int runEncode(const Invocation& invocation, Console& console)
+int RunEncode(const Invocation& invocation, Console& console)
 {
-    const auto mode = parseNumber(invocation.value("mode"), 0, 65535);
-    if (!mode || !qwfc::findMode(static_cast<unsigned>(*mode)))
-        return usageError(console, "encode", "--mode must be 0, 1, 2, 4, 5 or 6");
+    const auto mode = ParseNumber(invocation.value("mode"), 0, 65535);
+    if (!mode || !qwfc::FindMode(static_cast<unsigned>(*mode)))
+        return UsageError(console, "encode", "--mode must be 0, 1, 2, 4, 5 or 6");
     convert::QwfCoding coding{std::nullopt, static_cast<std::uint16_t>(*mode)};
     if (invocation.has("rate")) {
-        const auto rate = parseNumber(invocation.value("rate"), 0, 65535);
-        if (!rate || !qwfc::isSupportedRate(static_cast<unsigned>(*rate)))
-            return usageError(console, "encode", "--rate must be 8000, 12000 or 16000");
+        const auto rate = ParseNumber(invocation.value("rate"), 0, 65535);
+        if (!rate || !qwfc::IsSupportedRate(static_cast<unsigned>(*rate)))
+            return UsageError(console, "encode", "--rate must be 8000, 12000 or 16000");
         coding.sampleRate = static_cast<std::uint16_t>(*rate);
     }
-    if (!jobsOptionValid(invocation))
-        return usageError(console, "encode", "--jobs takes a number from 1 to 256");
+    if (!JobsOptionValid(invocation))
+        return UsageError(console, "encode", "--jobs takes a number from 1 to 256");
 
-    auto files = platform::makeNativeFileSystem();
+    auto files = platform::MakeNativeFileSystem();
     int status = kSuccess;
-    const auto tasks = planTasks(*files, invocation, console, Direction::ToQwf, status);
+    const auto tasks = PlanTasks(*files, invocation, console, Direction::ToQwf, status);
     if (tasks.empty())
         return status;
-    const int ran = runTasks(*files, tasks, jobCount(invocation, tasks.size()), console, Direction::ToQwf, coding);
+    const int ran = RunTasks(*files, tasks, JobCount(invocation, tasks.size()), console, Direction::ToQwf, coding);
     return status == kSuccess ? ran : status;
 }
 

@@ -23,7 +23,7 @@ using jobs::EndCode;
 // A model with a MUSIC folder.
 constexpr std::int32_t kDefaultModel = recorder::kFirstMusicModel;
 
-std::optional<int> folderIndex(const std::string& name)
+std::optional<int> FolderIndex(const std::string& name)
 {
     const std::string upper = jobs::ToUpper(name);
     if (upper == "MUSIC")
@@ -33,14 +33,14 @@ std::optional<int> folderIndex(const std::string& name)
     return std::nullopt;
 }
 
-std::string folderName(int index)
+std::string FolderName(int index)
 {
     return recorder::IsVoiceFolder(index) ? std::string(1, recorder::FolderLetter(index)) : "MUSIC";
 }
 
 // What every recorder command works on, read from its options.
 struct RecorderTarget {
-    std::unique_ptr<platform::FileSystem> files = platform::makeNativeFileSystem();
+    std::unique_ptr<platform::FileSystem> files = platform::MakeNativeFileSystem();
     recorder::RecorderLayout layout{""};
     int folder = 0;
     std::int32_t model = kDefaultModel;
@@ -48,26 +48,26 @@ struct RecorderTarget {
 
 // Reads --recorder (required), --folder (required when `needsFolder`) and
 // --model; nothing after telling what is wrong, with `status` set.
-std::optional<RecorderTarget> recorderTarget(const Invocation& invocation, Console& console, std::string_view command,
+std::optional<RecorderTarget> ReadRecorderTarget(const Invocation& invocation, Console& console, std::string_view command,
                                              bool needsFolder, int& status)
 {
     RecorderTarget target;
     if (!invocation.has("recorder")) {
-        status = usageError(console, command, "--recorder ROOT is required");
+        status = UsageError(console, command, "--recorder ROOT is required");
         return std::nullopt;
     }
     if (needsFolder || invocation.has("folder")) {
-        const auto index = folderIndex(invocation.value("folder"));
+        const auto index = FolderIndex(invocation.value("folder"));
         if (!index) {
-            status = usageError(console, command, "--folder must be A, B, C, D or MUSIC");
+            status = UsageError(console, command, "--folder must be A, B, C, D or MUSIC");
             return std::nullopt;
         }
         target.folder = *index;
     }
     if (invocation.has("model")) {
-        const auto model = parseNumber(invocation.value("model"), 0, INT32_MAX);
+        const auto model = ParseNumber(invocation.value("model"), 0, INT32_MAX);
         if (!model) {
-            status = usageError(console, command, "--model takes a product number");
+            status = UsageError(console, command, "--model takes a product number");
             return std::nullopt;
         }
         target.model = static_cast<std::int32_t>(*model);
@@ -84,7 +84,7 @@ std::optional<RecorderTarget> recorderTarget(const Invocation& invocation, Conso
 }
 
 // The files of the target's folder, or nothing after telling why not.
-std::optional<std::vector<platform::FolderEntry>> listFolder(RecorderTarget& target, Console& console)
+std::optional<std::vector<platform::FolderEntry>> ListFolder(RecorderTarget& target, Console& console)
 {
     auto listed = recorder::ListRecorderFolder(*target.files, target.layout, target.folder);
     if (!listed) {
@@ -94,19 +94,19 @@ std::optional<std::vector<platform::FolderEntry>> listFolder(RecorderTarget& tar
     return listed.value;
 }
 
-int statusOf(EndCode end, Console& console)
+int StatusOf(EndCode end, Console& console)
 {
     if (end == EndCode::Cancelled)
-        console.message(std::string(jobs::textOf(text::kTransferCancelled)));
+        console.message(std::string(jobs::TextOf(text::kTransferCancelled)));
     return end == EndCode::Done ? kSuccess : kFailed;
 }
 
 } // namespace
 
-int runList(const Invocation& invocation, Console& console)
+int RunList(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = recorderTarget(invocation, console, "ls", false, status);
+    auto target = ReadRecorderTarget(invocation, console, "ls", false, status);
     if (!target)
         return status;
     std::vector<int> folders;
@@ -127,7 +127,7 @@ int runList(const Invocation& invocation, Console& console)
         }
         std::ranges::sort(listed.value, {}, &platform::FolderEntry::name);
         for (const auto& entry : listed.value) {
-            std::string line = folderName(index) + "  " + entry.name;
+            std::string line = FolderName(index) + "  " + entry.name;
             line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
             std::string size = convert::GetSizeText(entry.status.size);
             size.insert(0, size.size() < 12 ? 12 - size.size() : 0, ' ');
@@ -140,13 +140,13 @@ int runList(const Invocation& invocation, Console& console)
     return status;
 }
 
-int runPush(const Invocation& invocation, Console& console)
+int RunPush(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = recorderTarget(invocation, console, "push", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "push", true, status);
     if (!target)
         return status;
-    const auto listed = listFolder(*target, console);
+    const auto listed = ListFolder(*target, console);
     const auto space = target->files->space(target->layout.root());
     if (!listed || !space) {
         if (!space)
@@ -160,10 +160,10 @@ int runPush(const Invocation& invocation, Console& console)
     const auto& operands = invocation.operands();
     for (std::size_t first = 0; first < operands.size();) {
         recorder::UploadRequest request{
-            target->layout, target->folder, target->model, platform::splitPath(operands[first]).folder, {}, 0, 0};
+            target->layout, target->folder, target->model, platform::SplitPath(operands[first]).folder, {}, 0, 0};
         std::size_t end = first;
-        for (; end < operands.size() && platform::splitPath(operands[end]).folder == request.pcFolder; ++end)
-            request.names.push_back(platform::splitPath(operands[end]).name);
+        for (; end < operands.size() && platform::SplitPath(operands[end]).folder == request.pcFolder; ++end)
+            request.names.push_back(platform::SplitPath(operands[end]).name);
         request.recorderFileCount = static_cast<int>(listed->size() + plan.files.size());
         const std::uint64_t planned = plan.units * recorder::kUnitBytes;
         request.recorderFreeBytes = space.value.freeBytes > planned ? space.value.freeBytes - planned : 0;
@@ -182,17 +182,17 @@ int runPush(const Invocation& invocation, Console& console)
     if (end == EndCode::Done)
         for (const auto& copy : plan.files)
             console.output(copy.source + " -> " + copy.target);
-    return statusOf(end, console);
+    return StatusOf(end, console);
 }
 
-int runPull(const Invocation& invocation, Console& console)
+int RunPull(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = recorderTarget(invocation, console, "pull", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "pull", true, status);
     if (!target)
         return status;
     if (!invocation.has("to"))
-        return usageError(console, "pull", "--to DIR is required");
+        return UsageError(console, "pull", "--to DIR is required");
     const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(),
                                             invocation.value("to")};
     ConsolePrompt prompt(console);
@@ -200,13 +200,13 @@ int runPull(const Invocation& invocation, Console& console)
         return kFailed;
     ProgressBoard board(console, 1);
     BoardSink sink(board, 0, ProgressKind::FilePercent);
-    return statusOf(recorder::Download(*target->files, request, sink, Console::cancelFlag(), prompt), console);
+    return StatusOf(recorder::Download(*target->files, request, sink, Console::cancelFlag(), prompt), console);
 }
 
-int runRemove(const Invocation& invocation, Console& console)
+int RunRemove(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = recorderTarget(invocation, console, "rm", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "rm", true, status);
     if (!target)
         return status;
     const recorder::DeleteRequest request{target->layout, target->folder, invocation.operands()};
@@ -215,24 +215,24 @@ int runRemove(const Invocation& invocation, Console& console)
         return kFailed;
     ProgressBoard board(console, 1);
     BoardSink sink(board, 0, ProgressKind::FileIndex);
-    return statusOf(recorder::DeleteAndRenumber(*target->files, request, sink, Console::cancelFlag(), prompt), console);
+    return StatusOf(recorder::DeleteAndRenumber(*target->files, request, sink, Console::cancelFlag(), prompt), console);
 }
 
-int runMove(const Invocation& invocation, Console& console)
+int RunMove(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = recorderTarget(invocation, console, "move", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "move", true, status);
     if (!target)
         return status;
     const std::string& name = invocation.operands()[0];
     const std::string way = invocation.operands()[1];
     if (way != "up" && way != "down")
-        return usageError(console, "move", "the direction is up or down");
-    const auto listed = listFolder(*target, console);
+        return UsageError(console, "move", "the direction is up or down");
+    const auto listed = ListFolder(*target, console);
     if (!listed)
         return kFailed;
     if (std::ranges::find(*listed, name, &platform::FolderEntry::name) == listed->end()) {
-        console.message(name + ": no such file in folder " + folderName(target->folder));
+        console.message(name + ": no such file in folder " + FolderName(target->folder));
         return kFailed;
     }
     const recorder::ReorderRequest request{target->layout, target->folder, name, static_cast<int>(listed->size()),
@@ -253,10 +253,10 @@ int runMove(const Invocation& invocation, Console& console)
     return kFailed;
 }
 
-int runInit(const Invocation& invocation, Console& console)
+int RunInit(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = recorderTarget(invocation, console, "init", false, status);
+    auto target = ReadRecorderTarget(invocation, console, "init", false, status);
     if (!target)
         return status;
     for (const auto& made : recorder::CreateRecorderFolders(*target->files, target->layout, target->model)) {

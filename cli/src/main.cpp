@@ -10,5 +10,5 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     quillet::cli::Console console;
     quillet::cli::Console::catchInterrupt();
-    return quillet::cli::runTool(arguments, console);
+    return quillet::cli::RunTool(arguments, console);
 }

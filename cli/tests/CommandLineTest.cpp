@@ -31,7 +31,7 @@ TEST(CommandLine, ParsesOptionsAndOperandsByTheCommandsTable)
         std::string line;
         for (const auto& argument : c.arguments)
             line += argument + " ";
-        const ParseResult parsed = parseArguments(kCommand, c.arguments);
+        const ParseResult parsed = ParseArguments(kCommand, c.arguments);
         EXPECT_FALSE(parsed.helpRequested) << line;
         EXPECT_EQ(parsed.error, c.error) << line;
         ASSERT_EQ(parsed.invocation.has_value(), c.error.empty()) << line;
@@ -46,18 +46,18 @@ TEST(CommandLine, HelpWinsOverEverythingElse)
 {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--help"}, {"--mode", "9", "-h"}, {"--bogus", "--help"}})
-        EXPECT_TRUE(parseArguments(kCommand, arguments).helpRequested) << arguments.back();
-    const std::string usage = usageOf(kCommand);
+        EXPECT_TRUE(ParseArguments(kCommand, arguments).helpRequested) << arguments.back();
+    const std::string usage = UsageOf(kCommand);
     EXPECT_NE(usage.find("usage: qwf encode [options] IN..."), std::string::npos) << usage;
     EXPECT_NE(usage.find("--mode N"), std::string::npos) << usage;
 }
 
 TEST(CommandLine, NumbersWithinBounds)
 {
-    EXPECT_EQ(parseNumber("16000", 0, 65535), 16000);
-    EXPECT_EQ(parseNumber("0", 0, 6), 0);
+    EXPECT_EQ(ParseNumber("16000", 0, 65535), 16000);
+    EXPECT_EQ(ParseNumber("0", 0, 6), 0);
     for (const char* bad : {"", "7", "-1", "4x", " 4", "99999999999999999999"})
-        EXPECT_FALSE(parseNumber(bad, 0, 6)) << bad;
+        EXPECT_FALSE(ParseNumber(bad, 0, 6)) << bad;
 }
 
 } // namespace

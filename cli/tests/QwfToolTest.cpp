@@ -29,9 +29,9 @@ struct ToolRun {
     std::string err;
 };
 
-std::string quoted(const std::string& argument) { return "\"" + argument + "\""; }
+std::string Quoted(const std::string& argument) { return "\"" + argument + "\""; }
 
-std::string slurp(const std::string& path)
+std::string Slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -40,7 +40,7 @@ std::string slurp(const std::string& path)
 }
 
 // Little-endian 16-bit samples to the machine's and back.
-std::vector<std::int16_t> toPcm(const Bytes& bytes)
+std::vector<std::int16_t> ToPcm(const Bytes& bytes)
 {
     std::vector<std::int16_t> pcm(bytes.size() / 2);
     for (std::size_t i = 0; i < pcm.size(); ++i)
@@ -49,24 +49,24 @@ std::vector<std::int16_t> toPcm(const Bytes& bytes)
     return pcm;
 }
 
-Bytes toBytes(const std::vector<std::int16_t>& pcm)
+Bytes ToBytes(const std::vector<std::int16_t>& pcm)
 {
     Bytes out;
     for (const std::int16_t s : pcm) {
-        const Bytes sample = le16(static_cast<std::uint16_t>(s));
+        const Bytes sample = Le16(static_cast<std::uint16_t>(s));
         out.insert(out.end(), sample.begin(), sample.end());
     }
     return out;
 }
 
 // `samples` (whole frames of them) coded straight by the codec, at 8000 Hz.
-Bytes encoded(std::uint16_t mode, const Bytes& samples)
+Bytes Encoded(std::uint16_t mode, const Bytes& samples)
 {
-    const auto info = *qwfc::findMode(mode);
+    const auto info = *qwfc::FindMode(mode);
     Bytes out(qwfc::kLongHeaderBytes);
-    qwfc::writeLongHeader(qwfc::makeHeader(8000, mode).header, reinterpret_cast<std::uint8_t*>(out.data()));
-    auto encoder = qwfc::makeEncoder(mode);
-    const auto pcm = toPcm(samples);
+    qwfc::WriteLongHeader(qwfc::MakeHeader(8000, mode).header, reinterpret_cast<std::uint8_t*>(out.data()));
+    auto encoder = qwfc::MakeEncoder(mode);
+    const auto pcm = ToPcm(samples);
     std::vector<std::uint8_t> frame(info.frameBytes);
     for (std::size_t f = 0; f < pcm.size() / info.pcmFrame; ++f) {
         encoder->encode(pcm.data() + f * info.pcmFrame, frame.data());
@@ -77,31 +77,31 @@ Bytes encoded(std::uint16_t mode, const Bytes& samples)
 }
 
 // A recording of `frames` frames in `mode`.
-Bytes recording(std::uint16_t mode, std::size_t frames, std::uint32_t seed)
+Bytes Recording(std::uint16_t mode, std::size_t frames, std::uint32_t seed)
 {
-    return encoded(mode, testSamples(frames * qwfc::findMode(mode)->pcmFrame, seed));
+    return Encoded(mode, TestSamples(frames * qwfc::FindMode(mode)->pcmFrame, seed));
 }
 
 // The samples decoding a whole recording gives.
-Bytes decoded(const Bytes& qwf)
+Bytes Decoded(const Bytes& qwf)
 {
     QwfHeader info{};
-    EXPECT_EQ(qwfc::parseHeader(reinterpret_cast<const std::uint8_t*>(qwf.data()), info), 16);
-    auto decoder = qwfc::makeDecoder(info.mode);
+    EXPECT_EQ(qwfc::ParseHeader(reinterpret_cast<const std::uint8_t*>(qwf.data()), info), 16);
+    auto decoder = qwfc::MakeDecoder(info.mode);
     std::vector<std::int16_t> pcm(info.pcm_frame);
     Bytes out;
     for (std::size_t at = info.header_length; at + info.frame_bytes <= qwf.size(); at += info.frame_bytes) {
         decoder->decode(reinterpret_cast<const std::uint8_t*>(qwf.data() + at), pcm.data());
-        const Bytes samples = toBytes(pcm);
+        const Bytes samples = ToBytes(pcm);
         out.insert(out.end(), samples.begin(), samples.end());
     }
     return out;
 }
 
-Bytes waveHeader(std::uint32_t rate, std::uint32_t dataBytes)
+Bytes WaveHeader(std::uint32_t rate, std::uint32_t dataBytes)
 {
-    return tag("RIFF") + le32(38 + dataBytes) + tag("WAVE") + tag("fmt ") + le32(18) + le16(1) + le16(1) + le32(rate) +
-           le32(rate * 2) + le16(2) + le16(16) + le16(0) + tag("data") + le32(dataBytes);
+    return Tag("RIFF") + Le32(38 + dataBytes) + Tag("WAVE") + Tag("fmt ") + Le32(18) + Le16(1) + Le16(1) + Le32(rate) +
+           Le32(rate * 2) + Le16(2) + Le16(16) + Le16(0) + Tag("data") + Le32(dataBytes);
 }
 
 class QwfToolTest : public ::testing::Test {
@@ -133,10 +133,10 @@ protected:
         const char* nothing = "/dev/null";
 #endif
         for (const auto& argument : arguments)
-            command.append(" ").append(quoted(argument));
+            command.append(" ").append(Quoted(argument));
         const std::string out = path("stdout.txt");
         const std::string err = path("stderr.txt");
-        command += " <" + std::string(nothing) + " >" + quoted(out) + " 2>" + quoted(err);
+        command += " <" + std::string(nothing) + " >" + Quoted(out) + " 2>" + Quoted(err);
 #ifdef _WIN32
         // cmd.exe drops the outer quotes of a line that starts with one.
         const int status = std::system(("\"" + command + "\"").c_str());
@@ -144,14 +144,14 @@ protected:
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-        return {status, slurp(out), slurp(err)};
+        return {status, Slurp(out), Slurp(err)};
     }
 
-    Bytes read(const std::string& relative) { return readAll(*files_, path(relative)).value_or(Bytes{}); }
-    void write(const std::string& relative, const Bytes& content) { writeAll(*files_, path(relative), content); }
-    bool present(const std::string& relative) { return exists(*files_, path(relative)); }
+    Bytes read(const std::string& relative) { return ReadAll(*files_, path(relative)).value_or(Bytes{}); }
+    void write(const std::string& relative, const Bytes& content) { WriteAll(*files_, path(relative), content); }
+    bool present(const std::string& relative) { return Exists(*files_, path(relative)); }
 
-    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
     TempFolder folder_;
 };
 
@@ -159,11 +159,11 @@ TEST_F(QwfToolTest, RecorderRoundTripAndConversions)
 {
     std::vector<Bytes> onRecorder;
     for (std::uint32_t n = 1; n <= 5; ++n) {
-        onRecorder.push_back(recording(5, 4 + n, n));
+        onRecorder.push_back(Recording(5, 4 + n, n));
         write("rec/Voice/B/IC_B000" + std::to_string(n) + ".QWF", onRecorder.back());
     }
-    const Bytes first = recording(4, 12, 101);
-    const Bytes second = recording(6, 9, 102);
+    const Bytes first = Recording(4, 12, 101);
+    const Bytes second = Recording(6, 9, 102);
     write("pc/IC_A0001.QWF", first);
     write("pc/IC_C0009.QWF", second);
     const std::string recorder = path("rec");
@@ -199,20 +199,20 @@ TEST_F(QwfToolTest, RecorderRoundTripAndConversions)
     run = qwf({"decode", path("back/IC_B0005.QWF"), path("back/IC_B0006.QWF")});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const auto& [name, source] : {std::pair{"back/IC_B0005.WAV", second}, std::pair{"back/IC_B0006.WAV", first}}) {
-        const Bytes samples = decoded(source);
-        EXPECT_EQ(read(name), waveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples) << name;
+        const Bytes samples = Decoded(source);
+        EXPECT_EQ(read(name), WaveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples) << name;
     }
 
     run = qwf({"encode", "--mode", "4", path("back/IC_B0006.WAV"), path("back/again.qwf")});
     ASSERT_EQ(run.status, 0) << run.err;
     // The decoded samples are whole 240-sample frames, so no padding comes in.
-    EXPECT_EQ(read("back/again.qwf"), encoded(4, decoded(first)));
+    EXPECT_EQ(read("back/again.qwf"), Encoded(4, Decoded(first)));
 }
 
 TEST_F(QwfToolTest, PushFromSeveralFoldersNumbersInArgumentOrder)
 {
-    write("rec/Voice/D/IC_D0001.QWF", recording(5, 2, 1));
-    const Bytes a = recording(5, 3, 2), b = recording(5, 4, 3), c = recording(5, 5, 4);
+    write("rec/Voice/D/IC_D0001.QWF", Recording(5, 2, 1));
+    const Bytes a = Recording(5, 3, 2), b = Recording(5, 4, 3), c = Recording(5, 5, 4);
     write("pc/IC_A0001.QWF", a);
     write("back/IC_D0002.QWF", b);
     write("pc/IC_C0009.QWF", c);
@@ -230,12 +230,12 @@ TEST_F(QwfToolTest, PushCountsTheLimitOverAllFolders)
         const std::string number = (n < 10 ? "000" : "00") + std::to_string(n);
         write("rec/Voice/A/IC_A" + number + ".QWF", Bytes(20, std::byte{1}));
     }
-    write("pc/IC_A0001.QWF", recording(5, 3, 2));
-    write("back/IC_B0001.QWF", recording(5, 3, 3));
+    write("pc/IC_A0001.QWF", Recording(5, 3, 2));
+    write("back/IC_B0001.QWF", Recording(5, 3, 3));
     const ToolRun run =
         qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_A0001.QWF"), path("back/IC_B0001.QWF")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(std::string(jobs::textOf(text::kTooManyFiles))), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::string(jobs::TextOf(text::kTooManyFiles))), std::string::npos) << run.err;
     EXPECT_FALSE(present("rec/Voice/A/IC_A0099.QWF"));
     EXPECT_FALSE(present("rec/Voice/A/IC_A0100.QWF"));
 }
@@ -246,14 +246,14 @@ TEST_F(QwfToolTest, InterruptCancelsAndRemovesThePartialOutput)
     GTEST_SKIP() << "interrupts are sent with kill on the build machine";
 #else
     // Ten minutes of sound in a CELP mode: far longer to code than the test waits.
-    write("pc/long.wav", monoWave(8000, testSamples(8000 * 600)));
+    write("pc/long.wav", MonoWave(8000, TestSamples(8000 * 600)));
     const std::string target = path("pc/long.QWF");
-    const std::string script = "./qwf encode --mode 2 " + quoted(path("pc/long.wav")) + " 2>" +
-                               quoted(path("stderr.txt")) + " & pid=$!; while [ ! -e " + quoted(target) +
+    const std::string script = "./qwf encode --mode 2 " + Quoted(path("pc/long.wav")) + " 2>" +
+                               Quoted(path("stderr.txt")) + " & pid=$!; while [ ! -e " + Quoted(target) +
                                " ]; do sleep 0.05; done; sleep 0.3; kill -INT $pid; wait $pid";
     const int raw = std::system(("sh -c '" + script + "'").c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    EXPECT_NE(slurp(path("stderr.txt")).find("cancelled"), std::string::npos);
+    EXPECT_NE(Slurp(path("stderr.txt")).find("cancelled"), std::string::npos);
     EXPECT_FALSE(present("pc/long.QWF"));
     EXPECT_TRUE(present("pc/long.wav"));
 #endif
@@ -273,7 +273,7 @@ TEST_F(QwfToolTest, EveryCommandHasHelp)
 
 TEST_F(QwfToolTest, BadUsageExitsWithTwo)
 {
-    write("pc/tone.wav", monoWave(8000, testSamples(480)));
+    write("pc/tone.wav", MonoWave(8000, TestSamples(480)));
     const std::string wave = path("pc/tone.wav");
     const std::string recorder = path("rec");
     for (const auto& arguments : std::vector<std::vector<std::string>>{
@@ -305,13 +305,13 @@ TEST_F(QwfToolTest, BadUsageExitsWithTwo)
 
 TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
 {
-    write("pc/memo.QWF", recording(5, 3, 7));
-    write("pc/stereo.wav", RiffBuilder().chunk("fmt ", pcmFormat(2, 8000, 16)).chunk("data", testSamples(480)).build());
+    write("pc/memo.QWF", Recording(5, 3, 7));
+    write("pc/stereo.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 8000, 16)).chunk("data", TestSamples(480)).build());
     write("pc/notes.txt", Bytes(100, std::byte{'x'}));
     write("pc/memo.WAV", Bytes(5, std::byte{1}));
-    write("rec/Voice/A/IC_A0001.QWF", recording(5, 3, 8));
+    write("rec/Voice/A/IC_A0001.QWF", Recording(5, 3, 8));
     const std::string recorder = path("rec");
-    const auto textOf = [](int id) { return std::string(jobs::textOf(id)); };
+    const auto textOf = [](int id) { return std::string(jobs::TextOf(id)); };
     struct Case {
         std::vector<std::string> arguments;
         std::string told; // what the program shows for it
@@ -349,7 +349,7 @@ TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
     std::vector<Bytes> sources;
     std::vector<std::string> arguments = {"decode", "--jobs", "3"};
     for (int n = 0; n < 6; ++n) {
-        sources.push_back(recording(static_cast<std::uint16_t>(4 + n % 3), 40, static_cast<std::uint32_t>(n + 20)));
+        sources.push_back(Recording(static_cast<std::uint16_t>(4 + n % 3), 40, static_cast<std::uint32_t>(n + 20)));
         const std::string name = "pc/memo" + std::to_string(n) + ".qwf";
         write(name, sources.back());
         arguments.push_back(path(name));
@@ -357,17 +357,17 @@ TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
     const ToolRun run = qwf(arguments);
     ASSERT_EQ(run.status, 0) << run.err;
     for (int n = 0; n < 6; ++n) {
-        const Bytes samples = decoded(sources[static_cast<std::size_t>(n)]);
+        const Bytes samples = Decoded(sources[static_cast<std::size_t>(n)]);
         EXPECT_EQ(read("pc/memo" + std::to_string(n) + ".WAV"),
-                  waveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples)
+                  WaveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples)
             << n;
     }
 }
 
 TEST_F(QwfToolTest, InfoTellsModeRateAndLength)
 {
-    write("pc/memo.qwf", recording(5, 100, 3));
-    write("pc/tone.wav", monoWave(16000, testSamples(32000)));
+    write("pc/memo.qwf", Recording(5, 100, 3));
+    write("pc/tone.wav", MonoWave(16000, TestSamples(32000)));
     const ToolRun run = qwf({"info", path("pc/memo.qwf"), path("pc/tone.wav")});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* part :

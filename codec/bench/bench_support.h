@@ -18,33 +18,33 @@ namespace qwfc::bench {
 constexpr double kSampleRate = 8000;
 
 // A file of the codec test vectors, by its path below the vectors folder.
-inline std::string vectorPath(const std::string& relative) { return std::string(QUILLET_VECTORS) + "/" + relative; }
+inline std::string VectorPath(const std::string& relative) { return std::string(QUILLET_VECTORS) + "/" + relative; }
 
 // The 8 kHz speech every benchmark runs on.
-inline std::vector<int16_t> speech() { return testing::readPcm(vectorPath("input/speech-a.raw")); }
+inline std::vector<int16_t> Speech() { return testing::ReadPcm(VectorPath("input/speech-a.raw")); }
 
 // Reports "realtime_x": seconds of 8 kHz audio handled per CPU second.
-inline void reportRealTime(benchmark::State& state, size_t samplesPerIteration)
+inline void ReportRealTime(benchmark::State& state, size_t samplesPerIteration)
 {
     state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(samplesPerIteration) / kSampleRate,
                                                       benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Encodes the speech in mode state.range(0), with a fresh encoder each time.
-inline void encodeSpeech(benchmark::State& state)
+inline void EncodeSpeech(benchmark::State& state)
 {
     const unsigned mode = static_cast<unsigned>(state.range(0));
-    const auto info = *findMode(mode);
-    const std::vector<int16_t> input = speech();
+    const auto info = *FindMode(mode);
+    const std::vector<int16_t> input = Speech();
     const size_t frames = input.size() / info.pcmFrame;
     std::vector<uint8_t> out(info.frameBytes);
     for (auto _ : state) {
-        auto encoder = makeEncoder(mode);
+        auto encoder = MakeEncoder(mode);
         for (size_t f = 0; f < frames; ++f)
             encoder->encode(input.data() + f * info.pcmFrame, out.data());
         benchmark::DoNotOptimize(out.data());
     }
-    reportRealTime(state, frames * info.pcmFrame);
+    ReportRealTime(state, frames * info.pcmFrame);
 }
 
 } // namespace qwfc::bench

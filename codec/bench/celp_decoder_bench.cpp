@@ -11,12 +11,12 @@ using namespace qwfc::bench;
 
 constexpr size_t HeaderBytes = 16;
 
-void decodeSpeech(benchmark::State& state)
+void DecodeSpeech(benchmark::State& state)
 {
     const unsigned mode = static_cast<unsigned>(state.range(0));
-    const auto info = *qwfc::findMode(mode);
+    const auto info = *qwfc::FindMode(mode);
     const std::vector<uint8_t> stream =
-        qwfc::testing::readBytes(vectorPath("expected/speech-a.m" + std::to_string(mode) + ".qwf"));
+        qwfc::testing::ReadBytes(VectorPath("expected/speech-a.m" + std::to_string(mode) + ".qwf"));
     const size_t frames = stream.size() > HeaderBytes ? (stream.size() - HeaderBytes) / info.frameBytes : 0;
     if (frames == 0) {
         state.SkipWithError("no speech stream for this mode");
@@ -24,14 +24,14 @@ void decodeSpeech(benchmark::State& state)
     }
     std::vector<int16_t> pcm(info.pcmFrame);
     for (auto _ : state) {
-        auto decoder = qwfc::makeDecoder(mode);
+        auto decoder = qwfc::MakeDecoder(mode);
         for (size_t f = 0; f < frames; ++f)
             decoder->decode(stream.data() + HeaderBytes + f * info.frameBytes, pcm.data());
         benchmark::DoNotOptimize(pcm.data());
     }
-    reportRealTime(state, frames * info.pcmFrame);
+    ReportRealTime(state, frames * info.pcmFrame);
 }
 
 } // namespace
 
-BENCHMARK(decodeSpeech)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeSpeech)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,8 @@
 
 namespace {
 
-void encodeCelp(benchmark::State& state) { qwfc::bench::encodeSpeech(state); }
+void EncodeCelp(benchmark::State& state) { qwfc::bench::EncodeSpeech(state); }
 
 } // namespace
 
-BENCHMARK(encodeCelp)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeCelp)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -12,10 +12,10 @@ using namespace qwfc::bench;
 
 constexpr int kFrame = 240;
 
-void process(benchmark::State& state)
+void Process(benchmark::State& state)
 {
     const int flags = static_cast<int>(state.range(0));
-    const std::vector<int16_t> input = speech();
+    const std::vector<int16_t> input = Speech();
     const size_t frames = input.size() / kFrame;
     std::vector<int16_t> out(2 * kFrame);
     qwfc::SpeedChanger changer;
@@ -25,12 +25,12 @@ void process(benchmark::State& state)
             changer.process(flags, input.data() + f * kFrame, kFrame, out.data());
         benchmark::DoNotOptimize(out.data());
     }
-    reportRealTime(state, frames * kFrame);
+    ReportRealTime(state, frames * kFrame);
 }
 
 } // namespace
 
-BENCHMARK(process)
+BENCHMARK(Process)
     ->ArgName("flags")
     ->Arg(0x00) // 2x
     ->Arg(0x02) // 1.33x

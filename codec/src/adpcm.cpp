@@ -38,35 +38,35 @@ const AdpcmCodebook kCodebooks[3] = {
 };
 
 // 32-bit products wrap as the coder's integer arithmetic does.
-int32_t mul32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) * b); }
+int32_t Mul32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) * b); }
 
-bool sameSign(int32_t v, int32_t w) { return (v >> 15) == (w >> 15); }
+bool SameSign(int32_t v, int32_t w) { return (v >> 15) == (w >> 15); }
 
-int32_t clamp32(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
+int32_t Clamp32(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
 } // namespace
 
-const AdpcmCodebook* adpcmCodebook(int bits) { return bits >= 3 && bits <= 5 ? &kCodebooks[bits - 3] : nullptr; }
+const AdpcmCodebook* CodebookOfWidth(int bits) { return bits >= 3 && bits <= 5 ? &kCodebooks[bits - 3] : nullptr; }
 
-int adpcmBitsOfMode(unsigned mode) { return mode >= 4 && mode <= 6 ? static_cast<int>(mode) - 1 : 0; }
+int AdpcmBitsOfMode(unsigned mode) { return mode >= 4 && mode <= 6 ? static_cast<int>(mode) - 1 : 0; }
 
 int32_t AdpcmPredictor::update(int32_t dq)
 {
     const int32_t sr = se_ + dq;
     const int32_t p = sez_ + dq;
 
-    int32_t fa1 = clamp32(4 * a1_, -32768, 32767);
-    if (sameSign(p, p1_))
+    int32_t fa1 = Clamp32(4 * a1_, -32768, 32767);
+    if (SameSign(p, p1_))
         fa1 = std::min(-fa1, 32767);
-    a2_ = (mul32(a2_, 32512) >> 15) + (sameSign(p, p2_) ? 128 : -128) + (fa1 >> 7);
-    a2_ = clamp32(a2_, -12288, 12288);
-    a1_ = (mul32(a1_, 32640) >> 15) + (sameSign(p, p1_) ? 192 : -192);
+    a2_ = (Mul32(a2_, 32512) >> 15) + (SameSign(p, p2_) ? 128 : -128) + (fa1 >> 7);
+    a2_ = Clamp32(a2_, -12288, 12288);
+    a1_ = (Mul32(a1_, 32640) >> 15) + (SameSign(p, p1_) ? 192 : -192);
     const int32_t limit = 15360 - a2_;
-    a1_ = clamp32(a1_, -limit, limit);
+    a1_ = Clamp32(a1_, -limit, limit);
 
     const int32_t t = dq != 0 ? 128 : 0;
     for (int i = 0; i < 6; ++i)
-        b_[i] = (mul32(b_[i], 32640) >> 15) + (sameSign(dq, dq_[i]) ? t : -t);
+        b_[i] = (Mul32(b_[i], 32640) >> 15) + (SameSign(dq, dq_[i]) ? t : -t);
 
     std::copy_backward(dq_, dq_ + 5, dq_ + 6);
     dq_[0] = dq;
@@ -75,10 +75,10 @@ int32_t AdpcmPredictor::update(int32_t dq)
     p2_ = p1_;
     p1_ = p;
 
-    const int32_t sep = (mul32(a1_, sr1_) >> 14) + (mul32(a2_, sr2_) >> 14);
+    const int32_t sep = (Mul32(a1_, sr1_) >> 14) + (Mul32(a2_, sr2_) >> 14);
     sez_ = 0;
     for (int i = 0; i < 6; ++i)
-        sez_ += mul32(b_[i], dq_[i]) >> 14;
+        sez_ += Mul32(b_[i], dq_[i]) >> 14;
     se_ = sez_ + sep;
     return se_;
 }

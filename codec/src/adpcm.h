@@ -19,9 +19,9 @@ struct AdpcmCodebook {
 };
 
 // The codebook of a width of 3, 4 or 5 bits, or nullptr.
-const AdpcmCodebook* adpcmCodebook(int bits);
+const AdpcmCodebook* CodebookOfWidth(int bits);
 // The code width of an ADPCM mode (4, 5, 6), or 0.
-int adpcmBitsOfMode(unsigned mode);
+int AdpcmBitsOfMode(unsigned mode);
 
 // The pole-zero predictor shared by both directions.
 class AdpcmPredictor {

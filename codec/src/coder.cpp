@@ -46,9 +46,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode)
+std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode)
 {
-    if (const AdpcmCodebook* codebook = adpcmCodebook(adpcmBitsOfMode(mode)))
+    if (const AdpcmCodebook* codebook = CodebookOfWidth(AdpcmBitsOfMode(mode)))
         return std::make_unique<AdpcmEncoder>(*codebook);
     switch (mode) {
     case 0:
@@ -62,9 +62,9 @@ std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode)
     }
 }
 
-std::unique_ptr<FrameDecoder> makeDecoder(unsigned mode)
+std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode)
 {
-    if (const AdpcmCodebook* codebook = adpcmCodebook(adpcmBitsOfMode(mode)))
+    if (const AdpcmCodebook* codebook = CodebookOfWidth(AdpcmBitsOfMode(mode)))
         return std::make_unique<AdpcmDecoder>(*codebook);
     switch (mode) {
     case 0:

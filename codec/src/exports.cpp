@@ -13,7 +13,7 @@ struct StreamContext {
     qwfc::SpeedChanger speedChanger;
 };
 
-StreamContext& context()
+StreamContext& Context()
 {
     static StreamContext instance;
     return instance;
@@ -23,11 +23,11 @@ StreamContext& context()
 
 extern "C" {
 
-QWFC_API void Qwfc_version(int v) { context().stream.setVersion(qwfc::versionByteFor(v)); }
+QWFC_API void Qwfc_version(int v) { Context().stream.setVersion(qwfc::VersionByteFor(v)); }
 
 QWFC_API int Qwfc_initial(int direction, uint16_t sample_rate, uint16_t mode, QwfHeader* info, uint8_t* header)
 {
-    qwfc::Stream& stream = context().stream;
+    qwfc::Stream& stream = Context().stream;
     try {
         switch (direction) {
         case QWFC_ENCODE:
@@ -44,15 +44,15 @@ QWFC_API int Qwfc_initial(int direction, uint16_t sample_rate, uint16_t mode, Qw
 
 QWFC_API int Qwfc_frame(int16_t* pcm, uint8_t* data)
 {
-    context().stream.codeFrame(pcm, data);
+    Context().stream.codeFrame(pcm, data);
     return 0;
 }
 
-QWFC_API int Qwmd_initial(int flags) { return context().speedChanger.reset(flags) < 0 ? -1 : 0; }
+QWFC_API int Qwmd_initial(int flags) { return Context().speedChanger.reset(flags) < 0 ? -1 : 0; }
 
 QWFC_API int Qwmd_frame(int flags, const int16_t* src, int16_t* dst)
 {
-    StreamContext& ctx = context();
+    StreamContext& ctx = Context();
     // The caller learns the output count from the step; only a refusal is reported.
     return ctx.speedChanger.process(flags, src, ctx.stream.header().pcm_frame, dst) < 0 ? -1 : 0;
 }

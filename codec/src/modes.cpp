@@ -15,7 +15,7 @@ constexpr std::array<ModeInfo, 6> kModes{{
 }};
 } // namespace
 
-std::optional<ModeInfo> findMode(unsigned mode)
+std::optional<ModeInfo> FindMode(unsigned mode)
 {
     for (const ModeInfo& m : kModes)
         if (m.mode == mode)
@@ -23,6 +23,6 @@ std::optional<ModeInfo> findMode(unsigned mode)
     return std::nullopt;
 }
 
-bool isSupportedRate(unsigned sampleRate) { return sampleRate == 8000 || sampleRate == 12000 || sampleRate == 16000; }
+bool IsSupportedRate(unsigned sampleRate) { return sampleRate == 8000 || sampleRate == 12000 || sampleRate == 16000; }
 
 } // namespace qwfc

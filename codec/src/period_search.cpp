@@ -7,7 +7,7 @@ namespace qwfc {
 namespace {
 
 template <typename Difference>
-int findPeriod(const int16_t* x, int minLag, int maxLag, int window, Difference difference)
+int FindPeriod(const int16_t* x, int minLag, int maxLag, int window, Difference difference)
 {
     int bestLag = minLag;
     int32_t bestSum = INT32_MAX;
@@ -25,14 +25,14 @@ int findPeriod(const int16_t* x, int minLag, int maxLag, int window, Difference 
 
 } // namespace
 
-int findSpeechPeriod(const int16_t* x)
+int FindSpeechPeriod(const int16_t* x)
 {
-    return findPeriod(x, 16, 120, 120, [](int a, int b) { return a - b; });
+    return FindPeriod(x, 16, 120, 120, [](int a, int b) { return a - b; });
 }
 
-int findShiftPeriod(const int16_t* x)
+int FindShiftPeriod(const int16_t* x)
 {
-    return findPeriod(x, 16, 64, 64, [](int a, int b) { return int{static_cast<int16_t>(a - b)}; });
+    return FindPeriod(x, 16, 64, 64, [](int a, int b) { return int{static_cast<int16_t>(a - b)}; });
 }
 
 } // namespace qwfc

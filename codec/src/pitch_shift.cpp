@@ -13,12 +13,12 @@ constexpr int kUnity = 16384;
 // Samples kept straight per period, in 1/256 of a period, for steps 1-7.
 constexpr std::array<int, PitchShifter::kSteps> kStraightRatio{256, 383, 1023, 1280, 568, 393, 256};
 
-constexpr bool lowersPitch(int step) { return step <= 3; }
+constexpr bool LowersPitch(int step) { return step <= 3; }
 
-int fadeIncrement(int period) { return kUnity / (period - 1); }
+int FadeIncrement(int period) { return kUnity / (period - 1); }
 
 // Position step when `count` samples are read evenly from `stretchedLength`.
-int resampleStep(int stretchedLength, int count) { return std::min(32767, stretchedLength * kUnity / count); }
+int ResampleStep(int stretchedLength, int count) { return std::min(32767, stretchedLength * kUnity / count); }
 
 } // namespace
 
@@ -35,10 +35,10 @@ int PitchShifter::stretch(int step, int count)
     int stretchedLength = 0;
     int consumed = 0;
     while (count - consumed >= kMinCycleInput) {
-        const int period = findShiftPeriod(work_.data());
-        const int increment = fadeIncrement(period);
+        const int period = FindShiftPeriod(work_.data());
+        const int increment = FadeIncrement(period);
         int start = 0;
-        if (lowersPitch(step)) {
+        if (LowersPitch(step)) {
             // Fade the second period in from the first, then drop the first.
             for (int i = 0; i < period; ++i) {
                 const int a = i * increment;
@@ -72,7 +72,7 @@ void PitchShifter::append(const int16_t* from, int length, int& stretchedLength)
 
 void PitchShifter::resample(int stretchedLength, int16_t* samples, int count) const
 {
-    const int step = resampleStep(stretchedLength, count);
+    const int step = ResampleStep(stretchedLength, count);
     for (int j = 0; j < count; ++j) {
         const int position = j * step;
         const int index = std::min(position >> 14, stretchedLength - 2);

@@ -13,7 +13,7 @@ constexpr std::array<int16_t, RateConverter::kTaps> kLowPass{
 // Gain of about 1.092 that the down path applies, scaled by 16384.
 constexpr int32_t kDownGain = 17890;
 
-int16_t saturate(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t Saturate(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 } // namespace
 
@@ -47,7 +47,7 @@ void RateConverter::downConvert(const int16_t* in, int16_t* out, int n)
     const int produced = n * up_ / down_;
     for (int k = 0; k < produced; ++k) {
         const int32_t v = (up_ * downPath_.filterAt(k * down_, up_)) >> 15;
-        out[k] = saturate((v * kDownGain) >> 14);
+        out[k] = Saturate((v * kDownGain) >> 14);
     }
     downPath_.keepHistory(n);
 }
@@ -57,7 +57,7 @@ void RateConverter::upConvert(const int16_t* in, int16_t* out, int n)
     upPath_.take(in, n);
     const int produced = n * down_ / up_;
     for (int k = 0; k < produced; ++k)
-        out[k] = saturate((down_ * upPath_.filterAt(k * up_, down_)) >> 15);
+        out[k] = Saturate((down_ * upPath_.filterAt(k * up_, down_)) >> 15);
     upPath_.keepHistory(n);
 }
 

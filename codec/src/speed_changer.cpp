@@ -9,11 +9,11 @@ namespace {
 constexpr int kEffectsModeBit = 0x80;
 constexpr int kRejectedBits = 0xC0;
 
-bool isSupportedFrame(int frameLength) { return frameLength == 240 || frameLength == 320; }
+bool IsSupportedFrame(int frameLength) { return frameLength == 240 || frameLength == 320; }
 
 } // namespace
 
-SpeedFlags decodeSpeedFlags(int flags)
+SpeedFlags DecodeSpeedFlags(int flags)
 {
     const int byte = flags & 0xFF;
     SpeedFlags decoded;
@@ -33,7 +33,7 @@ SpeedFlags decodeSpeedFlags(int flags)
 
 int SpeedChanger::reset(int flags)
 {
-    const SpeedFlags decoded = decodeSpeedFlags(flags);
+    const SpeedFlags decoded = DecodeSpeedFlags(flags);
     if (decoded.rejected)
         return kRejected;
     stretcher_.reset(decoded.step);
@@ -46,8 +46,8 @@ int SpeedChanger::reset(int flags)
 
 int SpeedChanger::process(int flags, const int16_t* in, int frameLength, int16_t* out)
 {
-    const SpeedFlags decoded = decodeSpeedFlags(flags);
-    if (decoded.rejected || !isSupportedFrame(frameLength))
+    const SpeedFlags decoded = DecodeSpeedFlags(flags);
+    if (decoded.rejected || !IsSupportedFrame(frameLength))
         return kRejected;
     const int written = stretcher_.process(decoded.step, in, frameLength, out);
     if (decoded.effectsMode && written == frameLength)

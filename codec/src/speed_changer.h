@@ -20,7 +20,7 @@ struct SpeedFlags {
     int pitchStep = 0; // 0 (none) to 7, effects mode only
     VoiceEffect effect = VoiceEffect::None;
 };
-SpeedFlags decodeSpeedFlags(int flags);
+SpeedFlags DecodeSpeedFlags(int flags);
 
 // A new changer runs at normal speed with a silent history, as after reset(4).
 class SpeedChanger {

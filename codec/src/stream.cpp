@@ -7,7 +7,7 @@ namespace qwfc {
 int Stream::openEncode(uint16_t sampleRate, uint16_t mode, QwfHeader& info, uint8_t* header)
 {
     direction_ = Direction::Encode;
-    const NewHeader made = makeHeader(sampleRate, mode, version_);
+    const NewHeader made = MakeHeader(sampleRate, mode, version_);
     std::memcpy(header_.magic, made.header.magic, 3);
     header_.version = made.header.version;
     header_.sample_rate = made.header.sample_rate;
@@ -17,14 +17,14 @@ int Stream::openEncode(uint16_t sampleRate, uint16_t mode, QwfHeader& info, uint
 
     header_ = made.header;
     int length = static_cast<int>(kLongHeaderBytes);
-    if (isLongForm(version_)) {
-        writeLongHeader(header_, header);
+    if (IsLongForm(version_)) {
+        WriteLongHeader(header_, header);
     } else {
-        writeShortHeader(header_, header);
+        WriteShortHeader(header_, header);
         length = static_cast<int>(kShortHeaderBytes);
     }
     // Every stream starts from a fresh coder, so a recording codes the same whatever ran before.
-    encoder_ = makeEncoder(mode);
+    encoder_ = MakeEncoder(mode);
     decoder_.reset();
     info = header_;
     return length;
@@ -34,12 +34,12 @@ int Stream::openDecode(const uint8_t* header, QwfHeader& info)
 {
     direction_ = Direction::Decode;
     QwfHeader parsed{};
-    const int length = parseHeader(header, parsed);
+    const int length = ParseHeader(header, parsed);
     if (length < 0)
         return length;
 
     header_ = parsed;
-    decoder_ = makeDecoder(parsed.mode);
+    decoder_ = MakeDecoder(parsed.mode);
     encoder_.reset();
     info = header_;
     return length;

@@ -30,19 +30,19 @@ constexpr std::array<StraightLength::Ratio, TimeStretcher::kMaxStep + 1> kStraig
     {2048, 0, 0},      // 0.5x
 }};
 
-constexpr bool isFaster(int step) { return step < TimeStretcher::kNormalStep; }
+constexpr bool IsFaster(int step) { return step < TimeStretcher::kNormalStep; }
 
 // Weight that fades one pitch period into another, per sample, over 32768.
-int fadeWeight(int period) { return std::min(32767, 32768 / (period - 1)); }
+int FadeWeight(int period) { return std::min(32767, 32768 / (period - 1)); }
 
-int16_t mix(int16_t fadingOut, int16_t fadingIn, int weight)
+int16_t Mix(int16_t fadingOut, int16_t fadingIn, int weight)
 {
     return static_cast<int16_t>(((32767 - weight) * fadingOut + weight * fadingIn) >> 15);
 }
 
 } // namespace
 
-int concatenateBounded(std::span<const int16_t> first, std::span<const int16_t> second, std::span<int16_t> dest)
+int ConcatenateBounded(std::span<const int16_t> first, std::span<const int16_t> second, std::span<int16_t> dest)
 {
     const std::size_t fromFirst = std::min(first.size(), dest.size());
     const std::size_t fromSecond = std::min(second.size(), dest.size() - fromFirst);
@@ -122,12 +122,12 @@ int TimeStretcher::stretch(int target, int16_t* out)
             std::printf("FATAL ERROR!!! %lld: speed.size(%d) < (PITCH_MAX+WINLENGTH) (%d)\n",
                         static_cast<long long>(calls_), size_, kPitchMax + kWinLength);
         int16_t* x = work_.data() + pos;
-        const int period = findSpeechPeriod(x);
-        const int weight = fadeWeight(period);
-        if (isFaster(step_)) {
+        const int period = FindSpeechPeriod(x);
+        const int weight = FadeWeight(period);
+        if (IsFaster(step_)) {
             // Fade the next period in from this one, then drop this one.
             for (int i = 0; i < period; ++i)
-                x[period + i] = mix(x[i], x[period + i], std::min(i * weight, 32767));
+                x[period + i] = Mix(x[i], x[period + i], std::min(i * weight, 32767));
             pos += period;
             size_ -= period;
         } else {
@@ -139,7 +139,7 @@ int TimeStretcher::stretch(int target, int16_t* out)
             overflowLength = period - played;
             std::copy_n(x + played, overflowLength, overflow_.begin());
             for (int i = 0; i < period; ++i)
-                x[i] = mix(x[period + i], x[i], std::min(i * weight, 32767));
+                x[i] = Mix(x[period + i], x[i], std::min(i * weight, 32767));
         }
         int straight = straightLength_.next(period);
         if (produced < target) {
@@ -183,7 +183,7 @@ void TimeStretcher::copyOut(int from, int length, int16_t* out) const
 void TimeStretcher::keepHistory(std::span<const int16_t> owed, int from, int length)
 {
     const std::span<const int16_t> rest(work_.data() + from, static_cast<std::size_t>(std::max(length, 0)));
-    size_ = concatenateBounded(owed, rest, history_);
+    size_ = ConcatenateBounded(owed, rest, history_);
 }
 
 } // namespace qwfc

@@ -11,7 +11,7 @@ namespace qwfc {
 
 // Copies `first`, then `second`, into `dest`, dropping from the end of `second`
 // whatever does not fit. Returns the number of samples copied.
-int concatenateBounded(std::span<const int16_t> first, std::span<const int16_t> second, std::span<int16_t> dest);
+int ConcatenateBounded(std::span<const int16_t> first, std::span<const int16_t> second, std::span<int16_t> dest);
 
 // Lengths of P * R for successive pitch periods P, with the ratio
 // R = (a + b/2048 + c/2048^2) / 2048. The fraction is carried from one period to

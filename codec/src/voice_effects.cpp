@@ -15,7 +15,7 @@ constexpr int kVibratoDepth = 8 * 2; // the delay swings up to 16 samples either
 
 constexpr int kEchoGain = 10000; // over 16384
 
-std::array<int16_t, kSineLength> makeSineTable()
+std::array<int16_t, kSineLength> MakeSineTable()
 {
     std::array<int16_t, kSineLength> table{};
     for (int i = 0; i < kSineLength; ++i) {
@@ -30,9 +30,9 @@ std::array<int16_t, kSineLength> makeSineTable()
 
 } // namespace
 
-int vibratoSine(int index)
+int VibratoSine(int index)
 {
-    static const std::array<int16_t, kSineLength> table = makeSineTable();
+    static const std::array<int16_t, kSineLength> table = MakeSineTable();
     return table[index];
 }
 
@@ -54,7 +54,7 @@ int16_t Vibrato::next(int16_t x)
     }
     // The swing splits into whole samples of delay and a fraction (in 1/256) that
     // the all-pass interpolation supplies.
-    const int swing = (vibratoSine(phase) * kVibratoDepth) >> 6;
+    const int swing = (VibratoSine(phase) * kVibratoDepth) >> 6;
     const int whole = kVibratoDepth + 1 + (swing >> 8);
     const int fraction = swing & 255;
 

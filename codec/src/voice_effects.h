@@ -7,7 +7,7 @@
 namespace qwfc {
 
 // The vibrato's sine table: 16384 * sin(2 pi i / 2000), rounded down, for i in 0..1999.
-int vibratoSine(int index);
+int VibratoSine(int index);
 
 // A delay line whose length swings slowly around 17 samples, read through a
 // first-order all-pass interpolator.

@@ -14,9 +14,9 @@
 
 namespace {
 
-using qwfc::adpcmCodebook;
 using qwfc::AdpcmDecoder;
 using qwfc::AdpcmEncoder;
+using qwfc::CodebookOfWidth;
 
 struct Width {
     unsigned mode;
@@ -29,7 +29,7 @@ TEST_P(AdpcmWidth, SilenceFromTheStartCodesAsTheTopCode)
 {
     // A non-negative zero difference quantizes to the top code of the width.
     const auto [mode, bits] = GetParam();
-    AdpcmEncoder encoder(*adpcmCodebook(bits));
+    AdpcmEncoder encoder(*CodebookOfWidth(bits));
     for (int n = 0; n < 240; ++n)
         ASSERT_EQ(encoder.encodeSample(0), (1 << bits) - 1) << "sample " << n;
 }
@@ -37,20 +37,20 @@ TEST_P(AdpcmWidth, SilenceFromTheStartCodesAsTheTopCode)
 TEST_P(AdpcmWidth, CodesArePackedLeastSignificantBitFirst)
 {
     const auto [mode, bits] = GetParam();
-    const auto info = qwfc::findMode(mode);
+    const auto info = qwfc::FindMode(mode);
     ASSERT_TRUE(info);
     std::vector<int16_t> pcm(240);
     for (size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = static_cast<int16_t>((i * 7919 % 4001) * 8 - 16000);
 
     // The codes one by one, from a coder in the same state as the frame coder.
-    AdpcmEncoder sampleCoder(*adpcmCodebook(bits));
+    AdpcmEncoder sampleCoder(*CodebookOfWidth(bits));
     std::vector<int> codes;
     for (int16_t x : pcm)
         codes.push_back(sampleCoder.encodeSample(x));
 
     std::vector<uint8_t> frame(info->frameBytes);
-    qwfc::makeEncoder(mode)->encode(pcm.data(), frame.data());
+    qwfc::MakeEncoder(mode)->encode(pcm.data(), frame.data());
     for (size_t i = 0; i < codes.size(); ++i) {
         const size_t bit = i * bits;
         const unsigned window = frame[bit / 8] | (bit / 8 + 1 < frame.size() ? frame[bit / 8 + 1] << 8 : 0);
@@ -58,12 +58,12 @@ TEST_P(AdpcmWidth, CodesArePackedLeastSignificantBitFirst)
     }
 
     // The decoder unpacks the same codes in the same order.
-    AdpcmDecoder sampleDecoder(*adpcmCodebook(bits));
+    AdpcmDecoder sampleDecoder(*CodebookOfWidth(bits));
     std::vector<int16_t> expected;
     for (int code : codes)
         expected.push_back(sampleDecoder.decodeSample(code));
     std::vector<int16_t> decoded(240);
-    qwfc::makeDecoder(mode)->decode(frame.data(), decoded.data());
+    qwfc::MakeDecoder(mode)->decode(frame.data(), decoded.data());
     EXPECT_EQ(decoded, expected);
 }
 
@@ -71,8 +71,8 @@ TEST_P(AdpcmWidth, DecoderFollowsTheSignal)
 {
     // A coarse check that the predictor and the step adaptation track a tone.
     const auto [mode, bits] = GetParam();
-    AdpcmEncoder encoder(*adpcmCodebook(bits));
-    AdpcmDecoder decoder(*adpcmCodebook(bits));
+    AdpcmEncoder encoder(*CodebookOfWidth(bits));
+    AdpcmDecoder decoder(*CodebookOfWidth(bits));
     double error = 0, energy = 0;
     for (int n = 0; n < 4000; ++n) {
         const auto x = static_cast<int16_t>(8000 * std::sin(n * 2 * std::numbers::pi * 300 / 8000));
@@ -94,7 +94,7 @@ TEST(AdpcmDecoder, ZeroFrameFromTheStartIsSilent)
     std::array<uint8_t, 120> frame{};
     std::array<int16_t, 240> pcm;
     pcm.fill(1);
-    qwfc::makeDecoder(5)->decode(frame.data(), pcm.data());
+    qwfc::MakeDecoder(5)->decode(frame.data(), pcm.data());
     for (int16_t s : pcm)
         ASSERT_EQ(s, 0);
 }
@@ -103,8 +103,8 @@ TEST(AdpcmDecoder, OutputSaturatesAtSixteenBits)
 {
     // The largest 5-bit codes, repeated, drive the reconstruction past +-8192. Four times
     // the reconstruction is a multiple of four, so only the limit can give 32767.
-    AdpcmDecoder up(*adpcmCodebook(5));
-    AdpcmDecoder down(*adpcmCodebook(5));
+    AdpcmDecoder up(*CodebookOfWidth(5));
+    AdpcmDecoder down(*CodebookOfWidth(5));
     std::vector<int16_t> high, low;
     for (int n = 0; n < 400; ++n) {
         high.push_back(up.decodeSample(15));
@@ -118,8 +118,8 @@ TEST(AdpcmEncoder, StepSizeStaysWithinItsLimits)
 {
     // Full-scale square waves push the step size to its ceiling; after them, silence
     // must be tracked again, which it is only if the step came back down to its floor.
-    AdpcmEncoder encoder(*adpcmCodebook(4));
-    AdpcmDecoder decoder(*adpcmCodebook(4));
+    AdpcmEncoder encoder(*CodebookOfWidth(4));
+    AdpcmDecoder decoder(*CodebookOfWidth(4));
     for (int n = 0; n < 2000; ++n) {
         const int16_t x = (n / 3) % 2 ? 32767 : -32768;
         decoder.decodeSample(encoder.encodeSample(x));
@@ -136,11 +136,11 @@ TEST(AdpcmCoder, FreshCodersCodeTheSameInputAlike)
     for (size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = static_cast<int16_t>(i * 97 % 2000 - 1000);
     std::vector<uint8_t> first(120), second(120);
-    auto encoder = qwfc::makeEncoder(5);
+    auto encoder = qwfc::MakeEncoder(5);
     encoder->encode(pcm.data(), first.data());
     encoder->encode(pcm.data(), second.data());
     EXPECT_NE(first, second) << "a coder carries its state from frame to frame";
-    qwfc::makeEncoder(5)->encode(pcm.data(), second.data());
+    qwfc::MakeEncoder(5)->encode(pcm.data(), second.data());
     EXPECT_EQ(first, second);
 }
 

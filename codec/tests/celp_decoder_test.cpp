@@ -27,17 +27,17 @@
 namespace {
 
 using namespace qwfc::celp;
-using qwfc::testing::readBytes;
-using qwfc::testing::readPcm;
-using qwfc::testing::readTrace;
+using qwfc::testing::ReadBytes;
+using qwfc::testing::ReadPcm;
+using qwfc::testing::ReadTrace;
 using qwfc::testing::Trace;
-using qwfc::testing::vectorPath;
+using qwfc::testing::VectorPath;
 
 constexpr size_t HeaderBytes = 16;
 
-std::vector<int16_t> decodeStream(qwfc::FrameDecoder& decoder, unsigned mode, const std::vector<uint8_t>& stream)
+std::vector<int16_t> DecodeStream(qwfc::FrameDecoder& decoder, unsigned mode, const std::vector<uint8_t>& stream)
 {
-    const auto info = *qwfc::findMode(mode);
+    const auto info = *qwfc::FindMode(mode);
     std::vector<int16_t> out;
     std::vector<int16_t> pcm(info.pcmFrame);
     for (size_t at = HeaderBytes; at + info.frameBytes <= stream.size(); at += info.frameBytes) {
@@ -47,14 +47,14 @@ std::vector<int16_t> decodeStream(qwfc::FrameDecoder& decoder, unsigned mode, co
     return out;
 }
 
-std::vector<int16_t> decodeFile(unsigned mode, const std::string& name)
+std::vector<int16_t> DecodeFile(unsigned mode, const std::string& name)
 {
-    auto decoder = qwfc::makeDecoder(mode);
+    auto decoder = qwfc::MakeDecoder(mode);
     EXPECT_NE(decoder, nullptr);
-    return decoder ? decodeStream(*decoder, mode, readBytes(vectorPath("expected/" + name))) : std::vector<int16_t>{};
+    return decoder ? DecodeStream(*decoder, mode, ReadBytes(VectorPath("expected/" + name))) : std::vector<int16_t>{};
 }
 
-std::string streamName(const std::string& signal, unsigned mode, const char* variant = "")
+std::string StreamName(const std::string& signal, unsigned mode, const char* variant = "")
 {
     return signal + ".m" + std::to_string(mode) + variant + ".qwf";
 }
@@ -74,9 +74,9 @@ class CelpDecoderFiles : public ::testing::TestWithParam<StreamCase> {};
 TEST_P(CelpDecoderFiles, DecodesLikeTheReference)
 {
     const StreamCase& c = GetParam();
-    const std::string name = streamName(c.signal, c.mode, c.variant);
-    const std::vector<int16_t> got = decodeFile(c.mode, name);
-    const std::vector<int16_t> want = readPcm(vectorPath("expected/" + name.substr(0, name.size() - 4) + ".dec.raw"));
+    const std::string name = StreamName(c.signal, c.mode, c.variant);
+    const std::vector<int16_t> got = DecodeFile(c.mode, name);
+    const std::vector<int16_t> want = ReadPcm(VectorPath("expected/" + name.substr(0, name.size() - 4) + ".dec.raw"));
     ASSERT_FALSE(want.empty()) << name;
     ASSERT_EQ(got.size(), want.size()) << name;
     const auto diff = std::mismatch(got.begin(), got.end(), want.begin());
@@ -101,19 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CelpDecoder, FreshDecodersRepeatTheirOutput)
 {
     for (unsigned mode : {1u, 2u}) {
-        const std::string name = streamName("random", mode);
-        EXPECT_EQ(decodeFile(mode, name), decodeFile(mode, name)) << name;
+        const std::string name = StreamName("random", mode);
+        EXPECT_EQ(DecodeFile(mode, name), DecodeFile(mode, name)) << name;
     }
 }
 
 TEST(CelpDecoder, DecodersInterleavedFrameByFrameKeepTheirOwnState)
 {
-    const std::vector<uint8_t> speech = readBytes(vectorPath("expected/" + streamName("speech-a", 1)));
-    const std::vector<uint8_t> noise = readBytes(vectorPath("expected/" + streamName("noise", 1)));
+    const std::vector<uint8_t> speech = ReadBytes(VectorPath("expected/" + StreamName("speech-a", 1)));
+    const std::vector<uint8_t> noise = ReadBytes(VectorPath("expected/" + StreamName("noise", 1)));
     qwfc::CelpDecoder a(Rate::Rate53);
     qwfc::CelpDecoder b(Rate::Rate53);
-    const std::vector<int16_t> speechAlone = decodeStream(a, 1, speech);
-    const std::vector<int16_t> noiseAlone = decodeStream(b, 1, noise);
+    const std::vector<int16_t> speechAlone = DecodeStream(a, 1, speech);
+    const std::vector<int16_t> noiseAlone = DecodeStream(b, 1, noise);
 
     qwfc::CelpDecoder c(Rate::Rate53);
     qwfc::CelpDecoder d(Rate::Rate53);
@@ -134,7 +134,7 @@ TEST(CelpDecoder, DecodersInterleavedFrameByFrameKeepTheirOwnState)
 // A frame erased by any of the validity tests is concealed the same way.
 TEST(CelpDecoder, EveryKindOfDamageConcealsAlike)
 {
-    const std::vector<uint8_t> clean = readBytes(vectorPath("expected/" + streamName("speech-a", 1)));
+    const std::vector<uint8_t> clean = ReadBytes(VectorPath("expected/" + StreamName("speech-a", 1)));
     constexpr size_t Damaged = 12;
     const size_t at = HeaderBytes + Damaged * 20;
     const std::vector<std::function<void(uint8_t*)>> damages = {
@@ -153,10 +153,10 @@ TEST(CelpDecoder, EveryKindOfDamageConcealsAlike)
         std::vector<uint8_t> stream = clean;
         damage(stream.data() + at);
         qwfc::CelpDecoder decoder(Rate::Rate53);
-        outputs.push_back(decodeStream(decoder, 1, stream));
+        outputs.push_back(DecodeStream(decoder, 1, stream));
     }
     qwfc::CelpDecoder decoder(Rate::Rate53);
-    const std::vector<int16_t> good = decodeStream(decoder, 1, clean);
+    const std::vector<int16_t> good = DecodeStream(decoder, 1, clean);
     ASSERT_NE(outputs[0], good);
     for (size_t i = 1; i < outputs.size(); ++i)
         EXPECT_EQ(outputs[i], outputs[0]) << "damage " << i;
@@ -164,7 +164,7 @@ TEST(CelpDecoder, EveryKindOfDamageConcealsAlike)
 
 // --- Frame layout -----------------------------------------------------------
 
-FrameParams sampleParams(Rate rate)
+FrameParams SampleParams(Rate rate)
 {
     FrameParams p;
     p.lspIndex = 0xa5c31e;
@@ -185,7 +185,7 @@ FrameParams sampleParams(Rate rate)
     return p;
 }
 
-void expectSameParams(const FrameParams& a, const FrameParams& b)
+void ExpectSameParams(const FrameParams& a, const FrameParams& b)
 {
     EXPECT_EQ(a.lspIndex, b.lspIndex);
     EXPECT_EQ(a.openLoopLag[0], b.openLoopLag[0]);
@@ -206,12 +206,12 @@ TEST(CelpFrame, PackedParametersReadBack)
 {
     for (Rate rate : {Rate::Rate53, Rate::Rate63}) {
         SCOPED_TRACE(rate == Rate::Rate53 ? "5.3" : "6.3");
-        const FrameParams sent = sampleParams(rate);
+        const FrameParams sent = SampleParams(rate);
         std::array<uint8_t, 24> frame{};
-        pack(sent, rate, frame.data());
+        Pack(sent, rate, frame.data());
         FrameParams read;
-        ASSERT_FALSE(unpack(frame.data(), rate, read));
-        expectSameParams(read, sent);
+        ASSERT_FALSE(Unpack(frame.data(), rate, read));
+        ExpectSameParams(read, sent);
     }
 }
 
@@ -220,14 +220,14 @@ TEST(CelpFrame, ReferenceFramesRepackUnchanged)
 {
     for (unsigned mode : {1u, 2u}) {
         const Rate rate = mode == 1 ? Rate::Rate53 : Rate::Rate63;
-        const int bytes = frameBytes(rate);
-        const std::vector<uint8_t> stream = readBytes(vectorPath("expected/" + streamName("speech-a", mode)));
+        const int bytes = FrameBytes(rate);
+        const std::vector<uint8_t> stream = ReadBytes(VectorPath("expected/" + StreamName("speech-a", mode)));
         ASSERT_GT(stream.size(), HeaderBytes);
         for (size_t at = HeaderBytes; at + bytes <= stream.size(); at += bytes) {
             FrameParams params;
-            ASSERT_FALSE(unpack(stream.data() + at, rate, params)) << "mode " << mode << " offset " << at;
+            ASSERT_FALSE(Unpack(stream.data() + at, rate, params)) << "mode " << mode << " offset " << at;
             std::array<uint8_t, 24> repacked{};
-            pack(params, rate, repacked.data());
+            Pack(params, rate, repacked.data());
             ASSERT_TRUE(std::equal(repacked.begin(), repacked.begin() + bytes, stream.begin() + at))
                 << "mode " << mode << " offset " << at;
         }
@@ -256,8 +256,8 @@ TEST_P(CelpFrameFields, LandOnTheirBits)
     c.set(p);
     std::array<uint8_t, 24> frame{};
     frame.fill(0xee);
-    pack(p, c.rate, frame.data());
-    for (int i = 0; i < frameBytes(c.rate); ++i) {
+    Pack(p, c.rate, frame.data());
+    for (int i = 0; i < FrameBytes(c.rate); ++i) {
         const auto want = c.bytes.find(i);
         EXPECT_EQ(frame[i], want == c.bytes.end() ? 0 : want->second) << c.field << " byte " << i;
     }
@@ -371,7 +371,7 @@ struct ErasureCase {
 
 void PrintTo(const ErasureCase& c, std::ostream* os) { *os << c.what; }
 
-void setGain(uint8_t* f, int subframe, unsigned gain)
+void SetGain(uint8_t* f, int subframe, unsigned gain)
 {
     // GAINi starts at bit 44 + 12 i of the frame.
     for (int b = 0; b < 12; ++b) {
@@ -390,7 +390,7 @@ TEST_P(CelpFrameValidity, ErasesExactlyTheDamagedFrames)
     frame[4] = 39; // lag 57: the 11-bit gain
     c.damage(frame.data());
     FrameParams params;
-    EXPECT_EQ(unpack(frame.data(), c.rate, params), c.erased) << c.what;
+    EXPECT_EQ(Unpack(frame.data(), c.rate, params), c.erased) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -405,18 +405,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErasureCase{"lag byte 3 of 124", Rate::Rate53, [](uint8_t* f) { f[3] = 124; }, true},
         ErasureCase{"lag byte 4 of 124", Rate::Rate63, [](uint8_t* f) { f[4] = 124; }, true},
         ErasureCase{"lag byte 3 of 255", Rate::Rate63, [](uint8_t* f) { f[3] = 255; }, true},
-        ErasureCase{"5.3 gain 4079", Rate::Rate53, [](uint8_t* f) { setGain(f, 2, 4079); }, false},
-        ErasureCase{"5.3 gain 4080", Rate::Rate53, [](uint8_t* f) { setGain(f, 2, 4080); }, true},
-        ErasureCase{"5.3 last gain 4095", Rate::Rate53, [](uint8_t* f) { setGain(f, 3, 4095); }, true},
-        ErasureCase{"6.3 long lag, gain 4079", Rate::Rate63, [](uint8_t* f) { setGain(f, 1, 4079); }, false},
-        ErasureCase{"6.3 long lag, gain 4080", Rate::Rate63, [](uint8_t* f) { setGain(f, 0, 4080); }, true},
-        ErasureCase{"6.3 short lag, gain 2039", Rate::Rate63, [](uint8_t* f) { setGain(f, 2, 2039); }, false},
-        ErasureCase{"6.3 short lag, gain 2040", Rate::Rate63, [](uint8_t* f) { setGain(f, 3, 2040); }, true},
+        ErasureCase{"5.3 gain 4079", Rate::Rate53, [](uint8_t* f) { SetGain(f, 2, 4079); }, false},
+        ErasureCase{"5.3 gain 4080", Rate::Rate53, [](uint8_t* f) { SetGain(f, 2, 4080); }, true},
+        ErasureCase{"5.3 last gain 4095", Rate::Rate53, [](uint8_t* f) { SetGain(f, 3, 4095); }, true},
+        ErasureCase{"6.3 long lag, gain 4079", Rate::Rate63, [](uint8_t* f) { SetGain(f, 1, 4079); }, false},
+        ErasureCase{"6.3 long lag, gain 4080", Rate::Rate63, [](uint8_t* f) { SetGain(f, 0, 4080); }, true},
+        ErasureCase{"6.3 short lag, gain 2039", Rate::Rate63, [](uint8_t* f) { SetGain(f, 2, 2039); }, false},
+        ErasureCase{"6.3 short lag, gain 2040", Rate::Rate63, [](uint8_t* f) { SetGain(f, 3, 2040); }, true},
         ErasureCase{"6.3 short lag, train flag with gain 2039", Rate::Rate63,
-                    [](uint8_t* f) { setGain(f, 2, 0x800 | 2039); }, false},
+                    [](uint8_t* f) { SetGain(f, 2, 0x800 | 2039); }, false},
         ErasureCase{"6.3 short lag, train flag with gain 2040", Rate::Rate63,
-                    [](uint8_t* f) { setGain(f, 3, 0x800 | 2040); }, true},
-        ErasureCase{"5.3 short lag, gain 2040", Rate::Rate53, [](uint8_t* f) { setGain(f, 3, 2040); }, false}),
+                    [](uint8_t* f) { SetGain(f, 3, 0x800 | 2040); }, true},
+        ErasureCase{"5.3 short lag, gain 2040", Rate::Rate53, [](uint8_t* f) { SetGain(f, 3, 2040); }, false}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(CelpFrame, ShortLagGainWordCarriesTheTrainFlag)
@@ -424,9 +424,9 @@ TEST(CelpFrame, ShortLagGainWordCarriesTheTrainFlag)
     std::array<uint8_t, 24> frame{};
     frame[3] = 39; // lag 57
     frame[4] = 39;
-    setGain(frame.data(), 1, 0x800 | (84 * 24 + 7));
+    SetGain(frame.data(), 1, 0x800 | (84 * 24 + 7));
     FrameParams params;
-    ASSERT_FALSE(unpack(frame.data(), Rate::Rate63, params));
+    ASSERT_FALSE(Unpack(frame.data(), Rate::Rate63, params));
     EXPECT_EQ(params.sub[1].train, 1);
     EXPECT_EQ(params.sub[1].gainIndex, 84);
     EXPECT_EQ(params.sub[1].gainLevel, 7);
@@ -435,20 +435,20 @@ TEST(CelpFrame, ShortLagGainWordCarriesTheTrainFlag)
 
 TEST(CelpFrame, UnusedBitIsIgnored)
 {
-    const FrameParams sent = sampleParams(Rate::Rate63);
+    const FrameParams sent = SampleParams(Rate::Rate63);
     std::array<uint8_t, 24> frame{};
-    pack(sent, Rate::Rate63, frame.data());
+    Pack(sent, Rate::Rate63, frame.data());
     EXPECT_EQ(frame[12] & 1, 0);
     frame[12] |= 1;
     FrameParams read;
-    ASSERT_FALSE(unpack(frame.data(), Rate::Rate63, read));
-    expectSameParams(read, sent);
+    ASSERT_FALSE(Unpack(frame.data(), Rate::Rate63, read));
+    ExpectSameParams(read, sent);
 }
 
 // --- Stages against the reference traces -------------------------------------
 
 template <typename T>
-std::vector<long long> widen(const T* v, int n)
+std::vector<long long> Widen(const T* v, int n)
 {
     return std::vector<long long>(v, v + n);
 }
@@ -467,9 +467,9 @@ class CelpDecoderStages : public ::testing::TestWithParam<TraceCase> {};
 TEST_P(CelpDecoderStages, LspDecodingMatchesTheTrace)
 {
     const TraceCase& c = GetParam();
-    const Trace trace = readTrace(vectorPath(std::string("traces/") + c.trace));
-    const std::vector<uint8_t> stream = readBytes(vectorPath("expected/" + std::string(c.stream)));
-    const int bytes = frameBytes(c.rate);
+    const Trace trace = ReadTrace(VectorPath(std::string("traces/") + c.trace));
+    const std::vector<uint8_t> stream = ReadBytes(VectorPath("expected/" + std::string(c.stream)));
+    const int bytes = FrameBytes(c.rate);
     ASSERT_FALSE(trace.empty());
 
     Word16 prev[LpcOrder];
@@ -477,13 +477,13 @@ TEST_P(CelpDecoderStages, LspDecodingMatchesTheTrace)
     int compared = 0;
     for (int f = 0; trace.count({f, "d.lsp"}) != 0; ++f) {
         FrameParams params;
-        const bool erased = unpack(stream.data() + HeaderBytes + f * bytes, c.rate, params);
+        const bool erased = Unpack(stream.data() + HeaderBytes + f * bytes, c.rate, params);
         Word16 lsp[LpcOrder];
         Word16 lpc[SubFrames * LpcOrder];
-        inverseQuantizeLsp(lsp, prev, params.lspIndex, erased);
-        interpolateLsp(lpc, lsp, prev);
-        ASSERT_EQ(widen(lsp, LpcOrder), trace.at({f, "d.lsp"})) << "frame " << f;
-        ASSERT_EQ(widen(lpc, SubFrames * LpcOrder), trace.at({f, "d.qntlpc"})) << "frame " << f;
+        InverseQuantizeLsp(lsp, prev, params.lspIndex, erased);
+        InterpolateLsp(lpc, lsp, prev);
+        ASSERT_EQ(Widen(lsp, LpcOrder), trace.at({f, "d.lsp"})) << "frame " << f;
+        ASSERT_EQ(Widen(lpc, SubFrames * LpcOrder), trace.at({f, "d.qntlpc"})) << "frame " << f;
         std::copy(lsp, lsp + LpcOrder, prev);
         ++compared;
     }
@@ -493,7 +493,7 @@ TEST_P(CelpDecoderStages, LspDecodingMatchesTheTrace)
 // The formant post-filter and gain control fed with the trace's synthesized speech.
 TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
 {
-    const Trace trace = readTrace(vectorPath(std::string("traces/") + GetParam().trace));
+    const Trace trace = ReadTrace(VectorPath(std::string("traces/") + GetParam().trace));
     FormantPostFilter filter;
     int compared = 0;
     for (int f = 0; trace.count({f, "d.qntlpc"}) != 0; ++f) {
@@ -508,10 +508,10 @@ TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
             std::copy(synt.begin(), synt.end(), speech);
 
             const Word32 energy = filter.filter(speech, lpc);
-            ASSERT_EQ(widen(speech, SubFrLen), trace.at({f, stage("d.spf")})) << where;
+            ASSERT_EQ(Widen(speech, SubFrLen), trace.at({f, stage("d.spf")})) << where;
             ASSERT_EQ(std::vector<long long>{energy}, trace.at({f, stage("d.senr")})) << where;
             filter.scale(speech, energy);
-            ASSERT_EQ(widen(speech, SubFrLen), trace.at({f, stage("d.out")})) << where;
+            ASSERT_EQ(Widen(speech, SubFrLen), trace.at({f, stage("d.out")})) << where;
             ++compared;
         }
     }
@@ -523,16 +523,16 @@ TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
 TEST_P(CelpDecoderStages, ExcitationAndPitchPostFilterMatchTheTrace)
 {
     const TraceCase& c = GetParam();
-    const Trace trace = readTrace(vectorPath(std::string("traces/") + c.trace));
-    const std::vector<uint8_t> stream = readBytes(vectorPath("expected/" + std::string(c.stream)));
-    const int bytes = frameBytes(c.rate);
+    const Trace trace = ReadTrace(VectorPath(std::string("traces/") + c.trace));
+    const std::vector<uint8_t> stream = ReadBytes(VectorPath("expected/" + std::string(c.stream)));
+    const int bytes = FrameBytes(c.rate);
 
     Word16 excitation[PitchMax + Frame] = {};
     bool historyKnown = true; // lost after a concealed frame
     int compared = 0;
     for (int f = 0; trace.count({f, "d.lsp"}) != 0; ++f) {
         FrameParams params;
-        if (unpack(stream.data() + HeaderBytes + f * bytes, c.rate, params)) {
+        if (Unpack(stream.data() + HeaderBytes + f * bytes, c.rate, params)) {
             historyKnown = false;
             continue;
         }
@@ -543,25 +543,25 @@ TEST_P(CelpDecoderStages, ExcitationAndPitchPostFilterMatchTheTrace)
                 const SubframeParams& sub = params.sub[s];
                 const Word16 lag = params.openLoopLag[s >> 1];
                 Word16 adaptive[SubFrLen];
-                decodeFixedCodebook(current + s * SubFrLen, sub, lag, s, c.rate);
-                decodeAdaptiveCodebook(adaptive, excitation + s * SubFrLen, lag, sub.lagOffset, sub.gainIndex, c.rate);
+                DecodeFixedCodebook(current + s * SubFrLen, sub, lag, s, c.rate);
+                DecodeAdaptiveCodebook(adaptive, excitation + s * SubFrLen, lag, sub.lagOffset, sub.gainIndex, c.rate);
                 for (int i = 0; i < SubFrLen; ++i)
                     current[s * SubFrLen + i] = add(shl(current[s * SubFrLen + i], 1), adaptive[i]);
             }
-            ASSERT_EQ(widen(current, Frame), traced) << "frame " << f;
+            ASSERT_EQ(Widen(current, Frame), traced) << "frame " << f;
 
             Word16 normalized[PitchMax + Frame];
             std::copy(excitation, excitation + PitchMax + Frame, normalized);
-            normalizeVector(normalized, PitchMax + Frame);
+            NormalizeVector(normalized, PitchMax + Frame);
             std::vector<long long> filters;
             Word16 filtered[Frame];
             for (int s = 0; s < SubFrames; ++s) {
-                const PitchFilter pf = choosePitchFilter(normalized, params.openLoopLag[s >> 1], s, c.rate);
+                const PitchFilter pf = ChoosePitchFilter(normalized, params.openLoopLag[s >> 1], s, c.rate);
                 filters.insert(filters.end(), {pf.lag, pf.gain, pf.scale});
-                applyPitchFilter(filtered, excitation, pf, s);
+                ApplyPitchFilter(filtered, excitation, pf, s);
             }
             ASSERT_EQ(filters, trace.at({f, "d.pf"})) << "frame " << f;
-            ASSERT_EQ(widen(filtered, Frame), trace.at({f, "d.ppf"})) << "frame " << f;
+            ASSERT_EQ(Widen(filtered, Frame), trace.at({f, "d.ppf"})) << "frame " << f;
             ++compared;
         }
         std::copy(traced.begin(), traced.end(), current);

@@ -31,9 +31,9 @@ class CelpEncoderTrace : public ::testing::TestWithParam<TraceCase> {};
 TEST_P(CelpEncoderTrace, StagesMatchTheReferenceTrace)
 {
     const TraceCase& c = GetParam();
-    TraceComparer comparer(vectorPath(std::string("traces/") + c.trace));
+    TraceComparer comparer(VectorPath(std::string("traces/") + c.trace));
     ASSERT_GT(comparer.frames(), 0);
-    const std::vector<int16_t> pcm = readPcm(vectorPath(std::string("input/") + c.input));
+    const std::vector<int16_t> pcm = ReadPcm(VectorPath(std::string("input/") + c.input));
     const size_t inputFrame = c.downConverted ? 320 : 240;
     ASSERT_GE(pcm.size(), static_cast<size_t>(comparer.frames()) * inputFrame);
 
@@ -73,7 +73,7 @@ struct FileCase {
     unsigned mode;
 };
 
-std::vector<uint8_t> encodeWith(qwfc::FrameEncoder& encoder, const std::vector<int16_t>& pcm, size_t pcmFrame,
+std::vector<uint8_t> EncodeWith(qwfc::FrameEncoder& encoder, const std::vector<int16_t>& pcm, size_t pcmFrame,
                                 size_t frameBytes)
 {
     const size_t frames = (pcm.size() + pcmFrame - 1) / pcmFrame;
@@ -90,16 +90,16 @@ class CelpEncoderFiles : public ::testing::TestWithParam<FileCase> {};
 TEST_P(CelpEncoderFiles, EncodesTheExpectedFrames)
 {
     const FileCase& c = GetParam();
-    const std::vector<int16_t> pcm = readPcm(vectorPath(std::string("input/") + c.name + ".raw"));
+    const std::vector<int16_t> pcm = ReadPcm(VectorPath(std::string("input/") + c.name + ".raw"));
     const std::vector<uint8_t> expected =
-        readBytes(vectorPath(std::string("expected/") + c.name + ".m" + std::to_string(c.mode) + ".qwf"));
+        ReadBytes(VectorPath(std::string("expected/") + c.name + ".m" + std::to_string(c.mode) + ".qwf"));
     ASSERT_GT(expected.size(), HeaderBytes);
 
-    const std::unique_ptr<qwfc::FrameEncoder> encoder = qwfc::makeEncoder(c.mode);
+    const std::unique_ptr<qwfc::FrameEncoder> encoder = qwfc::MakeEncoder(c.mode);
     ASSERT_NE(encoder, nullptr);
     const size_t pcmFrame = c.mode == 0 ? 320 : 240;
     const size_t frameBytes = c.mode == 2 ? 24 : 20;
-    const std::vector<uint8_t> frames = encodeWith(*encoder, pcm, pcmFrame, frameBytes);
+    const std::vector<uint8_t> frames = EncodeWith(*encoder, pcm, pcmFrame, frameBytes);
 
     ASSERT_EQ(frames.size(), expected.size() - HeaderBytes);
     const auto mismatch = std::mismatch(frames.begin(), frames.end(), expected.begin() + HeaderBytes);
@@ -149,7 +149,7 @@ TEST(CelpEncoder, ExtremeInputsGiveValidFrames)
                     pcm[i] = signal.sample(f * 240 + i);
                 encoder.encode(pcm, frame);
                 qwfc::celp::FrameParams params;
-                EXPECT_FALSE(qwfc::celp::unpack(frame, rate, params)) << "frame " << f;
+                EXPECT_FALSE(qwfc::celp::Unpack(frame, rate, params)) << "frame " << f;
             }
         }
     }
@@ -158,13 +158,13 @@ TEST(CelpEncoder, ExtremeInputsGiveValidFrames)
 // Two fresh encoders give the same frames for the same input.
 TEST(CelpEncoder, FreshEncodersAreRepeatable)
 {
-    const std::vector<int16_t> pcm = readPcm(vectorPath("input/noise.raw"));
+    const std::vector<int16_t> pcm = ReadPcm(VectorPath("input/noise.raw"));
     for (Rate rate : {Rate::Rate53, Rate::Rate63}) {
         const size_t frameBytes = rate == Rate::Rate63 ? 24 : 20;
         qwfc::CelpEncoder first(rate);
         qwfc::CelpEncoder second(rate);
-        const std::vector<uint8_t> a = encodeWith(first, pcm, 240, frameBytes);
-        const std::vector<uint8_t> b = encodeWith(second, pcm, 240, frameBytes);
+        const std::vector<uint8_t> a = EncodeWith(first, pcm, 240, frameBytes);
+        const std::vector<uint8_t> b = EncodeWith(second, pcm, 240, frameBytes);
         EXPECT_EQ(a, b);
         EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](uint8_t v) { return v != 0; }));
     }

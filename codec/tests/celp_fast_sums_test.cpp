@@ -17,21 +17,21 @@ struct SumCase {
 };
 
 // The chains the fast sums stand for, written out with the saturating operators.
-Word32 macChain(Word32 acc, const std::vector<Word16>& a, const std::vector<Word16>& b)
+Word32 MacChain(Word32 acc, const std::vector<Word16>& a, const std::vector<Word16>& b)
 {
     for (size_t i = 0; i < a.size(); ++i)
         acc = L_mac(acc, a[i], b[i]);
     return acc;
 }
 
-Word32 msuChain(Word32 acc, const std::vector<Word16>& a, const std::vector<Word16>& b)
+Word32 MsuChain(Word32 acc, const std::vector<Word16>& a, const std::vector<Word16>& b)
 {
     for (size_t i = 0; i < a.size(); ++i)
         acc = L_msu(acc, a[i], b[i]);
     return acc;
 }
 
-Word32 halfProductChain(const std::vector<Word16>& a, const std::vector<Word16>& b)
+Word32 HalfProductChain(const std::vector<Word16>& a, const std::vector<Word16>& b)
 {
     Word32 acc = 0;
     for (size_t i = 0; i < a.size(); ++i)
@@ -39,7 +39,7 @@ Word32 halfProductChain(const std::vector<Word16>& a, const std::vector<Word16>&
     return acc;
 }
 
-std::vector<SumCase> cases()
+std::vector<SumCase> Cases()
 {
     std::vector<SumCase> list = {
         {"empty", 1234, {}, {}},
@@ -78,12 +78,12 @@ std::vector<SumCase> cases()
 // Whichever path a fast sum takes, it must equal the saturating chain.
 TEST(CelpFastSums, EqualTheSaturatingChains)
 {
-    for (const SumCase& c : cases()) {
+    for (const SumCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         const int n = static_cast<int>(c.a.size());
-        EXPECT_EQ(macSeries(c.start, c.a.data(), c.b.data(), n), macChain(c.start, c.a, c.b));
-        EXPECT_EQ(msuSeries(c.start, c.a.data(), c.b.data(), n), msuChain(c.start, c.a, c.b));
-        EXPECT_EQ(halfProductSeries(c.a.data(), c.b.data(), n), halfProductChain(c.a, c.b));
+        EXPECT_EQ(MacSeries(c.start, c.a.data(), c.b.data(), n), MacChain(c.start, c.a, c.b));
+        EXPECT_EQ(MsuSeries(c.start, c.a.data(), c.b.data(), n), MsuChain(c.start, c.a, c.b));
+        EXPECT_EQ(HalfProductSeries(c.a.data(), c.b.data(), n), HalfProductChain(c.a, c.b));
     }
 }
 

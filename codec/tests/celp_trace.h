@@ -17,7 +17,7 @@ namespace qwfc::testing {
 // The values of every (frame, stage) line of a trace file.
 using Trace = std::map<std::pair<int, std::string>, std::vector<long long>>;
 
-inline Trace readTrace(const std::string& path)
+inline Trace ReadTrace(const std::string& path)
 {
     Trace trace;
     std::ifstream in(path);
@@ -37,7 +37,7 @@ inline Trace readTrace(const std::string& path)
 class TraceComparer final : public celp::EncoderTrace {
 public:
     explicit TraceComparer(const std::string& path)
-        : expected_(readTrace(path)), frames_(expected_.empty() ? 0 : expected_.rbegin()->first.first + 1)
+        : expected_(ReadTrace(path)), frames_(expected_.empty() ? 0 : expected_.rbegin()->first.first + 1)
     {}
 
     int frames() const { return frames_; }

@@ -27,18 +27,18 @@ constexpr int kFlagsShortEcho = 0x82;
 constexpr int kFlagsLongEcho = 0x83;
 
 // Samples that never repeat within a test: n -> a distinct nonzero value.
-int16_t ramp(int n) { return static_cast<int16_t>(1 + n % 30000); }
+int16_t Ramp(int n) { return static_cast<int16_t>(1 + n % 30000); }
 
-Samples rampFrame(int index, int length)
+Samples RampFrame(int index, int length)
 {
     Samples frame(length);
     for (int i = 0; i < length; ++i)
-        frame[i] = ramp(index * length + i);
+        frame[i] = Ramp(index * length + i);
     return frame;
 }
 
 // A tone of period `period` built by repeating one period, so it repeats exactly.
-Samples periodicSignal(int period, int length)
+Samples PeriodicSignal(int period, int length)
 {
     Samples one(period);
     for (int i = 0; i < period; ++i) {
@@ -105,7 +105,7 @@ TEST(SpeedFlags, DecodesEveryField)
     };
     for (const FlagsCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags);
-        const SpeedFlags decoded = decodeSpeedFlags(c.flags);
+        const SpeedFlags decoded = DecodeSpeedFlags(c.flags);
         EXPECT_EQ(decoded.rejected, c.rejected);
         if (c.rejected)
             continue;
@@ -131,7 +131,7 @@ TEST(SpeedChanger, ResetSelectsTheStepOfItsFlags)
         SpeedChanger changer;
         Player run{changer};
         EXPECT_EQ(changer.reset(c.resetFlags), 0);
-        EXPECT_EQ(run.feed(c.callStep, periodicSignal(50, 240)), c.expectedCount);
+        EXPECT_EQ(run.feed(c.callStep, PeriodicSignal(50, 240)), c.expectedCount);
     }
 }
 
@@ -140,17 +140,17 @@ TEST(SpeedChanger, RejectsBothHighBitsAndChangesNothing)
     SpeedChanger changer;
     Player run{changer};
     ASSERT_EQ(run.changer.reset(0x04), 0);
-    run.feed(0x04, rampFrame(0, 240));
+    run.feed(0x04, RampFrame(0, 240));
     EXPECT_EQ(run.changer.reset(0xC3), SpeedChanger::kRejected);
 
-    const Samples frame = rampFrame(1, 240);
+    const Samples frame = RampFrame(1, 240);
     Samples out(480, int16_t{-7});
     EXPECT_EQ(run.changer.process(0xC0, frame.data(), 240, out.data()), SpeedChanger::kRejected);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t s) { return s == -7; }));
 
     // Still at normal speed with the first frame in the history.
     ASSERT_EQ(run.feed(0x04, frame), 240);
-    EXPECT_EQ(Samples(run.output.end() - 240, run.output.end()), rampFrame(0, 240));
+    EXPECT_EQ(Samples(run.output.end() - 240, run.output.end()), RampFrame(0, 240));
 }
 
 TEST(SpeedChanger, RejectsFrameLengthsOtherThan240And320)
@@ -172,7 +172,7 @@ TEST(SpeedChanger, NormalSpeedDelaysBy240SamplesAfterASilentLeadIn)
         run.changer.reset(0x04);
         Samples input;
         for (int f = 0; f < 6; ++f) {
-            const Samples frame = rampFrame(f, length);
+            const Samples frame = RampFrame(f, length);
             input.insert(input.end(), frame.begin(), frame.end());
             EXPECT_EQ(run.feed(0x04, frame), length);
         }
@@ -186,10 +186,10 @@ TEST(SpeedChanger, StartsAtNormalSpeedWithoutAReset)
 {
     SpeedChanger changer;
     Player run{changer};
-    run.feed(0x04, rampFrame(0, 240));
-    run.feed(0x04, rampFrame(1, 240));
+    run.feed(0x04, RampFrame(0, 240));
+    run.feed(0x04, RampFrame(1, 240));
     Samples expected(240, 0);
-    const Samples first = rampFrame(0, 240);
+    const Samples first = RampFrame(0, 240);
     expected.insert(expected.end(), first.begin(), first.end());
     EXPECT_EQ(run.output, expected);
 }
@@ -204,7 +204,7 @@ TEST(SpeedChanger, EveryStepOutputsItsCountPerFrame)
         {0, 120, 160}, {1, 150, 200}, {2, 180, 240}, {3, 210, 280},  {4, 240, 320},  {5, 270, 360},  {6, 300, 400},
         {7, 330, 440}, {8, 360, 480}, {9, 390, 520}, {10, 420, 560}, {11, 450, 600}, {12, 480, 640},
     };
-    const Samples signal = periodicSignal(73, 320 * 40);
+    const Samples signal = PeriodicSignal(73, 320 * 40);
     for (const auto& row : table) {
         for (int length : {240, 320}) {
             SCOPED_TRACE(testing::Message() << "step " << row.step << ", frames of " << length);
@@ -226,7 +226,7 @@ TEST(SpeedChanger, KeepsThePeriodOfAPeriodicSignalAtEveryStep)
     for (int step = 0; step <= TimeStretcher::kMaxStep; ++step) {
         for (int length : {240, 320}) {
             SCOPED_TRACE(testing::Message() << "step " << step << ", frames of " << length);
-            const Samples signal = periodicSignal(kPeriod, length * 30);
+            const Samples signal = PeriodicSignal(kPeriod, length * 30);
             SpeedChanger changer;
             Player run{changer};
             run.changer.reset(step);
@@ -277,7 +277,7 @@ TEST(SpeedChanger, StepChangeFlushesAllButTheLast240Samples)
         SpeedChanger changer;
         Player run{changer};
         run.changer.reset(0x04);
-        const Samples signal = periodicSignal(61, length * 8);
+        const Samples signal = PeriodicSignal(61, length * 8);
         for (int f = 0; f < 3; ++f)
             run.feed(0x04, signal.data() + f * length, length);
         EXPECT_EQ(run.feed(0x08, signal.data() + 3 * length, length), length);
@@ -302,7 +302,7 @@ TEST(SpeedChanger, ReturningToNormalSpeedResumesTheInput240SamplesBehind)
             run.changer.reset(step);
             Samples input;
             for (int f = 0; f < 9; ++f) {
-                const Samples frame = rampFrame(f, length);
+                const Samples frame = RampFrame(f, length);
                 input.insert(input.end(), frame.begin(), frame.end());
                 run.feed(f < 6 ? step : 0x04, frame);
             }
@@ -383,7 +383,7 @@ TEST(ConcatenateBounded, KeepsWhatFitsAndDropsTheEnd)
         SCOPED_TRACE(c.capacity);
         // One guard sample past the capacity shows that nothing is written beyond it.
         Samples dest(c.capacity + 1, int16_t{-1});
-        const int kept = concatenateBounded(first, second, std::span(dest).first(c.capacity));
+        const int kept = ConcatenateBounded(first, second, std::span(dest).first(c.capacity));
         ASSERT_EQ(kept, static_cast<int>(c.expected.size()));
         EXPECT_EQ(Samples(dest.begin(), dest.begin() + kept), c.expected);
         EXPECT_EQ(dest[c.capacity], -1);
@@ -401,10 +401,10 @@ TEST(PeriodSearch, FindsTheFirstWholeMultipleOfThePeriodInRange)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.period);
-        const Samples signal = periodicSignal(c.period, 240);
-        EXPECT_EQ(findSpeechPeriod(signal.data()), c.speechLag);
+        const Samples signal = PeriodicSignal(c.period, 240);
+        EXPECT_EQ(FindSpeechPeriod(signal.data()), c.speechLag);
         if (c.shiftLag != 0) {
-            EXPECT_EQ(findShiftPeriod(signal.data()), c.shiftLag);
+            EXPECT_EQ(FindShiftPeriod(signal.data()), c.shiftLag);
         }
     }
 }
@@ -417,7 +417,7 @@ TEST(PeriodSearch, ShiftSearchWrapsEachDifferenceTo16Bits)
     Samples ramp16(128);
     for (int k = 0; k < 128; ++k)
         ramp16[k] = static_cast<int16_t>(3185 * k);
-    EXPECT_EQ(findShiftPeriod(ramp16.data()), 41);
+    EXPECT_EQ(FindShiftPeriod(ramp16.data()), 41);
 }
 
 // ---- pitch shift ----
@@ -459,7 +459,7 @@ TEST(Vibrato, SineTablePoints)
         {0, 0}, {1, 51}, {34, 1746}, {250, 11585}, {500, 16384}, {1000, 0}, {1500, -16384}, {1750, -11586}, {1999, -52},
     };
     for (const auto& p : points)
-        EXPECT_EQ(vibratoSine(p.index), p.value) << p.index;
+        EXPECT_EQ(VibratoSine(p.index), p.value) << p.index;
 }
 
 TEST(Vibrato, DelaysAnImpulseThroughTheAllPassInterpolator)
@@ -492,7 +492,7 @@ TEST(Vibrato, PassesAConstantLevel)
 
 // Feeds a click of `level` as the first input sample, then silence, in effects
 // mode with `flags`, and returns the output without the 240-sample lead-in.
-Samples clickResponse(SpeedChanger& changer, int flags, int16_t level, int frames)
+Samples ClickResponse(SpeedChanger& changer, int flags, int16_t level, int frames)
 {
     Player run{changer};
     Samples frame(240, 0);
@@ -504,7 +504,7 @@ Samples clickResponse(SpeedChanger& changer, int flags, int16_t level, int frame
     return Samples(run.output.begin() + 240, run.output.end());
 }
 
-Samples impulses(std::size_t length, std::initializer_list<std::pair<std::size_t, int16_t>> at)
+Samples Impulses(std::size_t length, std::initializer_list<std::pair<std::size_t, int16_t>> at)
 {
     Samples expected(length, 0);
     for (auto [index, value] : at)
@@ -517,12 +517,12 @@ TEST(Echo, AClickReturnsAfterTheDelayAtTheFeedbackGain)
     // Gain 10000/16384: 16384 -> 10000 -> 6103 -> 3724 -> 2272.
     SpeedChanger changer;
     changer.reset(kFlagsShortEcho);
-    EXPECT_EQ(clickResponse(changer, kFlagsShortEcho, 16384, 4),
-              impulses(720, {{0, 16384}, {160, 10000}, {320, 6103}, {480, 3724}, {640, 2272}}));
+    EXPECT_EQ(ClickResponse(changer, kFlagsShortEcho, 16384, 4),
+              Impulses(720, {{0, 16384}, {160, 10000}, {320, 6103}, {480, 3724}, {640, 2272}}));
 
     changer.reset(kFlagsLongEcho);
-    EXPECT_EQ(clickResponse(changer, kFlagsLongEcho, 16384, 6),
-              impulses(1200, {{0, 16384}, {504, 10000}, {1008, 6103}}));
+    EXPECT_EQ(ClickResponse(changer, kFlagsLongEcho, 16384, 6),
+              Impulses(1200, {{0, 16384}, {504, 10000}, {1008, 6103}}));
 }
 
 TEST(Echo, WrapsInsteadOfSaturating)
@@ -540,12 +540,12 @@ TEST(Echo, DelayFollowsTheEchoInUse)
     // A long echo used after a short one returns at 504 samples, not at 160.
     SpeedChanger changer;
     changer.reset(kFlagsShortEcho);
-    clickResponse(changer, kFlagsShortEcho, 16384, 2);
+    ClickResponse(changer, kFlagsShortEcho, 16384, 2);
     changer.reset(kFlagsLongEcho);
-    EXPECT_EQ(clickResponse(changer, kFlagsLongEcho, 16384, 4), impulses(720, {{0, 16384}, {504, 10000}}));
+    EXPECT_EQ(ClickResponse(changer, kFlagsLongEcho, 16384, 4), Impulses(720, {{0, 16384}, {504, 10000}}));
 
     changer.reset(kFlagsShortEcho);
-    EXPECT_EQ(clickResponse(changer, kFlagsShortEcho, 16384, 2), impulses(240, {{0, 16384}, {160, 10000}}));
+    EXPECT_EQ(ClickResponse(changer, kFlagsShortEcho, 16384, 2), Impulses(240, {{0, 16384}, {160, 10000}}));
 }
 
 TEST(SpeedChanger, ResetSilencesTheEchoAndVibratoOfTheLastRecording)
@@ -554,7 +554,7 @@ TEST(SpeedChanger, ResetSilencesTheEchoAndVibratoOfTheLastRecording)
         SCOPED_TRACE(flags);
         SpeedChanger changer;
         changer.reset(flags);
-        clickResponse(changer, flags, 20000, 2);
+        ClickResponse(changer, flags, 20000, 2);
         changer.reset(flags);
         Player next{changer};
         for (int f = 0; f < 5; ++f)
@@ -569,7 +569,7 @@ TEST(SpeedChanger, ResetForgetsWhatThePitchShiftLeftBehind)
     // 240-sample frame reads the 80 samples after it that the last frame left there.
     // After a reset a recording sounds as it does in a fresh changer.
     constexpr int kPitchUp = 0x90;
-    const Samples second = periodicSignal(64, 240 * 4);
+    const Samples second = PeriodicSignal(64, 240 * 4);
     auto play = [&](SpeedChanger& changer) {
         changer.reset(kPitchUp);
         Player player{changer};
@@ -581,7 +581,7 @@ TEST(SpeedChanger, ResetForgetsWhatThePitchShiftLeftBehind)
     play(used);
     Player noise{used};
     for (int f = 0; f < 3; ++f)
-        noise.feed(kPitchUp, rampFrame(f, 320));
+        noise.feed(kPitchUp, RampFrame(f, 320));
     SpeedChanger fresh;
     EXPECT_EQ(play(used), play(fresh));
 }
@@ -594,7 +594,7 @@ TEST(SpeedChanger, EffectsApplyToAFlushOfOneFrame)
     // of the history: one frame, so the vibrato runs over it and its phase moves on,
     // just as after a reset straight into effects mode.
     constexpr int kVibrato = 0x81;
-    const Samples signal = periodicSignal(47, 240 * 4);
+    const Samples signal = PeriodicSignal(47, 240 * 4);
     auto play = [&](int resetFlags, int firstFlags) {
         SpeedChanger changer;
         changer.reset(resetFlags);
@@ -614,7 +614,7 @@ TEST(SpeedChanger, EffectsSkipAFlushOfAnotherLength)
 {
     // Slow steps leave a history longer than 240 samples: the flush is longer than
     // a frame and comes out exactly as at plain normal speed.
-    const Samples signal = periodicSignal(47, 240 * 4);
+    const Samples signal = PeriodicSignal(47, 240 * 4);
     auto flush = [&](int flags) {
         SpeedChanger changer;
         changer.reset(12);

@@ -14,7 +14,7 @@ constexpr int kNormalSpeed = 4;
 constexpr int kShortEcho = 0x80 | 2;
 
 // Opens a decode stream of the mode through its short header.
-int openDecodeStream(uint8_t mode)
+int OpenDecodeStream(uint8_t mode)
 {
     std::array<uint8_t, 16> header{'Q', 'W', 'F', mode};
     QwfHeader info{};
@@ -23,7 +23,7 @@ int openDecodeStream(uint8_t mode)
 
 TEST(SpeedChangerExports, FlagsWithBothTopBitsAreRefused)
 {
-    ASSERT_EQ(openDecodeStream(5), 240);
+    ASSERT_EQ(OpenDecodeStream(5), 240);
     std::vector<int16_t> in(240, 7), out(480, 3);
     EXPECT_EQ(Qwmd_initial(0xC0), -1);
     EXPECT_EQ(Qwmd_initial(0x1C3), -1) << "only the low byte counts";
@@ -36,7 +36,7 @@ TEST(SpeedChangerExports, FollowTheFrameLengthOfTheOpenStream)
 {
     // Normal speed passes the signal through one history (240 samples) late.
     for (uint8_t mode : {0, 5}) {
-        const int frame = openDecodeStream(mode);
+        const int frame = OpenDecodeStream(mode);
         ASSERT_GT(frame, 0);
         ASSERT_EQ(Qwmd_initial(kNormalSpeed), 0);
         std::vector<int16_t> played, out(2 * frame);
@@ -54,7 +54,7 @@ TEST(SpeedChangerExports, FollowTheFrameLengthOfTheOpenStream)
 
 TEST(SpeedChangerExports, InitialSilencesTheEchoOfTheRecordingBefore)
 {
-    ASSERT_EQ(openDecodeStream(5), 240);
+    ASSERT_EQ(OpenDecodeStream(5), 240);
     std::vector<int16_t> click(240, 0), silence(240, 0), out(480);
     click[200] = 20000;
 

@@ -98,7 +98,7 @@ struct DecodeCase {
     uint32_t headerLength = 0;
 };
 
-Bytes longHeader(uint8_t version, uint16_t rate, uint16_t mode, uint16_t pcm, uint16_t bytes, uint32_t length)
+Bytes LongHeader(uint8_t version, uint16_t rate, uint16_t mode, uint16_t pcm, uint16_t bytes, uint32_t length)
 {
     return {'Q',
             'W',
@@ -118,7 +118,7 @@ Bytes longHeader(uint8_t version, uint16_t rate, uint16_t mode, uint16_t pcm, ui
             static_cast<uint8_t>(length >> 24)};
 }
 
-Bytes shortHeader(uint8_t type) { return {'Q', 'W', 'F', type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }
+Bytes ShortHeader(uint8_t type) { return {'Q', 'W', 'F', type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }
 
 class DecodeHeader : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -146,21 +146,21 @@ TEST_P(DecodeHeader, ReadsEitherForm)
 INSTANTIATE_TEST_SUITE_P(
     Forms, DecodeHeader,
     ::testing::Values(
-        DecodeCase{"ShortMode2", shortHeader(0x02), 4, 0x01, 8000, 2, 240, 4},
-        DecodeCase{"ShortMode0At16k", shortHeader(0x20), 4, 0x01, 16000, 0, 320, 4},
-        DecodeCase{"ShortMode5At12k", shortHeader(0x15), 4, 0x01, 12000, 5, 240, 4},
-        DecodeCase{"ShortRateCode3", shortHeader(0x31), QWFC_ERR_HEADER},
-        DecodeCase{"ShortMode3", shortHeader(0x03), QWFC_ERR_HEADER},
-        DecodeCase{"ShortMode7", shortHeader(0x07), QWFC_ERR_HEADER},
-        DecodeCase{"ShortMode15", shortHeader(0x0F), QWFC_ERR_HEADER},
-        DecodeCase{"Long", longHeader(0x40, 8000, 1, 240, 20, 16), 16, 0x40, 8000, 1, 240, 16},
-        DecodeCase{"LongOddVersionByte", longHeader(0x55, 8000, 6, 240, 150, 16), 16, 0x55, 8000, 6, 240, 16},
-        DecodeCase{"LongHeaderLength40", longHeader(0x40, 12000, 4, 240, 90, 40), 16, 0x40, 12000, 4, 240, 40},
-        DecodeCase{"LongWrongFrameBytes", longHeader(0x40, 8000, 1, 240, 24, 16), QWFC_ERR_ARGUMENT},
-        DecodeCase{"LongWrongPcmFrame", longHeader(0x40, 8000, 0, 240, 20, 16), QWFC_ERR_ARGUMENT},
-        DecodeCase{"LongMode3", longHeader(0x40, 8000, 3, 240, 20, 16), QWFC_ERR_HEADER},
-        DecodeCase{"LongMode7", longHeader(0x40, 8000, 7, 240, 20, 16), QWFC_ERR_HEADER},
-        DecodeCase{"LongRate11025", longHeader(0x40, 11025, 1, 240, 20, 16), QWFC_ERR_HEADER},
+        DecodeCase{"ShortMode2", ShortHeader(0x02), 4, 0x01, 8000, 2, 240, 4},
+        DecodeCase{"ShortMode0At16k", ShortHeader(0x20), 4, 0x01, 16000, 0, 320, 4},
+        DecodeCase{"ShortMode5At12k", ShortHeader(0x15), 4, 0x01, 12000, 5, 240, 4},
+        DecodeCase{"ShortRateCode3", ShortHeader(0x31), QWFC_ERR_HEADER},
+        DecodeCase{"ShortMode3", ShortHeader(0x03), QWFC_ERR_HEADER},
+        DecodeCase{"ShortMode7", ShortHeader(0x07), QWFC_ERR_HEADER},
+        DecodeCase{"ShortMode15", ShortHeader(0x0F), QWFC_ERR_HEADER},
+        DecodeCase{"Long", LongHeader(0x40, 8000, 1, 240, 20, 16), 16, 0x40, 8000, 1, 240, 16},
+        DecodeCase{"LongOddVersionByte", LongHeader(0x55, 8000, 6, 240, 150, 16), 16, 0x55, 8000, 6, 240, 16},
+        DecodeCase{"LongHeaderLength40", LongHeader(0x40, 12000, 4, 240, 90, 40), 16, 0x40, 12000, 4, 240, 40},
+        DecodeCase{"LongWrongFrameBytes", LongHeader(0x40, 8000, 1, 240, 24, 16), QWFC_ERR_ARGUMENT},
+        DecodeCase{"LongWrongPcmFrame", LongHeader(0x40, 8000, 0, 240, 20, 16), QWFC_ERR_ARGUMENT},
+        DecodeCase{"LongMode3", LongHeader(0x40, 8000, 3, 240, 20, 16), QWFC_ERR_HEADER},
+        DecodeCase{"LongMode7", LongHeader(0x40, 8000, 7, 240, 20, 16), QWFC_ERR_HEADER},
+        DecodeCase{"LongRate11025", LongHeader(0x40, 11025, 1, 240, 20, 16), QWFC_ERR_HEADER},
         DecodeCase{"BadMagic", {'Q', 'W', 'G', 0x40, 0x40, 0x1F, 1, 0, 0xF0, 0, 20, 0, 16, 0, 0, 0}, QWFC_ERR_HEADER}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -190,7 +190,7 @@ TEST(OpenStream, FrameLengthsFollowTheMode)
         uint16_t bytes;
     } modes[] = {{0, 320, 20}, {1, 240, 20}, {2, 240, 24}, {4, 240, 90}, {5, 240, 120}, {6, 240, 150}};
     for (const auto& m : modes) {
-        Bytes header = longHeader(0x40, 8000, m.mode, m.pcm, m.bytes, 16);
+        Bytes header = LongHeader(0x40, 8000, m.mode, m.pcm, m.bytes, 16);
         QwfHeader info{};
         ASSERT_EQ(Qwfc_initial(QWFC_DECODE, 0, 0, &info, header.data()), 16) << "mode " << m.mode;
         EXPECT_EQ(info.pcm_frame, m.pcm);

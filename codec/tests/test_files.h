@@ -10,22 +10,22 @@
 
 namespace qwfc::testing {
 
-inline std::string vectorPath(const std::string& relative)
+inline std::string VectorPath(const std::string& relative)
 {
     const char* root = std::getenv("QUILLET_VECTORS");
     return std::string(root ? root : "../shared/codec-vectors") + "/" + relative;
 }
 
-inline std::vector<uint8_t> readBytes(const std::string& path)
+inline std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Raw 16-bit little-endian PCM.
-inline std::vector<int16_t> readPcm(const std::string& path)
+inline std::vector<int16_t> ReadPcm(const std::string& path)
 {
-    const std::vector<uint8_t> bytes = readBytes(path);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
     std::vector<int16_t> pcm(bytes.size() / 2);
     for (size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);

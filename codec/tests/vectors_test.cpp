@@ -13,13 +13,13 @@
 
 namespace {
 
-using qwfc::testing::readBytes;
-using qwfc::testing::readPcm;
-using qwfc::testing::vectorPath;
+using qwfc::testing::ReadBytes;
+using qwfc::testing::ReadPcm;
+using qwfc::testing::VectorPath;
 
 const std::vector<int> kCheckedModes = {0, 1, 2, 4, 5, 6};
 
-std::vector<uint8_t> encodeStream(const std::vector<int16_t>& input, int mode)
+std::vector<uint8_t> EncodeStream(const std::vector<int16_t>& input, int mode)
 {
     QwfHeader info{};
     std::vector<uint8_t> stream(16);
@@ -38,7 +38,7 @@ std::vector<uint8_t> encodeStream(const std::vector<int16_t>& input, int mode)
     return stream;
 }
 
-std::vector<int16_t> decodeStream(std::vector<uint8_t> stream)
+std::vector<int16_t> DecodeStream(std::vector<uint8_t> stream)
 {
     QwfHeader info{};
     const int headerBytes = Qwfc_initial(QWFC_DECODE, 0, 0, &info, stream.data());
@@ -52,7 +52,7 @@ std::vector<int16_t> decodeStream(std::vector<uint8_t> stream)
     return output;
 }
 
-size_t firstDifference(const auto& a, const auto& b)
+size_t FirstDifference(const auto& a, const auto& b)
 {
     return static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
 }
@@ -64,7 +64,7 @@ struct Vector {
 };
 
 // Signals coded from the input folder.
-std::vector<Vector> encodedVectors()
+std::vector<Vector> EncodedVectors()
 {
     std::vector<Vector> vectors;
     for (int mode : kCheckedModes)
@@ -74,9 +74,9 @@ std::vector<Vector> encodedVectors()
 }
 
 // Every stream with a decoding: the coded signals, random frames, and damaged CELP frames.
-std::vector<Vector> decodedVectors()
+std::vector<Vector> DecodedVectors()
 {
-    std::vector<Vector> vectors = encodedVectors();
+    std::vector<Vector> vectors = EncodedVectors();
     for (int mode : kCheckedModes) {
         vectors.push_back({"random", mode, ""});
         if (mode <= 2)
@@ -85,7 +85,7 @@ std::vector<Vector> decodedVectors()
     return vectors;
 }
 
-std::string testName(const ::testing::TestParamInfo<Vector>& info)
+std::string TestName(const ::testing::TestParamInfo<Vector>& info)
 {
     std::string name = info.param.name + ".m" + std::to_string(info.param.mode) + info.param.variant;
     std::replace_if(
@@ -93,7 +93,7 @@ std::string testName(const ::testing::TestParamInfo<Vector>& info)
     return name;
 }
 
-std::string stem(const Vector& v) { return v.name + ".m" + std::to_string(v.mode) + v.variant; }
+std::string Stem(const Vector& v) { return v.name + ".m" + std::to_string(v.mode) + v.variant; }
 
 class EncodedVector : public ::testing::TestWithParam<Vector> {};
 class DecodedVector : public ::testing::TestWithParam<Vector> {};
@@ -101,37 +101,37 @@ class DecodedVector : public ::testing::TestWithParam<Vector> {};
 TEST_P(EncodedVector, EncodesByteForByte)
 {
     const Vector& v = GetParam();
-    const std::vector<int16_t> input = readPcm(vectorPath("input/" + v.name + ".raw"));
-    const std::vector<uint8_t> expected = readBytes(vectorPath("expected/" + stem(v) + ".qwf"));
+    const std::vector<int16_t> input = ReadPcm(VectorPath("input/" + v.name + ".raw"));
+    const std::vector<uint8_t> expected = ReadBytes(VectorPath("expected/" + Stem(v) + ".qwf"));
     ASSERT_FALSE(input.empty());
     ASSERT_FALSE(expected.empty());
 
-    const std::vector<uint8_t> actual = encodeStream(input, v.mode);
+    const std::vector<uint8_t> actual = EncodeStream(input, v.mode);
     ASSERT_EQ(actual.size(), expected.size());
-    const size_t at = firstDifference(actual, expected);
+    const size_t at = FirstDifference(actual, expected);
     EXPECT_EQ(at, actual.size()) << "first differing byte " << at;
 
     // The same input coded again in the same process gives the same stream.
-    EXPECT_EQ(encodeStream(input, v.mode), actual);
+    EXPECT_EQ(EncodeStream(input, v.mode), actual);
 }
 
 TEST_P(DecodedVector, DecodesSampleForSample)
 {
     const Vector& v = GetParam();
-    const std::vector<uint8_t> stream = readBytes(vectorPath("expected/" + stem(v) + ".qwf"));
-    const std::vector<int16_t> expected = readPcm(vectorPath("expected/" + stem(v) + ".dec.raw"));
+    const std::vector<uint8_t> stream = ReadBytes(VectorPath("expected/" + Stem(v) + ".qwf"));
+    const std::vector<int16_t> expected = ReadPcm(VectorPath("expected/" + Stem(v) + ".dec.raw"));
     ASSERT_FALSE(stream.empty());
     ASSERT_FALSE(expected.empty());
 
-    const std::vector<int16_t> actual = decodeStream(stream);
+    const std::vector<int16_t> actual = DecodeStream(stream);
     ASSERT_EQ(actual.size(), expected.size());
-    const size_t at = firstDifference(actual, expected);
+    const size_t at = FirstDifference(actual, expected);
     EXPECT_EQ(at, actual.size()) << "first differing sample " << at;
 
-    EXPECT_EQ(decodeStream(stream), actual);
+    EXPECT_EQ(DecodeStream(stream), actual);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shared, EncodedVector, ::testing::ValuesIn(encodedVectors()), testName);
-INSTANTIATE_TEST_SUITE_P(Shared, DecodedVector, ::testing::ValuesIn(decodedVectors()), testName);
+INSTANTIATE_TEST_SUITE_P(Shared, EncodedVector, ::testing::ValuesIn(EncodedVectors()), TestName);
+INSTANTIATE_TEST_SUITE_P(Shared, DecodedVector, ::testing::ValuesIn(DecodedVectors()), TestName);
 
 } // namespace

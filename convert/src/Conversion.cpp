@@ -21,12 +21,12 @@ using jobs::JobProgress;
 using jobs::ProgressPhase;
 namespace text = jobs::text;
 
-void tellDeleteFailed(jobs::Prompt& prompt, const std::string& path, const std::error_code& error)
+void TellDeleteFailed(jobs::Prompt& prompt, const std::string& path, const std::error_code& error)
 {
-    prompt.tell(text::kDeleteFailed, jobs::messageText(text::kDeleteFailed, {path, error.message()}));
+    prompt.tell(text::kDeleteFailed, jobs::MessageText(text::kDeleteFailed, {path, error.message()}));
 }
 
-std::uint64_t percentOf(std::uint64_t done, std::uint64_t total) { return total == 0 ? 0 : done * 100 / total; }
+std::uint64_t PercentOf(std::uint64_t done, std::uint64_t total) { return total == 0 ? 0 : done * 100 / total; }
 
 // One run of a conversion: reports its phases and, unless kept, removes the
 // target it wrote when it stops.
@@ -47,7 +47,7 @@ public:
     EndCode fail(int stringId)
     {
         discardTarget();
-        context_.prompt.tell(stringId, jobs::messageText(stringId));
+        context_.prompt.tell(stringId, jobs::MessageText(stringId));
         return end(EndCode::Failed);
     }
 
@@ -74,7 +74,7 @@ private:
             return;
         std::exchange(closeTarget_, nullptr)();
         if (const std::error_code error = context_.files.remove(target_))
-            tellDeleteFailed(context_.prompt, target_, error);
+            TellDeleteFailed(context_.prompt, target_, error);
     }
 
     EndCode end(EndCode code)
@@ -114,7 +114,7 @@ private:
 
 } // namespace
 
-std::optional<QwfCoding> codingForType(std::string_view type)
+std::optional<QwfCoding> CodingForType(std::string_view type)
 {
     if (type == "LP")
         return QwfCoding{8000, 0};
@@ -123,7 +123,7 @@ std::optional<QwfCoding> codingForType(std::string_view type)
     return std::nullopt;
 }
 
-std::optional<std::string> targetNameFor(const std::string& name, Direction direction)
+std::optional<std::string> TargetNameFor(const std::string& name, Direction direction)
 {
     const std::string extension = jobs::ToUpper(jobs::ExtensionOf(name));
     const bool toWave = direction == Direction::ToWave;
@@ -132,42 +132,42 @@ std::optional<std::string> targetNameFor(const std::string& name, Direction dire
     return name.substr(0, name.size() - 3) + (toWave ? "WAV" : "QWF");
 }
 
-bool confirmReplace(platform::FileSystem& files, jobs::Prompt& prompt, const std::string& target)
+bool ConfirmReplace(platform::FileSystem& files, jobs::Prompt& prompt, const std::string& target)
 {
     if (!files.status(target))
         return true;
-    const std::string question = jobs::messageText(text::kOverwriteQuestion, {target});
+    const std::string question = jobs::MessageText(text::kOverwriteQuestion, {target});
     if (prompt.ask(text::kOverwriteQuestion, question, jobs::Buttons::YesNo) != jobs::Answer::Yes)
         return false;
     if (const std::error_code error = files.remove(target)) {
-        tellDeleteFailed(prompt, target, error);
+        TellDeleteFailed(prompt, target, error);
         return false;
     }
     return true;
 }
 
-std::optional<ConversionPaths> prepareConversion(platform::FileSystem& files, jobs::Prompt& prompt,
+std::optional<ConversionPaths> PrepareConversion(platform::FileSystem& files, jobs::Prompt& prompt,
                                                  const std::string& folder, const std::string& name,
                                                  Direction direction)
 {
-    const auto targetName = targetNameFor(name, direction);
+    const auto targetName = TargetNameFor(name, direction);
     if (!targetName) {
-        prompt.tell(text::kCannotConvert, jobs::messageText(text::kCannotConvert));
+        prompt.tell(text::kCannotConvert, jobs::MessageText(text::kCannotConvert));
         return std::nullopt;
     }
-    ConversionPaths paths{platform::joinPath(folder, name), platform::joinPath(folder, *targetName)};
-    if (!confirmReplace(files, prompt, paths.target))
+    ConversionPaths paths{platform::JoinPath(folder, name), platform::JoinPath(folder, *targetName)};
+    if (!ConfirmReplace(files, prompt, paths.target))
         return std::nullopt;
     return paths;
 }
 
-bool isConvertibleWave(const WaveFormat& format)
+bool IsConvertibleWave(const WaveFormat& format)
 {
     const bool supportedRate = format.nSamplesPerSec == 8000 || format.nSamplesPerSec == 16000;
     return format.nChannels == 1 && supportedRate && format.nAvgBytesPerSec == format.nSamplesPerSec * 2;
 }
 
-EndCode convertQwfToWave(const ConversionPaths& paths, const ConversionContext& context)
+EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context)
 {
     ConversionRun run(context, paths.target);
     auto opened = context.files.openRead(paths.source);
@@ -214,12 +214,12 @@ EndCode convertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
             return run.fail(text::kFileOpenFailed);
         context.coder.decode(frame.data(), pcm.data());
         for (std::size_t i = 0; i < pcm.size(); ++i)
-            put16(&samples[i * 2], static_cast<std::uint16_t>(pcm[i]));
+            Put16(&samples[i * 2], static_cast<std::uint16_t>(pcm[i]));
         if (!writer.WaveWrite(samples))
             return run.fail(text::kFileOpenFailed);
         done += info.frame_bytes;
         if (done < payload)
-            run.progressed(percentOf(done, payload));
+            run.progressed(PercentOf(done, payload));
     }
     if (run.cancelRequested())
         return run.cancelled();
@@ -228,11 +228,11 @@ EndCode convertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
     return run.completed();
 }
 
-EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context)
+EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context)
 {
     ConversionRun run(context, paths.target);
     WaveReader reader(context.files);
-    if (!reader.WaveOpen(paths.source) || !isConvertibleWave(reader.format()) || reader.dataAvailable() == 0)
+    if (!reader.WaveOpen(paths.source) || !IsConvertibleWave(reader.format()) || reader.dataAvailable() == 0)
         return run.fail(text::kWaveFormatUnsupported);
 
     // A convertible file's rate is 8000 or 16000.
@@ -266,12 +266,12 @@ EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
         if (error || got == 0)
             return run.fail(text::kFileOpenFailed);
         for (std::size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = static_cast<std::int16_t>(get16(&samples[i * 2]));
+            pcm[i] = static_cast<std::int16_t>(Get16(&samples[i * 2]));
         context.coder.encode(pcm.data(), frame.data());
         error = target.write(std::as_bytes(std::span(frame)));
         done += got;
         if (done < total)
-            run.progressed(percentOf(done, total));
+            run.progressed(PercentOf(done, total));
     }
     if (error || target.close())
         return run.fail(text::kFileOpenFailed);

@@ -35,6 +35,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<StreamCoder> makeExportedCoder() { return std::make_unique<ExportedCoder>(); }
+std::unique_ptr<StreamCoder> MakeExportedCoder() { return std::make_unique<ExportedCoder>(); }
 
 } // namespace quillet::convert

@@ -11,7 +11,7 @@
 namespace quillet::convert {
 namespace {
 
-std::string qwfKindText(platform::FileSystem& files, const std::string& path)
+std::string QwfKindText(platform::FileSystem& files, const std::string& path)
 {
     auto opened = files.openRead(path);
     if (!opened)
@@ -21,12 +21,12 @@ std::string qwfKindText(platform::FileSystem& files, const std::string& path)
     std::error_code error;
     ByteReader(*opened.value).readFull(std::as_writable_bytes(std::span(header)), error);
     QwfHeader info{};
-    if (qwfc::parseHeader(header.data(), info) != static_cast<int>(qwfc::kLongHeaderBytes))
+    if (qwfc::ParseHeader(header.data(), info) != static_cast<int>(qwfc::kLongHeaderBytes))
         return {};
-    return qwfKindName(info.mode, info.sample_rate);
+    return QwfKindName(info.mode, info.sample_rate);
 }
 
-std::string waveKindText(platform::FileSystem& files, const std::string& path)
+std::string WaveKindText(platform::FileSystem& files, const std::string& path)
 {
     WaveReader reader(files);
     reader.WaveOpen(path);
@@ -34,7 +34,7 @@ std::string waveKindText(platform::FileSystem& files, const std::string& path)
     return std::to_string(reader.format().nSamplesPerSec / 1000) + "KHz";
 }
 
-bool toLocalTime(std::time_t time, std::tm& local)
+bool ToLocalTime(std::time_t time, std::tm& local)
 {
 #ifdef _WIN32
     return localtime_s(&local, &time) == 0;
@@ -45,7 +45,7 @@ bool toLocalTime(std::time_t time, std::tm& local)
 
 } // namespace
 
-std::string qwfKindName(unsigned mode, unsigned sampleRate)
+std::string QwfKindName(unsigned mode, unsigned sampleRate)
 {
     switch (mode) {
     case 0:
@@ -72,8 +72,8 @@ std::string GetSizeText(std::uint64_t sizeBytes)
 std::string GetDateText(platform::FileTime lastWrite)
 {
     std::tm local{};
-    if (!toLocalTime(std::chrono::system_clock::to_time_t(lastWrite), local))
-        toLocalTime(0, local);
+    if (!ToLocalTime(std::chrono::system_clock::to_time_t(lastWrite), local))
+        ToLocalTime(0, local);
     std::array<char, 260> date{};
     std::array<char, 260> time{};
     std::strftime(date.data(), date.size(), "%x", &local);
@@ -85,9 +85,9 @@ std::string GetKindText(platform::FileSystem& files, const std::string& path)
 {
     const std::string extension = jobs::ToUpper(jobs::ExtensionOf(path));
     if (extension == ".QWF")
-        return qwfKindText(files, path);
+        return QwfKindText(files, path);
     if (extension == ".WAV")
-        return waveKindText(files, path);
+        return WaveKindText(files, path);
     return {};
 }
 

@@ -6,23 +6,23 @@
 
 namespace quillet::convert {
 
-inline void put16(std::byte* p, std::uint16_t v)
+inline void Put16(std::byte* p, std::uint16_t v)
 {
     p[0] = static_cast<std::byte>(v);
     p[1] = static_cast<std::byte>(v >> 8);
 }
 
-inline void put32(std::byte* p, std::uint32_t v)
+inline void Put32(std::byte* p, std::uint32_t v)
 {
-    put16(p, static_cast<std::uint16_t>(v));
-    put16(p + 2, static_cast<std::uint16_t>(v >> 16));
+    Put16(p, static_cast<std::uint16_t>(v));
+    Put16(p + 2, static_cast<std::uint16_t>(v >> 16));
 }
 
-inline std::uint16_t get16(const std::byte* p)
+inline std::uint16_t Get16(const std::byte* p)
 {
     return static_cast<std::uint16_t>(std::to_integer<unsigned>(p[0]) | std::to_integer<unsigned>(p[1]) << 8);
 }
 
-inline std::uint32_t get32(const std::byte* p) { return get16(p) | static_cast<std::uint32_t>(get16(p + 2)) << 16; }
+inline std::uint32_t Get32(const std::byte* p) { return Get16(p) | static_cast<std::uint32_t>(Get16(p + 2)) << 16; }
 
 } // namespace quillet::convert

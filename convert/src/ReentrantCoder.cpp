@@ -28,6 +28,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<StreamCoder> makeReentrantCoder() { return std::make_unique<ReentrantCoder>(); }
+std::unique_ptr<StreamCoder> MakeReentrantCoder() { return std::make_unique<ReentrantCoder>(); }
 
 } // namespace quillet::convert

@@ -10,10 +10,10 @@
 namespace quillet::convert {
 namespace {
 
-bool hasTag(const std::byte* p, const char (&tag)[5]) { return std::memcmp(p, tag, 4) == 0; }
+bool HasTag(const std::byte* p, const char (&tag)[5]) { return std::memcmp(p, tag, 4) == 0; }
 
 // RIFF chunks start on even offsets: an odd-sized chunk is followed by a pad byte.
-std::uint64_t paddedSize(std::uint32_t size) { return std::uint64_t{size} + size % 2; }
+std::uint64_t PaddedSize(std::uint32_t size) { return std::uint64_t{size} + size % 2; }
 
 } // namespace
 
@@ -45,9 +45,9 @@ bool WaveReader::readHeader(const std::string& path)
 {
     std::error_code error;
     std::array<std::byte, 12> riff{};
-    if (reader_->readFull(riff, error) != riff.size() || !hasTag(&riff[0], "RIFF") || !hasTag(&riff[8], "WAVE"))
+    if (reader_->readFull(riff, error) != riff.size() || !HasTag(&riff[0], "RIFF") || !HasTag(&riff[8], "WAVE"))
         return false;
-    const std::uint64_t formEnd = 8 + std::uint64_t{get32(&riff[4])};
+    const std::uint64_t formEnd = 8 + std::uint64_t{Get32(&riff[4])};
 
     const auto fmtSize = findChunk("fmt ", formEnd, error);
     if (!fmtSize)
@@ -56,8 +56,8 @@ bool WaveReader::readHeader(const std::string& path)
     const auto wanted = std::min<std::size_t>(*fmtSize, record.size());
     if (reader_->readFull(std::span(record).first(wanted), error) != wanted)
         return false;
-    format_ = parseWaveFormat(std::span(record).first(wanted));
-    if (!reader_->skip(paddedSize(*fmtSize) - wanted, error))
+    format_ = ParseWaveFormat(std::span(record).first(wanted));
+    if (!reader_->skip(PaddedSize(*fmtSize) - wanted, error))
         return false;
 
     const auto dataSize = findChunk("data", formEnd, error);
@@ -77,10 +77,10 @@ std::optional<std::uint32_t> WaveReader::findChunk(const char (&id)[5], std::uin
     while (reader_->position() + header.size() <= formEnd) {
         if (reader_->readFull(header, error) != header.size())
             return std::nullopt;
-        const std::uint32_t size = get32(&header[4]);
-        if (hasTag(&header[0], id))
+        const std::uint32_t size = Get32(&header[4]);
+        if (HasTag(&header[0], id))
             return size;
-        if (!reader_->skip(paddedSize(size), error))
+        if (!reader_->skip(PaddedSize(size), error))
             return std::nullopt;
     }
     return std::nullopt;

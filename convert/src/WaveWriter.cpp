@@ -11,20 +11,20 @@ namespace {
 // Everything after the RIFF size field and before the samples.
 constexpr std::uint32_t kRiffOverhead = kWaveHeaderBytes - 8;
 
-void putTag(std::byte* p, const char (&tag)[5]) { std::memcpy(p, tag, 4); }
+void PutTag(std::byte* p, const char (&tag)[5]) { std::memcpy(p, tag, 4); }
 
-std::array<std::byte, kWaveHeaderBytes> headerFor(const WaveFormat& format, std::uint32_t dataBytes)
+std::array<std::byte, kWaveHeaderBytes> HeaderFor(const WaveFormat& format, std::uint32_t dataBytes)
 {
     std::array<std::byte, kWaveHeaderBytes> out{};
-    putTag(&out[0], "RIFF");
-    put32(&out[4], kRiffOverhead + dataBytes + dataBytes % 2);
-    putTag(&out[8], "WAVE");
-    putTag(&out[12], "fmt ");
-    put32(&out[16], kWaveFormatBytes);
-    const auto record = serialize(format);
+    PutTag(&out[0], "RIFF");
+    Put32(&out[4], kRiffOverhead + dataBytes + dataBytes % 2);
+    PutTag(&out[8], "WAVE");
+    PutTag(&out[12], "fmt ");
+    Put32(&out[16], kWaveFormatBytes);
+    const auto record = Serialize(format);
     std::memcpy(&out[20], record.data(), record.size());
-    putTag(&out[38], "data");
-    put32(&out[42], dataBytes);
+    PutTag(&out[38], "data");
+    Put32(&out[42], dataBytes);
     return out;
 }
 
@@ -46,7 +46,7 @@ bool WaveWriter::WaveCreate(const std::string& path, std::uint64_t dataBytes)
     file_ = std::move(created.value);
     announced_ = static_cast<std::uint32_t>(dataBytes);
     written_ = 0;
-    const auto header = headerFor(format_, announced_);
+    const auto header = HeaderFor(format_, announced_);
     if ((error_ = file_->write(header))) {
         file_->close();
         file_.reset();

@@ -30,15 +30,15 @@ struct QwfStream {
     Bytes decoded; // little-endian samples
 };
 
-QwfStream encodeStream(std::uint16_t rate, std::uint16_t mode, const Bytes& samples)
+QwfStream EncodeStream(std::uint16_t rate, std::uint16_t mode, const Bytes& samples)
 {
-    const auto info = *qwfc::findMode(mode);
-    auto encoder = qwfc::makeEncoder(mode);
-    auto decoder = qwfc::makeDecoder(mode);
+    const auto info = *qwfc::FindMode(mode);
+    auto encoder = qwfc::MakeEncoder(mode);
+    auto decoder = qwfc::MakeDecoder(mode);
     QwfStream stream;
-    const auto made = qwfc::makeHeader(rate, mode);
+    const auto made = qwfc::MakeHeader(rate, mode);
     stream.header.resize(qwfc::kLongHeaderBytes);
-    qwfc::writeLongHeader(made.header, reinterpret_cast<std::uint8_t*>(stream.header.data()));
+    qwfc::WriteLongHeader(made.header, reinterpret_cast<std::uint8_t*>(stream.header.data()));
     const std::size_t frameSamples = info.pcmFrame;
     std::vector<std::int16_t> pcm(frameSamples);
     std::vector<std::uint8_t> frame(info.frameBytes);
@@ -52,7 +52,7 @@ QwfStream encodeStream(std::uint16_t rate, std::uint16_t mode, const Bytes& samp
             stream.frames.push_back(std::byte{b});
         decoder->decode(frame.data(), pcm.data());
         for (auto s : pcm) {
-            const Bytes sample = le16(static_cast<std::uint16_t>(s));
+            const Bytes sample = Le16(static_cast<std::uint16_t>(s));
             stream.decoded.insert(stream.decoded.end(), sample.begin(), sample.end());
         }
     }
@@ -63,7 +63,7 @@ class ConversionTest : public ::testing::Test {
 protected:
     FaultyFileSystem files_;
     TempFolder folder_;
-    std::unique_ptr<StreamCoder> coder_ = makeReentrantCoder();
+    std::unique_ptr<StreamCoder> coder_ = MakeReentrantCoder();
     ScriptedPrompt prompt_{jobs::Answer::Yes};
     RecordingSink progress_;
     jobs::CancelFlag cancel_{false};
@@ -77,8 +77,8 @@ protected:
         EXPECT_EQ(code, EndCode::Failed);
         ASSERT_EQ(prompt_.told.size(), 1u);
         EXPECT_EQ(prompt_.told[0].id, toldId);
-        EXPECT_EQ(prompt_.told[0].text, jobs::textOf(toldId));
-        EXPECT_FALSE(exists(files_, target)) << "a failed conversion leaves no target";
+        EXPECT_EQ(prompt_.told[0].text, jobs::TextOf(toldId));
+        EXPECT_FALSE(Exists(files_, target)) << "a failed conversion leaves no target";
         expectEndedWith(EndCode::Failed);
     }
 
@@ -92,7 +92,7 @@ protected:
     }
 };
 
-std::vector<std::int64_t> oneToNinetyNine()
+std::vector<std::int64_t> OneToNinetyNine()
 {
     std::vector<std::int64_t> out;
     for (int p = 1; p <= 99; ++p)
@@ -107,21 +107,21 @@ class QwfToWaveModes : public ConversionTest, public ::testing::WithParamInterfa
 TEST_P(QwfToWaveModes, HundredFramesGiveTheDecodedSamples)
 {
     const std::uint16_t mode = GetParam();
-    const auto info = *qwfc::findMode(mode);
-    const QwfStream stream = encodeStream(8000, mode, testSamples(100 * info.pcmFrame));
+    const auto info = *qwfc::FindMode(mode);
+    const QwfStream stream = EncodeStream(8000, mode, TestSamples(100 * info.pcmFrame));
     ASSERT_EQ(stream.frames.size(), 100u * info.frameBytes);
-    writeAll(files_, toWave_.source, stream.header + stream.frames);
+    WriteAll(files_, toWave_.source, stream.header + stream.frames);
 
-    EXPECT_EQ(convertQwfToWave(toWave_, context_), EndCode::Done);
+    EXPECT_EQ(ConvertQwfToWave(toWave_, context_), EndCode::Done);
 
-    const auto wave = readAll(files_, toWave_.target);
+    const auto wave = ReadAll(files_, toWave_.target);
     ASSERT_TRUE(wave);
     const std::uint32_t dataBytes = 100u * info.pcmFrame * 2;
-    EXPECT_EQ(*wave, tag("RIFF") + le32(38 + dataBytes) + tag("WAVE") + tag("fmt ") + le32(18) + le16(1) + le16(1) +
-                         le32(8000) + le32(16000) + le16(2) + le16(16) + le16(0) + tag("data") + le32(dataBytes) +
+    EXPECT_EQ(*wave, Tag("RIFF") + Le32(38 + dataBytes) + Tag("WAVE") + Tag("fmt ") + Le32(18) + Le16(1) + Le16(1) +
+                         Le32(8000) + Le32(16000) + Le16(2) + Le16(16) + Le16(0) + Tag("data") + Le32(dataBytes) +
                          stream.decoded);
     EXPECT_EQ(progress_.reports.front().phase, ProgressPhase::Start);
-    EXPECT_EQ(progress_.values(ProgressPhase::Progress), oneToNinetyNine());
+    EXPECT_EQ(progress_.values(ProgressPhase::Progress), OneToNinetyNine());
     expectEndedWith(EndCode::Done);
     EXPECT_TRUE(prompt_.told.empty());
 }
@@ -130,28 +130,28 @@ INSTANTIATE_TEST_SUITE_P(Adpcm, QwfToWaveModes, ::testing::Values(4, 5, 6));
 
 TEST_F(ConversionTest, QwfToWaveReadsFramesAfterAShortHeader)
 {
-    const QwfStream stream = encodeStream(12000, 5, testSamples(3 * 240));
+    const QwfStream stream = EncodeStream(12000, 5, TestSamples(3 * 240));
     // Mode 5 at 12000 Hz in the 4-byte form: the type byte holds the rate code 1.
     const Bytes shortHeader = {std::byte{'Q'}, std::byte{'W'}, std::byte{'F'}, std::byte{0x15}};
-    writeAll(files_, toWave_.source, shortHeader + stream.frames);
+    WriteAll(files_, toWave_.source, shortHeader + stream.frames);
 
-    EXPECT_EQ(convertQwfToWave(toWave_, context_), EndCode::Done);
-    const auto wave = readAll(files_, toWave_.target);
+    EXPECT_EQ(ConvertQwfToWave(toWave_, context_), EndCode::Done);
+    const auto wave = ReadAll(files_, toWave_.target);
     ASSERT_TRUE(wave);
     ASSERT_EQ(wave->size(), 46u + stream.decoded.size());
-    EXPECT_EQ(Bytes(wave->begin() + 24, wave->begin() + 28), le32(12000));
+    EXPECT_EQ(Bytes(wave->begin() + 24, wave->begin() + 28), Le32(12000));
     EXPECT_EQ(Bytes(wave->begin() + 46, wave->end()), stream.decoded);
 }
 
 TEST_F(ConversionTest, QwfToWaveHonoursALongerHeaderAndDropsAPartialFrame)
 {
-    const QwfStream stream = encodeStream(16000, 4, testSamples(4 * 240));
+    const QwfStream stream = EncodeStream(16000, 4, TestSamples(4 * 240));
     Bytes header = stream.header;
     header[12] = std::byte{40}; // header_length: the frames start at offset 40
-    writeAll(files_, toWave_.source, header + Bytes(24, std::byte{0x5A}) + stream.frames + Bytes(89, std::byte{7}));
+    WriteAll(files_, toWave_.source, header + Bytes(24, std::byte{0x5A}) + stream.frames + Bytes(89, std::byte{7}));
 
-    EXPECT_EQ(convertQwfToWave(toWave_, context_), EndCode::Done);
-    const auto wave = readAll(files_, toWave_.target);
+    EXPECT_EQ(ConvertQwfToWave(toWave_, context_), EndCode::Done);
+    const auto wave = ReadAll(files_, toWave_.target);
     ASSERT_TRUE(wave);
     EXPECT_EQ(Bytes(wave->begin() + 46, wave->end()), stream.decoded);
 }
@@ -162,7 +162,7 @@ TEST_F(ConversionTest, QwfToWaveRefusesWhatIsNoQwfStream)
         const char* name;
         Bytes content;
     };
-    const Bytes valid = encodeStream(8000, 5, testSamples(240)).header;
+    const Bytes valid = EncodeStream(8000, 5, TestSamples(240)).header;
     Bytes badMagic = valid;
     badMagic[0] = std::byte{'X'};
     Bytes wrongFrameBytes = valid;
@@ -172,24 +172,24 @@ TEST_F(ConversionTest, QwfToWaveRefusesWhatIsNoQwfStream)
         SCOPED_TRACE(c.name);
         prompt_.told.clear();
         progress_.reports.clear();
-        writeAll(files_, toWave_.source, c.content);
-        expectFailure(convertQwfToWave(toWave_, context_), text::kCannotConvert, toWave_.target);
+        WriteAll(files_, toWave_.source, c.content);
+        expectFailure(ConvertQwfToWave(toWave_, context_), text::kCannotConvert, toWave_.target);
     }
 }
 
 TEST_F(ConversionTest, QwfToWaveReportsAMissingSource)
 {
-    expectFailure(convertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
+    expectFailure(ConvertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
 }
 
 TEST_F(ConversionTest, QwfToWaveCancelledMidwayLeavesNoWave)
 {
-    const QwfStream stream = encodeStream(8000, 6, testSamples(100 * 240));
-    writeAll(files_, toWave_.source, stream.header + stream.frames);
+    const QwfStream stream = EncodeStream(8000, 6, TestSamples(100 * 240));
+    WriteAll(files_, toWave_.source, stream.header + stream.frames);
     progress_.cancelAtPercent(cancel_, 50);
 
-    EXPECT_EQ(convertQwfToWave(toWave_, context_), EndCode::Cancelled);
-    EXPECT_FALSE(exists(files_, toWave_.target));
+    EXPECT_EQ(ConvertQwfToWave(toWave_, context_), EndCode::Cancelled);
+    EXPECT_FALSE(Exists(files_, toWave_.target));
     EXPECT_EQ(progress_.values(ProgressPhase::Progress).back(), 50);
     EXPECT_TRUE(prompt_.told.empty());
     expectEndedWith(EndCode::Cancelled);
@@ -197,18 +197,18 @@ TEST_F(ConversionTest, QwfToWaveCancelledMidwayLeavesNoWave)
 
 TEST_F(ConversionTest, QwfToWaveStopsOnAFailingWriteAndRemovesTheWave)
 {
-    const QwfStream stream = encodeStream(8000, 5, testSamples(50 * 240));
-    writeAll(files_, toWave_.source, stream.header + stream.frames);
+    const QwfStream stream = EncodeStream(8000, 5, TestSamples(50 * 240));
+    WriteAll(files_, toWave_.source, stream.header + stream.frames);
     files_.failWritesAfter(46 + 10 * 480);
-    expectFailure(convertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
+    expectFailure(ConvertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
 }
 
 TEST_F(ConversionTest, QwfToWaveStopsOnAFailingRead)
 {
-    const QwfStream stream = encodeStream(8000, 5, testSamples(50 * 240));
-    writeAll(files_, toWave_.source, stream.header + stream.frames);
+    const QwfStream stream = EncodeStream(8000, 5, TestSamples(50 * 240));
+    WriteAll(files_, toWave_.source, stream.header + stream.frames);
     files_.failReadsAfter(16 + 20 * 120);
-    expectFailure(convertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
+    expectFailure(ConvertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
 }
 
 // ---- WAVE to QWF
@@ -218,18 +218,18 @@ class WaveToQwfModes : public ConversionTest, public ::testing::WithParamInterfa
 TEST_P(WaveToQwfModes, CodesEveryFrameOfTheData)
 {
     const std::uint16_t mode = GetParam();
-    const auto info = *qwfc::findMode(mode);
-    const Bytes samples = testSamples(24000); // 48,000 bytes: 100 frames of 240 samples
-    writeAll(files_, toQwf_.source, monoWave(8000, samples));
+    const auto info = *qwfc::FindMode(mode);
+    const Bytes samples = TestSamples(24000); // 48,000 bytes: 100 frames of 240 samples
+    WriteAll(files_, toQwf_.source, MonoWave(8000, samples));
 
-    EXPECT_EQ(convertWaveToQwf(toQwf_, {8000, mode}, context_), EndCode::Done);
+    EXPECT_EQ(ConvertWaveToQwf(toQwf_, {8000, mode}, context_), EndCode::Done);
 
-    const QwfStream expected = encodeStream(8000, mode, samples);
-    const auto qwf = readAll(files_, toQwf_.target);
+    const QwfStream expected = EncodeStream(8000, mode, samples);
+    const auto qwf = ReadAll(files_, toQwf_.target);
     ASSERT_TRUE(qwf);
     EXPECT_EQ(qwf->size(), 16u + 100u * info.frameBytes);
     EXPECT_EQ(*qwf, expected.header + expected.frames);
-    EXPECT_EQ(progress_.values(ProgressPhase::Progress), oneToNinetyNine());
+    EXPECT_EQ(progress_.values(ProgressPhase::Progress), OneToNinetyNine());
     expectEndedWith(EndCode::Done);
 }
 
@@ -237,11 +237,11 @@ INSTANTIATE_TEST_SUITE_P(Adpcm, WaveToQwfModes, ::testing::Values(4, 5, 6));
 
 TEST_F(ConversionTest, WaveToQwfPadsTheLastFrameWithSilence)
 {
-    const Bytes samples = testSamples(24050); // 48,100 bytes: 101 frames
-    writeAll(files_, toQwf_.source, monoWave(8000, samples));
-    EXPECT_EQ(convertWaveToQwf(toQwf_, {8000, 4}, context_), EndCode::Done);
-    const QwfStream expected = encodeStream(8000, 4, samples);
-    const auto qwf = readAll(files_, toQwf_.target);
+    const Bytes samples = TestSamples(24050); // 48,100 bytes: 101 frames
+    WriteAll(files_, toQwf_.source, MonoWave(8000, samples));
+    EXPECT_EQ(ConvertWaveToQwf(toQwf_, {8000, 4}, context_), EndCode::Done);
+    const QwfStream expected = EncodeStream(8000, 4, samples);
+    const auto qwf = ReadAll(files_, toQwf_.target);
     ASSERT_TRUE(qwf);
     EXPECT_EQ(qwf->size(), 16u + 101u * 90u);
     EXPECT_EQ(*qwf, expected.header + expected.frames);
@@ -249,10 +249,10 @@ TEST_F(ConversionTest, WaveToQwfPadsTheLastFrameWithSilence)
 
 TEST_F(ConversionTest, WaveToQwfCodesOnlyTheDataChunk)
 {
-    const Bytes samples = testSamples(2000);
-    const QwfStream expected = encodeStream(8000, 5, samples);
-    const Bytes list = tag("INFO") + tag("ICMT") + le32(600) + Bytes(600, std::byte{0x7F});
-    const Bytes fmt = pcmFormat(1, 8000, 16);
+    const Bytes samples = TestSamples(2000);
+    const QwfStream expected = EncodeStream(8000, 5, samples);
+    const Bytes list = Tag("INFO") + Tag("ICMT") + Le32(600) + Bytes(600, std::byte{0x7F});
+    const Bytes fmt = PcmFormat(1, 8000, 16);
     struct Case {
         const char* name;
         Bytes file;
@@ -266,85 +266,85 @@ TEST_F(ConversionTest, WaveToQwfCodesOnlyTheDataChunk)
                   RiffBuilder().chunk("fmt ", fmt).chunkClaiming("data", 1'000'000, samples).build()},
          }) {
         SCOPED_TRACE(c.name);
-        writeAll(files_, toQwf_.source, c.file);
-        EXPECT_EQ(convertWaveToQwf(toQwf_, {8000, 5}, context_), EndCode::Done);
-        EXPECT_EQ(readAll(files_, toQwf_.target), expected.header + expected.frames);
+        WriteAll(files_, toQwf_.source, c.file);
+        EXPECT_EQ(ConvertWaveToQwf(toQwf_, {8000, 5}, context_), EndCode::Done);
+        EXPECT_EQ(ReadAll(files_, toQwf_.target), expected.header + expected.frames);
         ASSERT_FALSE(files_.remove(toQwf_.target));
     }
 }
 
 TEST_F(ConversionTest, WaveToQwfTakesTheRateOfTheCodingNotOfTheFile)
 {
-    writeAll(files_, toQwf_.source, monoWave(16000, testSamples(480)));
-    EXPECT_EQ(convertWaveToQwf(toQwf_, {8000, 6}, context_), EndCode::Done);
-    const auto qwf = readAll(files_, toQwf_.target);
+    WriteAll(files_, toQwf_.source, MonoWave(16000, TestSamples(480)));
+    EXPECT_EQ(ConvertWaveToQwf(toQwf_, {8000, 6}, context_), EndCode::Done);
+    const auto qwf = ReadAll(files_, toQwf_.target);
     ASSERT_TRUE(qwf);
-    EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 6), le16(8000));
+    EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 6), Le16(8000));
 }
 
 TEST_F(ConversionTest, WaveToQwfWithoutARateTakesTheRateOfTheFile)
 {
     for (const std::uint32_t rate : {8000u, 16000u}) {
         SCOPED_TRACE(rate);
-        writeAll(files_, toQwf_.source, monoWave(rate, testSamples(480)));
-        EXPECT_EQ(convertWaveToQwf(toQwf_, {std::nullopt, 6}, context_), EndCode::Done);
-        const auto qwf = readAll(files_, toQwf_.target);
+        WriteAll(files_, toQwf_.source, MonoWave(rate, TestSamples(480)));
+        EXPECT_EQ(ConvertWaveToQwf(toQwf_, {std::nullopt, 6}, context_), EndCode::Done);
+        const auto qwf = ReadAll(files_, toQwf_.target);
         ASSERT_TRUE(qwf);
-        EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 6), le16(rate));
+        EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 6), Le16(rate));
         ASSERT_FALSE(files_.remove(toQwf_.target));
     }
 }
 
 TEST_F(ConversionTest, WaveToQwfRefusesUnsupportedWaves)
 {
-    const Bytes samples = testSamples(480);
+    const Bytes samples = TestSamples(480);
     struct Case {
         const char* name;
         Bytes file;
     };
     for (const Case& c : {
-             Case{"stereo", RiffBuilder().chunk("fmt ", pcmFormat(2, 8000, 16)).chunk("data", samples).build()},
+             Case{"stereo", RiffBuilder().chunk("fmt ", PcmFormat(2, 8000, 16)).chunk("data", samples).build()},
              Case{"8 bits at 16 kHz",
-                  RiffBuilder().chunk("fmt ", pcmFormat(1, 16000, 8)).chunk("data", samples).build()},
-             Case{"11025 Hz", monoWave(11025, samples)},
-             Case{"12000 Hz", monoWave(12000, samples)},
-             Case{"no samples", monoWave(8000, {})},
-             Case{"data chunk missing", RiffBuilder().chunk("fmt ", pcmFormat(1, 8000, 16)).build()},
+                  RiffBuilder().chunk("fmt ", PcmFormat(1, 16000, 8)).chunk("data", samples).build()},
+             Case{"11025 Hz", MonoWave(11025, samples)},
+             Case{"12000 Hz", MonoWave(12000, samples)},
+             Case{"no samples", MonoWave(8000, {})},
+             Case{"data chunk missing", RiffBuilder().chunk("fmt ", PcmFormat(1, 8000, 16)).build()},
              Case{"data chunk claiming bytes the file lacks",
-                  RiffBuilder().chunk("fmt ", pcmFormat(1, 8000, 16)).chunkClaiming("data", 100, {}).build()},
-             Case{"no WAVE file", tag("MThd") + le32(6) + Bytes(6)},
+                  RiffBuilder().chunk("fmt ", PcmFormat(1, 8000, 16)).chunkClaiming("data", 100, {}).build()},
+             Case{"no WAVE file", Tag("MThd") + Le32(6) + Bytes(6)},
          }) {
         SCOPED_TRACE(c.name);
         prompt_.told.clear();
         progress_.reports.clear();
-        writeAll(files_, toQwf_.source, c.file);
-        expectFailure(convertWaveToQwf(toQwf_, {8000, 4}, context_), text::kWaveFormatUnsupported, toQwf_.target);
+        WriteAll(files_, toQwf_.source, c.file);
+        expectFailure(ConvertWaveToQwf(toQwf_, {8000, 4}, context_), text::kWaveFormatUnsupported, toQwf_.target);
         EXPECT_EQ(progress_.reports.size(), 1u) << "no Start for a refused input";
     }
 }
 
 TEST_F(ConversionTest, WaveToQwfCancelledMidwayLeavesNoQwf)
 {
-    writeAll(files_, toQwf_.source, monoWave(8000, testSamples(24000)));
+    WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(24000)));
     progress_.cancelAtPercent(cancel_, 30);
-    EXPECT_EQ(convertWaveToQwf(toQwf_, {8000, 5}, context_), EndCode::Cancelled);
-    EXPECT_FALSE(exists(files_, toQwf_.target));
+    EXPECT_EQ(ConvertWaveToQwf(toQwf_, {8000, 5}, context_), EndCode::Cancelled);
+    EXPECT_FALSE(Exists(files_, toQwf_.target));
     EXPECT_EQ(progress_.values(ProgressPhase::Progress).back(), 30);
     expectEndedWith(EndCode::Cancelled);
 }
 
 TEST_F(ConversionTest, WaveToQwfStopsOnAFailingWriteAndRemovesTheQwf)
 {
-    writeAll(files_, toQwf_.source, monoWave(8000, testSamples(24000)));
+    WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(24000)));
     files_.failWritesAfter(16 + 30 * 120);
-    expectFailure(convertWaveToQwf(toQwf_, {8000, 5}, context_), text::kFileOpenFailed, toQwf_.target);
+    expectFailure(ConvertWaveToQwf(toQwf_, {8000, 5}, context_), text::kFileOpenFailed, toQwf_.target);
 }
 
 TEST_F(ConversionTest, WaveToQwfStopsOnAFailingRead)
 {
-    writeAll(files_, toQwf_.source, monoWave(8000, testSamples(24000)));
+    WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(24000)));
     files_.failReadsAfter(44 + 10 * 480);
-    expectFailure(convertWaveToQwf(toQwf_, {8000, 5}, context_), text::kFileOpenFailed, toQwf_.target);
+    expectFailure(ConvertWaveToQwf(toQwf_, {8000, 5}, context_), text::kFileOpenFailed, toQwf_.target);
 }
 
 TEST_F(ConversionTest, WaveToQwfWithTheQualityAnswers)
@@ -357,12 +357,12 @@ TEST_F(ConversionTest, WaveToQwfWithTheQualityAnswers)
     // 48,000 bytes: 100 frames of 240 samples for "SP", 75 of 320 for "LP".
     for (const Case& c : {Case{"SP", 2, 16 + 100 * 24}, Case{"LP", 0, 16 + 75 * 20}}) {
         SCOPED_TRACE(c.answer);
-        writeAll(files_, toQwf_.source, monoWave(8000, testSamples(24000)));
-        EXPECT_EQ(convertWaveToQwf(toQwf_, *codingForType(c.answer), context_), EndCode::Done);
-        const auto qwf = readAll(files_, toQwf_.target);
+        WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(24000)));
+        EXPECT_EQ(ConvertWaveToQwf(toQwf_, *CodingForType(c.answer), context_), EndCode::Done);
+        const auto qwf = ReadAll(files_, toQwf_.target);
         ASSERT_TRUE(qwf);
         EXPECT_EQ(qwf->size(), c.size);
-        EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 8), le16(8000) + le16(c.mode));
+        EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 8), Le16(8000) + Le16(c.mode));
     }
 }
 
@@ -385,22 +385,22 @@ TEST_F(ConversionTest, StreamsTheCoderRefusesAreRefusedCleanly)
 {
     RefusingCoder refusing;
     const ConversionContext context{files_, refusing, progress_, cancel_, prompt_};
-    writeAll(files_, toQwf_.source, monoWave(8000, testSamples(480)));
-    expectFailure(convertWaveToQwf(toQwf_, {8000, 2}, context), text::kCannotConvert, toQwf_.target);
+    WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(480)));
+    expectFailure(ConvertWaveToQwf(toQwf_, {8000, 2}, context), text::kCannotConvert, toQwf_.target);
 
     prompt_.told.clear();
     progress_.reports.clear();
-    writeAll(files_, toWave_.source, encodeStream(8000, 5, testSamples(480)).header + Bytes(240));
-    expectFailure(convertQwfToWave(toWave_, context), text::kCannotConvert, toWave_.target);
+    WriteAll(files_, toWave_.source, EncodeStream(8000, 5, TestSamples(480)).header + Bytes(240));
+    expectFailure(ConvertQwfToWave(toWave_, context), text::kCannotConvert, toWave_.target);
 }
 
 TEST_F(ConversionTest, QualityAnswersNameTheirCoding)
 {
-    EXPECT_EQ(codingForType("LP")->mode, 0);
-    EXPECT_EQ(codingForType("SP")->mode, 2);
-    EXPECT_EQ(codingForType("LP")->sampleRate, 8000);
-    EXPECT_EQ(codingForType("SP")->sampleRate, 8000);
-    EXPECT_FALSE(codingForType("HQ"));
+    EXPECT_EQ(CodingForType("LP")->mode, 0);
+    EXPECT_EQ(CodingForType("SP")->mode, 2);
+    EXPECT_EQ(CodingForType("LP")->sampleRate, 8000);
+    EXPECT_EQ(CodingForType("SP")->sampleRate, 8000);
+    EXPECT_FALSE(CodingForType("HQ"));
 }
 
 // ---- Both ways, in a folder deeper than the old 260-character limit
@@ -410,23 +410,23 @@ TEST_F(ConversionTest, ConvertsInFoldersOfAnyDepth)
     std::string deep = folder_.root();
     std::vector<std::string> made;
     while (deep.size() < 400) {
-        deep = platform::joinPath(deep, std::string(60, 'f'));
+        deep = platform::JoinPath(deep, std::string(60, 'f'));
         ASSERT_FALSE(files_.makeFolder(deep)) << deep;
         made.push_back(deep);
     }
-    const Bytes samples = testSamples(2400);
-    const ConversionPaths toQwf{platform::joinPath(deep, "memo.wav"), platform::joinPath(deep, "memo.QWF")};
-    const ConversionPaths toWave{toQwf.target, platform::joinPath(deep, "decoded.WAV")};
-    writeAll(files_, toQwf.source, monoWave(8000, samples));
-    EXPECT_EQ(convertWaveToQwf(toQwf, {8000, 6}, context_), EndCode::Done);
-    EXPECT_EQ(convertQwfToWave(toWave, context_), EndCode::Done);
-    const auto wave = readAll(files_, toWave.target);
+    const Bytes samples = TestSamples(2400);
+    const ConversionPaths toQwf{platform::JoinPath(deep, "memo.wav"), platform::JoinPath(deep, "memo.QWF")};
+    const ConversionPaths toWave{toQwf.target, platform::JoinPath(deep, "decoded.WAV")};
+    WriteAll(files_, toQwf.source, MonoWave(8000, samples));
+    EXPECT_EQ(ConvertWaveToQwf(toQwf, {8000, 6}, context_), EndCode::Done);
+    EXPECT_EQ(ConvertQwfToWave(toWave, context_), EndCode::Done);
+    const auto wave = ReadAll(files_, toWave.target);
     ASSERT_TRUE(wave);
-    EXPECT_EQ(Bytes(wave->begin() + 46, wave->end()), encodeStream(8000, 6, samples).decoded);
+    EXPECT_EQ(Bytes(wave->begin() + 46, wave->end()), EncodeStream(8000, 6, samples).decoded);
 
     for (const auto& file : {toQwf.source, toQwf.target, toWave.target})
         EXPECT_FALSE(files_.remove(file));
-    platform::testing::removeFoldersDeepestFirst(made);
+    platform::testing::RemoveFoldersDeepestFirst(made);
 }
 
 // ---- The starter's checks
@@ -448,36 +448,36 @@ TEST_F(ConversionTest, TargetNamesFollowTheSourceName)
              Case{"song.mp3", Direction::ToWave, std::nullopt},
              Case{"qwf", Direction::ToWave, std::nullopt},
          }) {
-        EXPECT_EQ(targetNameFor(c.name, c.direction), c.target) << c.name;
+        EXPECT_EQ(TargetNameFor(c.name, c.direction), c.target) << c.name;
     }
 }
 
 TEST_F(ConversionTest, StarterAsksBeforeReplacingATarget)
 {
-    writeAll(files_, folder_.path("memo.qwf"), Bytes(20));
-    writeAll(files_, folder_.path("memo.WAV"), Bytes(7));
+    WriteAll(files_, folder_.path("memo.qwf"), Bytes(20));
+    WriteAll(files_, folder_.path("memo.WAV"), Bytes(7));
 
     ScriptedPrompt no(jobs::Answer::No);
-    EXPECT_FALSE(prepareConversion(files_, no, folder_.root(), "memo.qwf", Direction::ToWave));
+    EXPECT_FALSE(PrepareConversion(files_, no, folder_.root(), "memo.qwf", Direction::ToWave));
     ASSERT_EQ(no.asked.size(), 1u);
     EXPECT_EQ(no.asked[0].id, text::kOverwriteQuestion);
     const std::string question = "\"" + folder_.path("memo.WAV")
                                             .append("\" already exists. It will be overwritten.\n"
                                                     "Do you want to continue?");
     EXPECT_EQ(no.asked[0].text, question);
-    EXPECT_EQ(readAll(files_, folder_.path("memo.WAV")), Bytes(7));
+    EXPECT_EQ(ReadAll(files_, folder_.path("memo.WAV")), Bytes(7));
 
     ScriptedPrompt yes(jobs::Answer::Yes);
-    const auto paths = prepareConversion(files_, yes, folder_.root(), "memo.qwf", Direction::ToWave);
+    const auto paths = PrepareConversion(files_, yes, folder_.root(), "memo.qwf", Direction::ToWave);
     ASSERT_TRUE(paths);
     EXPECT_EQ(paths->source, folder_.path("memo.qwf"));
     EXPECT_EQ(paths->target, folder_.path("memo.WAV"));
-    EXPECT_FALSE(exists(files_, paths->target));
+    EXPECT_FALSE(Exists(files_, paths->target));
 }
 
 TEST_F(ConversionTest, StarterRefusesAWrongExtension)
 {
-    EXPECT_FALSE(prepareConversion(files_, prompt_, folder_.root(), "song.mp3", Direction::ToWave));
+    EXPECT_FALSE(PrepareConversion(files_, prompt_, folder_.root(), "song.mp3", Direction::ToWave));
     ASSERT_EQ(prompt_.told.size(), 1u);
     EXPECT_EQ(prompt_.told[0].id, text::kCannotConvert);
     EXPECT_TRUE(prompt_.asked.empty());

@@ -27,17 +27,17 @@ protected:
         RecordingSink progress;
         jobs::CancelFlag cancel{false};
         const ConversionContext context{*files_, coder, progress, cancel, prompt};
-        const auto end = toQwf ? convertWaveToQwf(paths, *toQwf, context) : convertQwfToWave(paths, context);
+        const auto end = toQwf ? ConvertWaveToQwf(paths, *toQwf, context) : ConvertQwfToWave(paths, context);
         EXPECT_EQ(end, jobs::EndCode::Done);
-        auto bytes = readAll(*files_, paths.target).value_or(Bytes{});
+        auto bytes = ReadAll(*files_, paths.target).value_or(Bytes{});
         EXPECT_FALSE(files_->remove(paths.target));
         return bytes;
     }
 
-    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
     TempFolder folder_;
-    std::unique_ptr<StreamCoder> exported_ = makeExportedCoder();
-    std::unique_ptr<StreamCoder> own_ = makeReentrantCoder();
+    std::unique_ptr<StreamCoder> exported_ = MakeExportedCoder();
+    std::unique_ptr<StreamCoder> own_ = MakeReentrantCoder();
 };
 
 // ADPCM state outlives a stream in the exported context, so only the
@@ -46,7 +46,7 @@ protected:
 TEST_F(ExportedCoderTest, AdpcmEncodingOfTheFirstStreamMatches)
 {
     const ConversionPaths paths{folder_.path("in.wav"), folder_.path("out.QWF")};
-    writeAll(*files_, paths.source, monoWave(8000, testSamples(5000)));
+    WriteAll(*files_, paths.source, MonoWave(8000, TestSamples(5000)));
     const Bytes viaExports = convert(*exported_, paths, QwfCoding{8000, 5});
     EXPECT_EQ(viaExports.size(), 16u + 21u * 120u);
     EXPECT_EQ(viaExports, convert(*own_, paths, QwfCoding{8000, 5}));
@@ -55,12 +55,12 @@ TEST_F(ExportedCoderTest, AdpcmEncodingOfTheFirstStreamMatches)
 TEST_F(ExportedCoderTest, CelpConversionsMatchBothWays)
 {
     const ConversionPaths toQwf{folder_.path("in.wav"), folder_.path("out.QWF")};
-    writeAll(*files_, toQwf.source, monoWave(8000, testSamples(4800)));
+    WriteAll(*files_, toQwf.source, MonoWave(8000, TestSamples(4800)));
     const Bytes qwf = convert(*exported_, toQwf, QwfCoding{8000, 2});
     EXPECT_EQ(qwf, convert(*own_, toQwf, QwfCoding{8000, 2}));
 
     const ConversionPaths toWave{folder_.path("in.qwf"), folder_.path("out.WAV")};
-    writeAll(*files_, toWave.source, qwf);
+    WriteAll(*files_, toWave.source, qwf);
     EXPECT_EQ(convert(*exported_, toWave, std::nullopt), convert(*own_, toWave, std::nullopt));
 }
 
@@ -81,18 +81,18 @@ TEST_F(ExportedCoderTest, KindProbesDuringAConversionLeaveItsStreamAlone)
 {
     const std::string probed = folder_.path("other.qwf");
     Bytes other(16);
-    qwfc::writeLongHeader(qwfc::makeHeader(16000, 4).header, reinterpret_cast<std::uint8_t*>(other.data()));
-    writeAll(*files_, probed, other);
+    qwfc::WriteLongHeader(qwfc::MakeHeader(16000, 4).header, reinterpret_cast<std::uint8_t*>(other.data()));
+    WriteAll(*files_, probed, other);
     const ConversionPaths paths{folder_.path("in.wav"), folder_.path("out.QWF")};
-    writeAll(*files_, paths.source, monoWave(8000, testSamples(4800)));
+    WriteAll(*files_, paths.source, MonoWave(8000, TestSamples(4800)));
     const Bytes undisturbed = convert(*exported_, paths, QwfCoding{8000, 2});
 
     ScriptedPrompt prompt{jobs::Answer::Yes};
     ProbingProgress probing(*files_, probed);
     jobs::CancelFlag cancel{false};
     const ConversionContext context{*files_, *exported_, probing, cancel, prompt};
-    ASSERT_EQ(convertWaveToQwf(paths, QwfCoding{8000, 2}, context), jobs::EndCode::Done);
-    EXPECT_EQ(readAll(*files_, paths.target), undisturbed);
+    ASSERT_EQ(ConvertWaveToQwf(paths, QwfCoding{8000, 2}, context), jobs::EndCode::Done);
+    EXPECT_EQ(ReadAll(*files_, paths.target), undisturbed);
     ASSERT_FALSE(probing.kinds.empty());
     EXPECT_EQ(probing.kinds.front(), "HQ");
 }

@@ -42,7 +42,7 @@ TEST(FileTexts, KindNamesOfTheModes)
     for (const Case& c : {Case{0, 8000, "SLP"}, Case{0, 16000, "SLP"}, Case{1, 8000, ""}, Case{2, 12000, "LP"},
                           Case{3, 8000, ""}, Case{4, 16000, "HQ"}, Case{4, 8000, "SP"}, Case{4, 12000, "SP"},
                           Case{5, 8000, "SHQ"}, Case{6, 8000, ""}, Case{9, 8000, ""}}) {
-        EXPECT_EQ(qwfKindName(c.mode, c.rate), c.text) << c.mode << " at " << c.rate;
+        EXPECT_EQ(QwfKindName(c.mode, c.rate), c.text) << c.mode << " at " << c.rate;
     }
 }
 
@@ -65,19 +65,19 @@ TEST(FileTexts, DateTextIsTheLocalShortDateAndTime)
 
 class KindTextTest : public ::testing::Test {
 protected:
-    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
     TempFolder folder_;
 
     Bytes longHeader(std::uint16_t rate, std::uint16_t mode)
     {
         Bytes header(qwfc::kLongHeaderBytes);
-        qwfc::writeLongHeader(qwfc::makeHeader(rate, mode).header, reinterpret_cast<std::uint8_t*>(header.data()));
+        qwfc::WriteLongHeader(qwfc::MakeHeader(rate, mode).header, reinterpret_cast<std::uint8_t*>(header.data()));
         return header;
     }
 
     std::string kindOf(const std::string& name, const Bytes& content)
     {
-        writeAll(*files_, folder_.path(name), content);
+        WriteAll(*files_, folder_.path(name), content);
         return GetKindText(*files_, folder_.path(name));
     }
 };
@@ -98,15 +98,15 @@ TEST_F(KindTextTest, QwfFilesWithoutAValidLongHeaderHaveNoKind)
     EXPECT_EQ(kindOf("short.qwf", shortHeader + Bytes(24)), "") << "a valid short header still has no kind";
     // Cut before the frame sizes: they read as zero, which no mode has.
     EXPECT_EQ(kindOf("cut.qwf", Bytes(header.begin(), header.begin() + 8)), "");
-    EXPECT_EQ(kindOf("text.qwf", tag("RIFF") + Bytes(40)), "");
+    EXPECT_EQ(kindOf("text.qwf", Tag("RIFF") + Bytes(40)), "");
     EXPECT_EQ(GetKindText(*files_, folder_.path("missing.qwf")), "");
 }
 
 TEST_F(KindTextTest, WaveFilesByTheirRate)
 {
-    EXPECT_EQ(kindOf("AUDIO.wav", monoWave(8000, testSamples(10))), "8KHz");
-    EXPECT_EQ(kindOf("b.WAV", monoWave(11025, testSamples(10))), "11KHz");
-    EXPECT_EQ(kindOf("c.wav", tag("MThd") + Bytes(20)), "0KHz");
+    EXPECT_EQ(kindOf("AUDIO.wav", MonoWave(8000, TestSamples(10))), "8KHz");
+    EXPECT_EQ(kindOf("b.WAV", MonoWave(11025, TestSamples(10))), "11KHz");
+    EXPECT_EQ(kindOf("c.wav", Tag("MThd") + Bytes(20)), "0KHz");
 }
 
 TEST_F(KindTextTest, OtherFilesHaveNoKind)

@@ -21,9 +21,9 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(root_, ignored);
 }
 
-std::string TempFolder::path(const std::string& name) const { return platform::joinPath(root_, name); }
+std::string TempFolder::path(const std::string& name) const { return platform::JoinPath(root_, name); }
 
-std::optional<Bytes> readAll(platform::FileSystem& files, const std::string& path)
+std::optional<Bytes> ReadAll(platform::FileSystem& files, const std::string& path)
 {
     auto opened = files.openRead(path);
     if (!opened)
@@ -38,7 +38,7 @@ std::optional<Bytes> readAll(platform::FileSystem& files, const std::string& pat
     return content;
 }
 
-void writeAll(platform::FileSystem& files, const std::string& path, const Bytes& content)
+void WriteAll(platform::FileSystem& files, const std::string& path, const Bytes& content)
 {
     auto created = files.create(path, platform::CreateMode::Replace);
     ASSERT_TRUE(created) << path << ": " << created.error.message();
@@ -46,11 +46,11 @@ void writeAll(platform::FileSystem& files, const std::string& path, const Bytes&
     ASSERT_FALSE(created.value->close());
 }
 
-bool exists(platform::FileSystem& files, const std::string& path) { return static_cast<bool>(files.status(path)); }
+bool Exists(platform::FileSystem& files, const std::string& path) { return static_cast<bool>(files.status(path)); }
 
-Bytes le16(std::uint32_t value) { return {std::byte(value & 0xFF), std::byte(value >> 8 & 0xFF)}; }
+Bytes Le16(std::uint32_t value) { return {std::byte(value & 0xFF), std::byte(value >> 8 & 0xFF)}; }
 
-Bytes le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
+Bytes Le32(std::uint32_t value) { return Le16(value & 0xFFFF) + Le16(value >> 16); }
 
 Bytes operator+(Bytes a, const Bytes& b)
 {
@@ -58,7 +58,7 @@ Bytes operator+(Bytes a, const Bytes& b)
     return a;
 }
 
-Bytes tag(const char (&fourCC)[5])
+Bytes Tag(const char (&fourCC)[5])
 {
     Bytes out(4);
     std::memcpy(out.data(), fourCC, 4);
@@ -72,7 +72,7 @@ RiffBuilder& RiffBuilder::chunk(const char (&id)[5], const Bytes& body)
 
 RiffBuilder& RiffBuilder::chunkClaiming(const char (&id)[5], std::uint32_t claimed, const Bytes& body)
 {
-    chunks_ = chunks_ + tag(id) + le32(claimed) + body;
+    chunks_ = chunks_ + Tag(id) + Le32(claimed) + body;
     if (body.size() % 2 != 0)
         chunks_.push_back(std::byte{0});
     return *this;
@@ -80,16 +80,16 @@ RiffBuilder& RiffBuilder::chunkClaiming(const char (&id)[5], std::uint32_t claim
 
 Bytes RiffBuilder::build(const char (&riff)[5], const char (&form)[5]) const
 {
-    return tag(riff) + le32(static_cast<std::uint32_t>(4 + chunks_.size())) + tag(form) + chunks_;
+    return Tag(riff) + Le32(static_cast<std::uint32_t>(4 + chunks_.size())) + Tag(form) + chunks_;
 }
 
-Bytes pcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
+Bytes PcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
 {
     const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
-    return le16(1) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
+    return Le16(1) + Le16(channels) + Le32(rate) + Le32(rate * align) + Le16(align) + Le16(bits);
 }
 
-Bytes testSamples(std::size_t count, std::uint32_t seed)
+Bytes TestSamples(std::size_t count, std::uint32_t seed)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> noise(-3000, 3000);
@@ -105,9 +105,9 @@ Bytes testSamples(std::size_t count, std::uint32_t seed)
     return out;
 }
 
-Bytes monoWave(std::uint32_t rate, const Bytes& samples)
+Bytes MonoWave(std::uint32_t rate, const Bytes& samples)
 {
-    return RiffBuilder().chunk("fmt ", pcmFormat(1, rate, 16)).chunk("data", samples).build();
+    return RiffBuilder().chunk("fmt ", PcmFormat(1, rate, 16)).chunk("data", samples).build();
 }
 
 } // namespace quillet::convert::testing

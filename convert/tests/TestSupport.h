@@ -29,14 +29,14 @@ private:
 };
 
 // The whole file, or nothing when it cannot be read.
-std::optional<Bytes> readAll(platform::FileSystem& files, const std::string& path);
-void writeAll(platform::FileSystem& files, const std::string& path, const Bytes& content);
-bool exists(platform::FileSystem& files, const std::string& path);
+std::optional<Bytes> ReadAll(platform::FileSystem& files, const std::string& path);
+void WriteAll(platform::FileSystem& files, const std::string& path, const Bytes& content);
+bool Exists(platform::FileSystem& files, const std::string& path);
 
-Bytes le16(std::uint32_t value);
-Bytes le32(std::uint32_t value);
+Bytes Le16(std::uint32_t value);
+Bytes Le32(std::uint32_t value);
 Bytes operator+(Bytes a, const Bytes& b);
-Bytes tag(const char (&fourCC)[5]);
+Bytes Tag(const char (&fourCC)[5]);
 
 // A RIFF file laid out chunk by chunk; sizes are worked out unless overridden.
 class RiffBuilder {
@@ -51,10 +51,10 @@ private:
 };
 
 // The 16-byte "fmt " body of PCM with the given fields (no cbSize).
-Bytes pcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits);
+Bytes PcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits);
 // `count` 16-bit samples of a repeatable pseudo-random sound, little-endian.
-Bytes testSamples(std::size_t count, std::uint32_t seed = 1);
+Bytes TestSamples(std::size_t count, std::uint32_t seed = 1);
 // A complete 16-bit mono WAVE file (16-byte "fmt " chunk, 44-byte header).
-Bytes monoWave(std::uint32_t rate, const Bytes& samples);
+Bytes MonoWave(std::uint32_t rate, const Bytes& samples);
 
 } // namespace quillet::convert::testing

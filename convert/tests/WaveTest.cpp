@@ -13,21 +13,21 @@ using namespace testing;
 
 class WaveTest : public ::testing::Test {
 protected:
-    std::unique_ptr<platform::FileSystem> files_ = platform::makeNativeFileSystem();
+    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
     TempFolder folder_;
     std::string path_ = folder_.path("sound.wav");
 };
 
 // The layout every WAVE file we write has, spelled out field by field.
-Bytes expectedHeader(std::uint32_t rate, std::uint32_t dataBytes, std::uint32_t pad = 0)
+Bytes ExpectedHeader(std::uint32_t rate, std::uint32_t dataBytes, std::uint32_t pad = 0)
 {
-    return tag("RIFF") + le32(38 + dataBytes + pad) + tag("WAVE") + tag("fmt ") + le32(18) + le16(1) + le16(1) +
-           le32(rate) + le32(rate * 2) + le16(2) + le16(16) + le16(0) + tag("data") + le32(dataBytes);
+    return Tag("RIFF") + Le32(38 + dataBytes + pad) + Tag("WAVE") + Tag("fmt ") + Le32(18) + Le16(1) + Le16(1) +
+           Le32(rate) + Le32(rate * 2) + Le16(2) + Le16(16) + Le16(0) + Tag("data") + Le32(dataBytes);
 }
 
 TEST_F(WaveTest, WrittenFileHasTheExactLayout)
 {
-    const Bytes samples = testSamples(960);
+    const Bytes samples = TestSamples(960);
     WaveWriter writer(*files_);
     writer.WaveSetFormat(16000);
     ASSERT_TRUE(writer.WaveCreate(path_, samples.size()));
@@ -36,10 +36,10 @@ TEST_F(WaveTest, WrittenFileHasTheExactLayout)
     ASSERT_TRUE(writer.WaveFinish());
     EXPECT_FALSE(writer.isOpen());
 
-    const auto written = readAll(*files_, path_);
+    const auto written = ReadAll(*files_, path_);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->size(), 46u + 1920u);
-    EXPECT_EQ(*written, expectedHeader(16000, 1920) + samples);
+    EXPECT_EQ(*written, ExpectedHeader(16000, 1920) + samples);
 }
 
 TEST_F(WaveTest, FinishRightAfterCreateGivesAnEmptyValidFile)
@@ -48,12 +48,12 @@ TEST_F(WaveTest, FinishRightAfterCreateGivesAnEmptyValidFile)
     writer.WaveSetFormat(8000);
     ASSERT_TRUE(writer.WaveCreate(path_, 0));
     ASSERT_TRUE(writer.WaveFinish());
-    EXPECT_EQ(readAll(*files_, path_), expectedHeader(8000, 0));
+    EXPECT_EQ(ReadAll(*files_, path_), ExpectedHeader(8000, 0));
 
     WaveReader reader(*files_);
     ASSERT_TRUE(reader.WaveOpen(path_));
     EXPECT_EQ(reader.dataSize(), 0u);
-    EXPECT_EQ(reader.format(), pcmMono16(8000));
+    EXPECT_EQ(reader.format(), PcmMono16(8000));
 }
 
 TEST_F(WaveTest, OddDataSizeIsFollowedByAPadByte)
@@ -64,12 +64,12 @@ TEST_F(WaveTest, OddDataSizeIsFollowedByAPadByte)
     ASSERT_TRUE(writer.WaveCreate(path_, samples.size()));
     ASSERT_TRUE(writer.WaveWrite(samples));
     ASSERT_TRUE(writer.WaveFinish());
-    EXPECT_EQ(readAll(*files_, path_), expectedHeader(8000, 3, 1) + samples + Bytes{std::byte{0}});
+    EXPECT_EQ(ReadAll(*files_, path_), ExpectedHeader(8000, 3, 1) + samples + Bytes{std::byte{0}});
 }
 
 TEST_F(WaveTest, WriterRefusesMoreOrFewerBytesThanAnnounced)
 {
-    const Bytes samples = testSamples(10);
+    const Bytes samples = TestSamples(10);
     WaveWriter writer(*files_);
     writer.WaveSetFormat(8000);
     ASSERT_TRUE(writer.WaveCreate(path_, 16));
@@ -85,7 +85,7 @@ TEST_F(WaveTest, WriterRefusesSizesBeyondThe32BitFields)
     writer.WaveSetFormat(8000);
     EXPECT_FALSE(writer.WaveCreate(path_, std::uint64_t{UINT32_MAX} - 37));
     EXPECT_EQ(writer.lastError(), std::errc::file_too_large);
-    EXPECT_FALSE(exists(*files_, path_));
+    EXPECT_FALSE(Exists(*files_, path_));
     EXPECT_TRUE(writer.WaveCreate(path_, std::uint64_t{UINT32_MAX} - 39));
 }
 
@@ -94,7 +94,7 @@ TEST_F(WaveTest, WriterReportsAFailedCreate)
     WaveWriter writer(*files_);
     EXPECT_FALSE(writer.WaveCreate(folder_.path("missing-folder/sound.wav"), 0));
     EXPECT_TRUE(writer.lastError());
-    EXPECT_FALSE(writer.WaveWrite(testSamples(1)));
+    EXPECT_FALSE(writer.WaveWrite(TestSamples(1)));
     EXPECT_FALSE(writer.WaveFinish());
 }
 
@@ -105,7 +105,7 @@ TEST_F(WaveTest, WriterReportsAFailingWrite)
     WaveWriter writer(failing);
     writer.WaveSetFormat(8000);
     ASSERT_TRUE(writer.WaveCreate(path_, 200));
-    EXPECT_FALSE(writer.WaveWrite(testSamples(100)));
+    EXPECT_FALSE(writer.WaveWrite(TestSamples(100)));
     EXPECT_EQ(writer.lastError(), std::errc::no_space_on_device);
     EXPECT_FALSE(writer.WaveFinish());
 }
@@ -124,7 +124,7 @@ class WaveReaderCases : public WaveTest, public ::testing::WithParamInterface<Re
 TEST_P(WaveReaderCases, OpensWhatARiffWaveFileIs)
 {
     const ReaderCase& c = GetParam();
-    writeAll(*files_, path_, c.file);
+    WriteAll(*files_, path_, c.file);
     WaveReader reader(*files_);
     EXPECT_EQ(reader.WaveOpen(path_), c.opens);
     EXPECT_EQ(reader.dataSize(), c.dataSize);
@@ -133,15 +133,15 @@ TEST_P(WaveReaderCases, OpensWhatARiffWaveFileIs)
     EXPECT_EQ(reader.WaveClose(), c.opens) << "closing tells whether a file was open";
 }
 
-const Bytes kFmt8k = pcmFormat(1, 8000, 16);
-const Bytes kSamples = testSamples(50);
+const Bytes kFmt8k = PcmFormat(1, 8000, 16);
+const Bytes kSamples = TestSamples(50);
 const Bytes kList =
-    tag("INFO") + tag("ISFT") + le32(3) + Bytes{std::byte{'q'}, std::byte{'w'}, std::byte{0}, std::byte{0}};
+    Tag("INFO") + Tag("ISFT") + Le32(3) + Bytes{std::byte{'q'}, std::byte{'w'}, std::byte{0}, std::byte{0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WaveReaderCases,
     ::testing::Values(
-        ReaderCase{"Plain", monoWave(8000, kSamples), true, 100, 100, 8000},
+        ReaderCase{"Plain", MonoWave(8000, kSamples), true, 100, 100, 8000},
         ReaderCase{"NotRiff", RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).build("RIFX"), false, 0, 0,
                    0},
         ReaderCase{"NotWave", RiffBuilder().chunk("fmt ", kFmt8k).chunk("data", kSamples).build("RIFF", "AVI "), false,
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                    100, 100, 8000},
         ReaderCase{
             "ExtensibleSizedFmt",
-            RiffBuilder().chunk("fmt ", pcmFormat(1, 16000, 16) + le16(0) + Bytes(22)).chunk("data", kSamples).build(),
+            RiffBuilder().chunk("fmt ", PcmFormat(1, 16000, 16) + Le16(0) + Bytes(22)).chunk("data", kSamples).build(),
             true, 100, 100, 16000},
         ReaderCase{"NoDataChunk", RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).build(), false, 0, 0, 8000},
         ReaderCase{"NoFmtChunk", RiffBuilder().chunk("data", kSamples).build(), false, 0, 0, 0},
@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WaveTest, DataIsReadFromTheDataChunkOnly)
 {
-    const Bytes trailing = tag("LIST") + le32(4) + tag("INFO");
-    writeAll(*files_, path_,
+    const Bytes trailing = Tag("LIST") + Le32(4) + Tag("INFO");
+    WriteAll(*files_, path_,
              RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).chunk("data", kSamples).build() + trailing);
     WaveReader reader(*files_);
     ASSERT_TRUE(reader.WaveOpen(path_));
@@ -187,7 +187,7 @@ TEST_F(WaveTest, DataIsReadFromTheDataChunkOnly)
 
 TEST_F(WaveTest, ReaderRoundTripsWhatTheWriterWrote)
 {
-    const Bytes samples = testSamples(333);
+    const Bytes samples = TestSamples(333);
     WaveWriter writer(*files_);
     writer.WaveSetFormat(12000);
     ASSERT_TRUE(writer.WaveCreate(path_, samples.size()));
@@ -196,7 +196,7 @@ TEST_F(WaveTest, ReaderRoundTripsWhatTheWriterWrote)
 
     WaveReader reader(*files_);
     ASSERT_TRUE(reader.WaveOpen(path_));
-    EXPECT_EQ(reader.format(), pcmMono16(12000));
+    EXPECT_EQ(reader.format(), PcmMono16(12000));
     Bytes read(samples.size());
     std::error_code error;
     EXPECT_EQ(reader.readData(read, error), samples.size());
@@ -205,7 +205,7 @@ TEST_F(WaveTest, ReaderRoundTripsWhatTheWriterWrote)
 
 TEST_F(WaveTest, CloseTwiceAndOpenOfAMissingFile)
 {
-    writeAll(*files_, path_, monoWave(8000, kSamples));
+    WriteAll(*files_, path_, MonoWave(8000, kSamples));
     WaveReader reader(*files_);
     ASSERT_TRUE(reader.WaveOpen(path_));
     EXPECT_TRUE(reader.WaveClose());

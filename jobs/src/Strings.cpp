@@ -59,15 +59,15 @@ static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));
 
 } // namespace
 
-std::span<const StringEntry> stringTable() { return kTable; }
+std::span<const StringEntry> StringTable() { return kTable; }
 
-std::string_view textOf(int id)
+std::string_view TextOf(int id)
 {
     const auto found = std::ranges::lower_bound(kTable, id, {}, &StringEntry::id);
     return found != kTable.end() && found->id == id ? found->text : std::string_view{};
 }
 
-std::string fillText(std::string_view pattern, std::initializer_list<std::string_view> args)
+std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> args)
 {
     std::string out;
     out.reserve(pattern.size());
@@ -92,6 +92,6 @@ std::string fillText(std::string_view pattern, std::initializer_list<std::string
     return out;
 }
 
-std::string messageText(int id, std::initializer_list<std::string_view> args) { return fillText(textOf(id), args); }
+std::string MessageText(int id, std::initializer_list<std::string_view> args) { return FillText(TextOf(id), args); }
 
 } // namespace quillet::jobs

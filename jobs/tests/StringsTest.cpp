@@ -25,23 +25,23 @@ TEST(FillText, SubstitutesPlaceholdersInOrder)
         {"%s", {"%d"}, "%d"},             // arguments are not re-scanned
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fillText(c.pattern, c.args), c.expected) << c.pattern;
+        EXPECT_EQ(FillText(c.pattern, c.args), c.expected) << c.pattern;
 }
 
 TEST(StringTable, HoldsEveryJobMessageOnceWithItsText)
 {
     std::set<int> ids;
-    for (const StringEntry& entry : stringTable()) {
+    for (const StringEntry& entry : StringTable()) {
         EXPECT_TRUE(ids.insert(entry.id).second) << entry.id;
         EXPECT_FALSE(entry.text.empty()) << entry.id;
-        EXPECT_EQ(textOf(entry.id), entry.text);
+        EXPECT_EQ(TextOf(entry.id), entry.text);
     }
-    EXPECT_EQ(textOf(text::kFileOpenFailed), "File open failed.");
-    EXPECT_EQ(messageText(text::kBiggerThanFree, {"112KB"}),
+    EXPECT_EQ(TextOf(text::kFileOpenFailed), "File open failed.");
+    EXPECT_EQ(MessageText(text::kBiggerThanFree, {"112KB"}),
               "Selected files is bigger than free memory.  ( 112KB over )");
-    EXPECT_EQ(messageText(text::kDeleteQuestion, {"2"}), "2 file(s) will be deleted.\nDo you want to continue ?");
-    EXPECT_TRUE(textOf(61209).empty());
-    EXPECT_TRUE(textOf(text::kLiteral).empty());
+    EXPECT_EQ(MessageText(text::kDeleteQuestion, {"2"}), "2 file(s) will be deleted.\nDo you want to continue ?");
+    EXPECT_TRUE(TextOf(61209).empty());
+    EXPECT_TRUE(TextOf(text::kLiteral).empty());
 }
 
 } // namespace

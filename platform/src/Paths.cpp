@@ -2,7 +2,7 @@
 
 namespace quillet::platform {
 
-std::string joinPath(const std::string& folder, const std::string& name)
+std::string JoinPath(const std::string& folder, const std::string& name)
 {
     if (folder.empty())
         return name;
@@ -12,7 +12,7 @@ std::string joinPath(const std::string& folder, const std::string& name)
     return folder + kPathSeparator + name;
 }
 
-PathParts splitPath(const std::string& path)
+PathParts SplitPath(const std::string& path)
 {
     const auto cut = path.find_last_of("/\\");
     if (cut == std::string::npos)

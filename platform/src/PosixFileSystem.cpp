@@ -13,7 +13,7 @@
 namespace quillet::platform {
 namespace {
 
-std::error_code lastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() { return {errno, std::generic_category()}; }
 
 class Descriptor {
 public:
@@ -40,7 +40,7 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-FileStatus toStatus(const struct stat& st)
+FileStatus ToStatus(const struct stat& st)
 {
     FileStatus status;
     status.isFolder = S_ISDIR(st.st_mode);
@@ -62,7 +62,7 @@ public:
                 return static_cast<std::size_t>(got);
             }
             if (errno != EINTR) {
-                error = lastError();
+                error = LastError();
                 return 0;
             }
         }
@@ -86,7 +86,7 @@ public:
             if (put < 0) {
                 if (errno == EINTR)
                     continue;
-                return error_ = lastError();
+                return error_ = LastError();
             }
             data = data.subspan(static_cast<std::size_t>(put));
         }
@@ -95,7 +95,7 @@ public:
     std::error_code close() override
     {
         if (fd_.get() >= 0 && !fd_.reset() && !error_)
-            error_ = lastError();
+            error_ = LastError();
         return error_;
     }
 
@@ -111,7 +111,7 @@ public:
         Result<std::vector<FolderEntry>> result;
         std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
         if (!dir) {
-            result.error = lastError();
+            result.error = LastError();
             return result;
         }
         errno = 0;
@@ -122,11 +122,11 @@ public:
             struct stat st {};
             // An entry that vanished between the read and the stat is skipped.
             if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0)
-                result.value.push_back({name, toStatus(st)});
+                result.value.push_back({name, ToStatus(st)});
             errno = 0;
         }
         if (errno != 0)
-            result.error = lastError();
+            result.error = LastError();
         return result;
     }
 
@@ -135,9 +135,9 @@ public:
         Result<FileStatus> result;
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0)
-            result.error = lastError();
+            result.error = LastError();
         else
-            result.value = toStatus(st);
+            result.value = ToStatus(st);
         return result;
     }
 
@@ -146,7 +146,7 @@ public:
         Result<std::unique_ptr<InputFile>> result;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            result.error = lastError();
+            result.error = LastError();
             return result;
         }
         struct stat st {};
@@ -165,7 +165,7 @@ public:
         const int how = mode == CreateMode::Exclusive ? O_EXCL : O_TRUNC;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | how, 0666);
         if (fd < 0)
-            result.error = lastError();
+            result.error = LastError();
         else
             result.value = std::make_unique<PosixOutputFile>(fd);
         return result;
@@ -176,13 +176,13 @@ public:
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
             return {};
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return lastError();
+            return LastError();
         // File systems without the no-replace flag: a hard link fails on an
         // existing name just as atomically.
         if (::link(from.c_str(), to.c_str()) != 0)
-            return lastError();
+            return LastError();
         if (::unlink(from.c_str()) != 0) {
-            const std::error_code error = lastError();
+            const std::error_code error = LastError();
             ::unlink(to.c_str());
             return error;
         }
@@ -191,12 +191,12 @@ public:
 
     std::error_code remove(const std::string& path) override
     {
-        return ::unlink(path.c_str()) == 0 ? std::error_code{} : lastError();
+        return ::unlink(path.c_str()) == 0 ? std::error_code{} : LastError();
     }
 
     std::error_code makeFolder(const std::string& path) override
     {
-        return ::mkdir(path.c_str(), 0777) == 0 ? std::error_code{} : lastError();
+        return ::mkdir(path.c_str(), 0777) == 0 ? std::error_code{} : LastError();
     }
 
     Result<VolumeSpace> space(const std::string& path) override
@@ -204,7 +204,7 @@ public:
         Result<VolumeSpace> result;
         struct statvfs vfs {};
         if (::statvfs(path.c_str(), &vfs) != 0) {
-            result.error = lastError();
+            result.error = LastError();
             return result;
         }
         result.value.freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
@@ -215,6 +215,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }
+std::unique_ptr<FileSystem> MakeNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 } // namespace quillet::platform

@@ -13,7 +13,7 @@ namespace {
 
 // Maps the common Win32 errors onto the portable conditions, so callers can
 // compare with std::errc on both systems; the rest keep their system code.
-std::error_code toErrorCode(DWORD code)
+std::error_code ToErrorCode(DWORD code)
 {
     switch (code) {
     case ERROR_FILE_EXISTS:
@@ -34,9 +34,9 @@ std::error_code toErrorCode(DWORD code)
     }
 }
 
-std::error_code lastError() { return toErrorCode(::GetLastError()); }
+std::error_code LastError() { return ToErrorCode(::GetLastError()); }
 
-std::wstring widen(const std::string& text)
+std::wstring Widen(const std::string& text)
 {
     if (text.empty())
         return {};
@@ -46,7 +46,7 @@ std::wstring widen(const std::string& text)
     return wide;
 }
 
-std::string narrow(const wchar_t* text)
+std::string Narrow(const wchar_t* text)
 {
     const int length = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (length <= 1)
@@ -59,10 +59,10 @@ std::string narrow(const wchar_t* text)
 
 // Short paths pass unchanged (relative ones keep their meaning); long ones are
 // made absolute and given the prefix that lifts the MAX_PATH limit.
-std::wstring systemPath(const std::string& path)
+std::wstring SystemPath(const std::string& path)
 {
     constexpr std::size_t kShortLimit = 240; // leaves room for "\*" and 8.3 names
-    std::wstring wide = widen(path);
+    std::wstring wide = Widen(path);
     if (wide.size() < kShortLimit || wide.starts_with(L"\\\\?\\"))
         return wide;
     for (wchar_t& c : wide)
@@ -79,7 +79,7 @@ std::wstring systemPath(const std::string& path)
     return L"\\\\?\\" + full;
 }
 
-FileTime toFileTime(const FILETIME& time)
+FileTime ToFileTime(const FILETIME& time)
 {
     // FILETIME counts 100 ns ticks from 1601-01-01.
     constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
@@ -88,12 +88,12 @@ FileTime toFileTime(const FILETIME& time)
     return FileTime(std::chrono::duration_cast<FileTime::duration>(since));
 }
 
-FileStatus toStatus(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& lastWrite)
+FileStatus ToStatus(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& lastWrite)
 {
     FileStatus status;
     status.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     status.size = status.isFolder ? 0 : (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
-    status.lastWrite = toFileTime(lastWrite);
+    status.lastWrite = ToFileTime(lastWrite);
     return status;
 }
 
@@ -143,7 +143,7 @@ public:
         DWORD got = 0;
         const DWORD wanted = static_cast<DWORD>(std::min(buffer.size(), kMaxRead));
         if (!::ReadFile(handle_.get(), buffer.data(), wanted, &got, nullptr)) {
-            error = lastError();
+            error = LastError();
             return 0;
         }
         error.clear();
@@ -162,13 +162,13 @@ public:
         if (error_)
             return error_;
         if (!handle_.valid())
-            return error_ = toErrorCode(ERROR_INVALID_HANDLE);
+            return error_ = ToErrorCode(ERROR_INVALID_HANDLE);
         while (!data.empty()) {
             constexpr std::size_t kMaxWrite = 1u << 30;
             DWORD put = 0;
             const DWORD wanted = static_cast<DWORD>(std::min(data.size(), kMaxWrite));
             if (!::WriteFile(handle_.get(), data.data(), wanted, &put, nullptr))
-                return error_ = lastError();
+                return error_ = LastError();
             data = data.subspan(put);
         }
         return {};
@@ -176,7 +176,7 @@ public:
     std::error_code close() override
     {
         if (handle_.valid() && !handle_.reset() && !error_)
-            error_ = lastError();
+            error_ = LastError();
         return error_;
     }
 
@@ -191,24 +191,24 @@ public:
     {
         Result<std::vector<FolderEntry>> result;
         WIN32_FIND_DATAW data{};
-        const std::wstring mask = systemPath(joinPath(folder, "*"));
+        const std::wstring mask = SystemPath(JoinPath(folder, "*"));
         FindHandle find(::FindFirstFileExW(mask.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
         if (find.get() == INVALID_HANDLE_VALUE) {
             const DWORD code = ::GetLastError();
             // An existing empty folder has no entries (a drive root may lack even ".").
             if (code != ERROR_FILE_NOT_FOUND)
-                result.error = toErrorCode(code);
+                result.error = ToErrorCode(code);
             return result;
         }
         do {
-            const std::string name = narrow(data.cFileName);
+            const std::string name = Narrow(data.cFileName);
             if (name == "." || name == "..")
                 continue;
             result.value.push_back(
-                {name, toStatus(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime)});
+                {name, ToStatus(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime)});
         } while (::FindNextFileW(find.get(), &data));
         if (::GetLastError() != ERROR_NO_MORE_FILES)
-            result.error = lastError();
+            result.error = LastError();
         return result;
     }
 
@@ -216,20 +216,20 @@ public:
     {
         Result<FileStatus> result;
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!::GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &data))
-            result.error = lastError();
+        if (!::GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data))
+            result.error = LastError();
         else
-            result.value = toStatus(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
+            result.value = ToStatus(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
         return result;
     }
 
     Result<std::unique_ptr<InputFile>> openRead(const std::string& path) override
     {
         Result<std::unique_ptr<InputFile>> result;
-        HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            result.error = lastError();
+            result.error = LastError();
         else
             result.value = std::make_unique<Win32InputFile>(handle);
         return result;
@@ -239,10 +239,10 @@ public:
     {
         Result<std::unique_ptr<OutputFile>> result;
         const DWORD disposition = mode == CreateMode::Exclusive ? CREATE_NEW : CREATE_ALWAYS;
-        HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+        HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            result.error = lastError();
+            result.error = LastError();
         else
             result.value = std::make_unique<Win32OutputFile>(handle);
         return result;
@@ -251,25 +251,25 @@ public:
     std::error_code rename(const std::string& from, const std::string& to) override
     {
         // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing target.
-        return ::MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), 0) ? std::error_code{} : lastError();
+        return ::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), 0) ? std::error_code{} : LastError();
     }
 
     std::error_code remove(const std::string& path) override
     {
-        return ::DeleteFileW(systemPath(path).c_str()) ? std::error_code{} : lastError();
+        return ::DeleteFileW(SystemPath(path).c_str()) ? std::error_code{} : LastError();
     }
 
     std::error_code makeFolder(const std::string& path) override
     {
-        return ::CreateDirectoryW(systemPath(path).c_str(), nullptr) ? std::error_code{} : lastError();
+        return ::CreateDirectoryW(SystemPath(path).c_str(), nullptr) ? std::error_code{} : LastError();
     }
 
     Result<VolumeSpace> space(const std::string& path) override
     {
         Result<VolumeSpace> result;
         ULARGE_INTEGER available{}, total{};
-        if (!::GetDiskFreeSpaceExW(systemPath(path).c_str(), &available, &total, nullptr)) {
-            result.error = lastError();
+        if (!::GetDiskFreeSpaceExW(SystemPath(path).c_str(), &available, &total, nullptr)) {
+            result.error = LastError();
             return result;
         }
         result.value.freeBytes = available.QuadPart;
@@ -280,6 +280,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<Win32FileSystem>(); }
+std::unique_ptr<FileSystem> MakeNativeFileSystem() { return std::make_unique<Win32FileSystem>(); }
 
 } // namespace quillet::platform

@@ -6,7 +6,7 @@
 
 namespace quillet::platform::testing {
 
-void removeFoldersDeepestFirst(const std::vector<std::string>& folders)
+void RemoveFoldersDeepestFirst(const std::vector<std::string>& folders)
 {
     for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
 #ifdef _WIN32

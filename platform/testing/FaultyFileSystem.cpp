@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-FaultyFileSystem::FaultyFileSystem() : native_(makeNativeFileSystem()) {}
+FaultyFileSystem::FaultyFileSystem() : native_(MakeNativeFileSystem()) {}
 
 void FaultyFileSystem::failReadsAfter(std::uint64_t bytes) { readFault_ = ReadFault{std::nullopt, bytes}; }
 

@@ -12,7 +12,7 @@ using namespace std::string_literals;
 namespace quillet::platform {
 namespace {
 
-std::span<const std::byte> bytesOf(const std::string& text)
+std::span<const std::byte> BytesOf(const std::string& text)
 {
     return std::as_bytes(std::span(text.data(), text.size()));
 }
@@ -27,19 +27,19 @@ protected:
     }
     void TearDown() override
     {
-        testing::removeFoldersDeepestFirst(deepFolders_);
+        testing::RemoveFoldersDeepestFirst(deepFolders_);
         std::filesystem::remove_all(root_);
     }
 
     std::vector<std::string> deepFolders_;
 
-    std::string path(const std::string& name) const { return joinPath(root_.string(), name); }
+    std::string path(const std::string& name) const { return JoinPath(root_.string(), name); }
 
     void writeFile(const std::string& file, const std::string& content, CreateMode mode = CreateMode::Replace)
     {
         auto created = fs_->create(file, mode);
         ASSERT_TRUE(created) << created.error.message();
-        ASSERT_FALSE(created.value->write(bytesOf(content)));
+        ASSERT_FALSE(created.value->write(BytesOf(content)));
         ASSERT_FALSE(created.value->close());
     }
 
@@ -59,7 +59,7 @@ protected:
     }
 
     std::filesystem::path root_;
-    std::unique_ptr<FileSystem> fs_ = makeNativeFileSystem();
+    std::unique_ptr<FileSystem> fs_ = MakeNativeFileSystem();
 };
 
 TEST_F(FileSystemTest, WrittenBytesReadBackAndStatusTellsSize)
@@ -132,17 +132,17 @@ TEST_F(FileSystemTest, PathsLongerThanTheOldWindowsLimitWork)
 {
     std::string folder = root_.string();
     for (int level = 0; level < 4; ++level) {
-        folder = joinPath(folder, std::string(90, static_cast<char>('a' + level)));
+        folder = JoinPath(folder, std::string(90, static_cast<char>('a' + level)));
         ASSERT_FALSE(fs_->makeFolder(folder)) << folder.size();
         deepFolders_.push_back(folder);
     }
     ASSERT_GT(folder.size(), 360u);
-    const std::string file = joinPath(folder, "IC_A0001.QWF");
+    const std::string file = JoinPath(folder, "IC_A0001.QWF");
     writeFile(file, "deep");
     EXPECT_EQ(readFile(file), "deep");
     EXPECT_EQ(fs_->status(file).value.size, 4u);
     ASSERT_EQ(fs_->listFolder(folder).value.size(), 1u);
-    const std::string renamed = joinPath(folder, "IC_A0002.QWF");
+    const std::string renamed = JoinPath(folder, "IC_A0002.QWF");
     EXPECT_FALSE(fs_->rename(file, renamed));
     EXPECT_TRUE(fs_->space(folder));
     EXPECT_FALSE(fs_->remove(renamed));
@@ -159,10 +159,10 @@ TEST_F(FileSystemTest, SpaceOfTheVolumeIsPlausible)
 TEST(JoinPath, AddsExactlyOneSeparator)
 {
     const std::string sep(1, kPathSeparator);
-    EXPECT_EQ(joinPath("E:" + sep + "Voice", "A"), "E:" + sep + "Voice" + sep + "A");
-    EXPECT_EQ(joinPath("E:" + sep, "Voice"), "E:" + sep + "Voice");
-    EXPECT_EQ(joinPath("root/", "x"), "root/x");
-    EXPECT_EQ(joinPath("", "x"), "x");
+    EXPECT_EQ(JoinPath("E:" + sep + "Voice", "A"), "E:" + sep + "Voice" + sep + "A");
+    EXPECT_EQ(JoinPath("E:" + sep, "Voice"), "E:" + sep + "Voice");
+    EXPECT_EQ(JoinPath("root/", "x"), "root/x");
+    EXPECT_EQ(JoinPath("", "x"), "x");
 }
 
 TEST(SplitPath, CutsAfterTheLastSeparatorOfEitherKind)
@@ -179,7 +179,7 @@ TEST(SplitPath, CutsAfterTheLastSeparatorOfEitherKind)
         {"folder/", "folder/", ""},
     };
     for (const auto& c : cases) {
-        const PathParts parts = splitPath(c.path);
+        const PathParts parts = SplitPath(c.path);
         EXPECT_EQ(parts.folder, c.folder) << c.path;
         EXPECT_EQ(parts.name, c.name) << c.path;
         EXPECT_EQ(parts.folder + parts.name, c.path);

@@ -62,13 +62,13 @@ jobs::EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& 
         sink.report(position);
         const CopyOutcome outcome = copier.copy(files[static_cast<std::size_t>(i)], mode, position);
         if (outcome == CopyOutcome::Failed) {
-            prompt.tell(text::kFileOpenFailed, jobs::messageText(text::kFileOpenFailed));
+            prompt.tell(text::kFileOpenFailed, jobs::MessageText(text::kFileOpenFailed));
             end = jobs::EndCode::Failed;
             break;
         }
         if (outcome == CopyOutcome::TargetExists) {
-            const std::string name = platform::splitPath(files[static_cast<std::size_t>(i)].target).name;
-            prompt.tell(text::kTargetExists, jobs::messageText(text::kTargetExists, {name}));
+            const std::string name = platform::SplitPath(files[static_cast<std::size_t>(i)].target).name;
+            prompt.tell(text::kTargetExists, jobs::MessageText(text::kTargetExists, {name}));
             end = jobs::EndCode::Failed;
             break;
         }

@@ -13,11 +13,11 @@ namespace text = jobs::text;
 bool ConfirmDelete(const DeleteRequest& request, jobs::Prompt& prompt)
 {
     if (request.names.empty()) {
-        prompt.tell(text::kChooseSome, jobs::messageText(text::kChooseSome));
+        prompt.tell(text::kChooseSome, jobs::MessageText(text::kChooseSome));
         return false;
     }
-    const std::string question = jobs::messageText(text::kDeleteQuestion, {std::to_string(request.names.size())});
-    return jobs::agreed(prompt.ask(text::kDeleteQuestion, question, jobs::Buttons::OkCancel));
+    const std::string question = jobs::MessageText(text::kDeleteQuestion, {std::to_string(request.names.size())});
+    return jobs::Agreed(prompt.ask(text::kDeleteQuestion, question, jobs::Buttons::OkCancel));
 }
 
 bool RenumberVoiceFolder(platform::FileSystem& fs, const RecorderLayout& recorder, char letter, jobs::Prompt& prompt)
@@ -27,7 +27,7 @@ bool RenumberVoiceFolder(platform::FileSystem& fs, const RecorderLayout& recorde
     if (!listed) {
         const std::string folder = recorder.voiceFolder(letter);
         prompt.tell(text::kFolderUnreadable,
-                    jobs::messageText(text::kFolderUnreadable, {folder, listed.error.message()}), jobs::Icon::Error);
+                    jobs::MessageText(text::kFolderUnreadable, {folder, listed.error.message()}), jobs::Icon::Error);
         return false;
     }
     std::vector<platform::FolderEntry>& files = listed.value;
@@ -46,7 +46,7 @@ bool RenumberVoiceFolder(platform::FileSystem& fs, const RecorderLayout& recorde
         const std::error_code error = fs.rename(recorder.join(folder, found->name), recorder.join(folder, newName));
         if (error) {
             prompt.tell(text::kRenameFailed,
-                        jobs::messageText(text::kRenameFailed, {found->name, newName, error.message()}),
+                        jobs::MessageText(text::kRenameFailed, {found->name, newName, error.message()}),
                         jobs::Icon::Error);
             return false;
         }
@@ -67,7 +67,7 @@ jobs::EndCode DeleteAndRenumber(platform::FileSystem& fs, const DeleteRequest& r
         const std::error_code error = fs.remove(request.recorder.filePath(request.folderIndex, name));
         // A file that is already gone is as good as deleted.
         if (error && error != std::errc::no_such_file_or_directory) {
-            prompt.tell(text::kDeleteFailed, jobs::messageText(text::kDeleteFailed, {name, error.message()}),
+            prompt.tell(text::kDeleteFailed, jobs::MessageText(text::kDeleteFailed, {name, error.message()}),
                         jobs::Icon::Error);
             failed = true;
             break;

@@ -9,14 +9,14 @@
 namespace quillet::recorder {
 namespace {
 
-std::string prefixPart(std::string part)
+std::string PrefixPart(std::string part)
 {
     part.erase(part.find_last_not_of(' ') + 1);
     std::ranges::replace(part, ' ', '_');
     return part;
 }
 
-std::string hexName(std::uint32_t index)
+std::string HexName(std::uint32_t index)
 {
     char name[16];
     std::snprintf(name, sizeof name, "%x", static_cast<unsigned>(index));
@@ -27,8 +27,8 @@ std::string hexName(std::uint32_t index)
 
 std::string InstanceIdPrefix(const DriveDescriptor& drive)
 {
-    return "Disk&Ven_" + prefixPart(drive.vendor) + "&Prod_" + prefixPart(drive.product) + "&Rev_" +
-           prefixPart(drive.revision);
+    return "Disk&Ven_" + PrefixPart(drive.vendor) + "&Prod_" + PrefixPart(drive.product) + "&Rev_" +
+           PrefixPart(drive.revision);
 }
 
 bool MatchFriendlyName(DeviceProbe& probe, const std::string& prefix, std::string_view friendlyName)
@@ -68,7 +68,7 @@ std::optional<std::int32_t> ReadProductNumber(DeviceProbe& probe, std::string_vi
     if (!count)
         return std::nullopt;
     for (std::uint32_t index = 0; index < *count; ++index) {
-        const auto path = probe.readString(key, hexName(index));
+        const auto path = probe.readString(key, HexName(index));
         if (!path)
             continue;
         if (const auto product = ProductNumberOfInstancePath(*path, vendorId))

@@ -31,7 +31,7 @@ constexpr std::array<std::array<std::string_view, 7>, 16> kRates{{
     {"bad", "bad", "bad", "bad", "bad", "bad", ""},
 }};
 
-int columnOf(int version, int layer)
+int ColumnOf(int version, int layer)
 {
     // Layer bits: 3 = layer I, 2 = layer II, 1 = layer III, 0 = reserved.
     if (layer == 0 || version == 1)
@@ -46,7 +46,7 @@ std::string_view Mp3BitRateOf(unsigned char versionLayerByte, unsigned char rate
 {
     const int version = (versionLayerByte >> 3) & 3;
     const int layer = (versionLayerByte >> 1) & 3;
-    return kRates[rateByte >> 4][static_cast<std::size_t>(columnOf(version, layer))];
+    return kRates[rateByte >> 4][static_cast<std::size_t>(ColumnOf(version, layer))];
 }
 
 std::string ReadMp3BitRate(platform::FileSystem& fs, const std::string& path)

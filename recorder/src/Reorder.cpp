@@ -47,8 +47,8 @@ private:
 
     void tell(int id, const Rename& step, const std::error_code& error)
     {
-        const std::string message = jobs::messageText(
-            id, {platform::splitPath(step.from).name, platform::splitPath(step.to).name, error.message()});
+        const std::string message = jobs::MessageText(
+            id, {platform::SplitPath(step.from).name, platform::SplitPath(step.to).name, error.message()});
         prompt_.tell(id, message, jobs::Icon::Error);
     }
 
@@ -56,7 +56,7 @@ private:
     jobs::Prompt& prompt_;
 };
 
-std::optional<std::string> findRecording(platform::FileSystem& fs, const RecorderLayout& recorder, int index,
+std::optional<std::string> FindRecording(platform::FileSystem& fs, const RecorderLayout& recorder, int index,
                                          char letter, int number)
 {
     const auto listed = ListRecorderFolder(fs, recorder, index);
@@ -89,7 +89,7 @@ ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, j
     const std::string selected = recorder.join(folder, request.selectedName);
     const std::string moved = recorder.recordingPath(letter, target, ext);
     std::vector<Rename> steps;
-    if (const auto neighbour = findRecording(fs, recorder, request.folderIndex, letter, target)) {
+    if (const auto neighbour = FindRecording(fs, recorder, request.folderIndex, letter, target)) {
         const std::string parked = recorder.recordingPath(letter, number, kSwapExtension);
         steps = {
             {selected, parked},

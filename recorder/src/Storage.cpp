@@ -29,9 +29,9 @@ bool HasRecordingPrefix(std::string_view upperName)
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && jobs::ToUpper(a) == jobs::ToUpper(b);
 }
@@ -40,13 +40,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 std::optional<RecordingId> ParseRecordingName(std::string_view name, std::string_view ext)
 {
-    if (!equalsIgnoringCase(ext, kVoiceExtension) && !equalsIgnoringCase(ext, kMp3Extension))
+    if (!EqualsIgnoringCase(ext, kVoiceExtension) && !EqualsIgnoringCase(ext, kMp3Extension))
         return std::nullopt;
-    if (name.size() <= 4 + ext.size() || !equalsIgnoringCase(name.substr(0, 3), "IC_") ||
-        !equalsIgnoringCase(name.substr(name.size() - ext.size()), ext))
+    if (name.size() <= 4 + ext.size() || !EqualsIgnoringCase(name.substr(0, 3), "IC_") ||
+        !EqualsIgnoringCase(name.substr(name.size() - ext.size()), ext))
         return std::nullopt;
     const std::string_view digits = name.substr(4, name.size() - 4 - ext.size());
-    if (digits.size() > 9 || !std::ranges::all_of(digits, isDigit))
+    if (digits.size() > 9 || !std::ranges::all_of(digits, IsDigit))
         return std::nullopt;
     int number = 0;
     for (char d : digits)
@@ -57,7 +57,7 @@ std::optional<RecordingId> ParseRecordingName(std::string_view name, std::string
 bool MatchesRecordingNumber(std::string_view name, char letter, int number)
 {
     const std::string stem = RecordingName(letter, number, "");
-    if (name.size() < stem.size() || !equalsIgnoringCase(name.substr(0, stem.size()), stem))
+    if (name.size() < stem.size() || !EqualsIgnoringCase(name.substr(0, stem.size()), stem))
         return false;
     return name.size() == stem.size() || name[stem.size()] == '.';
 }

@@ -15,29 +15,29 @@ using platform::FileSystem;
 
 // Makes room for a file the user agrees to replace. False when the copy may
 // not start.
-bool confirmReplace(FileSystem& fs, const std::string& target, const std::string& name, jobs::Prompt& prompt)
+bool ConfirmReplace(FileSystem& fs, const std::string& target, const std::string& name, jobs::Prompt& prompt)
 {
     const auto existing = fs.status(target);
     if (!existing)
         return true;
     if (existing.value.isFolder) // cannot be replaced by a file
         return false;
-    if (!jobs::agreed(prompt.ask(text::kOverwriteQuestion, jobs::messageText(text::kOverwriteQuestion, {name}),
+    if (!jobs::Agreed(prompt.ask(text::kOverwriteQuestion, jobs::MessageText(text::kOverwriteQuestion, {name}),
                                  jobs::Buttons::OkCancel)))
         return false;
     if (const std::error_code error = fs.remove(target)) {
-        prompt.tell(text::kDeleteFailed, jobs::messageText(text::kDeleteFailed, {name, error.message()}),
+        prompt.tell(text::kDeleteFailed, jobs::MessageText(text::kDeleteFailed, {name, error.message()}),
                     jobs::Icon::Error);
         return false;
     }
     return true;
 }
 
-bool hasSelection(const std::vector<std::string>& names, jobs::Prompt& prompt)
+bool HasSelection(const std::vector<std::string>& names, jobs::Prompt& prompt)
 {
     if (!names.empty())
         return true;
-    prompt.tell(text::kChooseSome, jobs::messageText(text::kChooseSome));
+    prompt.tell(text::kChooseSome, jobs::MessageText(text::kChooseSome));
     return false;
 }
 
@@ -47,40 +47,40 @@ struct Refusal {
     std::string text;
 };
 
-Refusal refuse(int id) { return {id, jobs::messageText(id)}; }
+Refusal Refuse(int id) { return {id, jobs::MessageText(id)}; }
 
-Refusal refuseLiteral() { return {text::kLiteral, std::string(text::kCanNotDownload)}; }
+Refusal RefuseLiteral() { return {text::kLiteral, std::string(text::kCanNotDownload)}; }
 
-std::optional<Refusal> checkVoiceFile(FileSystem& fs, const std::string& upperName, const std::string& ext,
+std::optional<Refusal> CheckVoiceFile(FileSystem& fs, const std::string& upperName, const std::string& ext,
                                       const std::string& path, std::int32_t productNumber)
 {
     if (!HasRecordingPrefix(upperName))
-        return refuseLiteral();
+        return RefuseLiteral();
     if (ext == kVoiceExtension)
         return std::nullopt;
     if (productNumber <= kLastVoiceOnlyModel || ext == kWmaExtension)
-        return refuse(text::kVoiceFileOnly);
+        return Refuse(text::kVoiceFileOnly);
     if (!IsVoiceFolderMp3Rate(ReadMp3BitRate(fs, path)))
-        return refuse(text::kMp3BitRate);
+        return Refuse(text::kMp3BitRate);
     return std::nullopt;
 }
 
-std::optional<Refusal> checkFile(FileSystem& fs, const UploadRequest& request, const std::string& upperName,
+std::optional<Refusal> CheckFile(FileSystem& fs, const UploadRequest& request, const std::string& upperName,
                                  const std::string& path)
 {
     const std::string ext = jobs::ExtensionOf(upperName);
     if (ext != kVoiceExtension && ext != kMp3Extension && ext != kWmaExtension)
-        return refuseLiteral();
+        return RefuseLiteral();
     if (IsVoiceFolder(request.folderIndex))
-        return checkVoiceFile(fs, upperName, ext, path, request.productNumber);
+        return CheckVoiceFile(fs, upperName, ext, path, request.productNumber);
     if (request.folderIndex == kMusicFolder && ext == kVoiceExtension)
-        return refuse(text::kMusicFileOnly);
+        return Refuse(text::kMusicFileOnly);
     return std::nullopt;
 }
 
 // The excess over the free space, counted in kilobytes as the recorder
 // reports it; 0 or less when the files fit.
-std::int64_t kilobytesOver(std::uint64_t units, std::uint64_t freeBytes)
+std::int64_t KilobytesOver(std::uint64_t units, std::uint64_t freeBytes)
 {
     return static_cast<std::int64_t>(units * (kUnitBytes / 1024)) - static_cast<std::int64_t>(freeBytes / 1024);
 }
@@ -89,10 +89,10 @@ std::int64_t kilobytesOver(std::uint64_t units, std::uint64_t freeBytes)
 
 bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, jobs::Prompt& prompt)
 {
-    if (!hasSelection(request.names, prompt))
+    if (!HasSelection(request.names, prompt))
         return false;
     for (const std::string& name : request.names)
-        if (!confirmReplace(fs, platform::joinPath(request.pcFolder, name), name, prompt))
+        if (!ConfirmReplace(fs, platform::JoinPath(request.pcFolder, name), name, prompt))
             return false;
     return true;
 }
@@ -103,13 +103,13 @@ jobs::EndCode Download(FileSystem& fs, const DownloadRequest& request, jobs::Pro
     std::vector<CopyPair> files;
     for (const std::string& name : request.names)
         files.push_back(
-            {request.recorder.filePath(request.folderIndex, name), platform::joinPath(request.pcFolder, name)});
+            {request.recorder.filePath(request.folderIndex, name), platform::JoinPath(request.pcFolder, name)});
     return RunCopyJob(fs, files, platform::CreateMode::Replace, sink, cancel, prompt);
 }
 
 std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& request, jobs::Prompt& prompt)
 {
-    if (!hasSelection(request.names, prompt))
+    if (!HasSelection(request.names, prompt))
         return std::nullopt;
     const bool voice = IsVoiceFolder(request.folderIndex);
     const char letter = voice ? FolderLetter(request.folderIndex) : '\0';
@@ -118,13 +118,13 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
     for (const std::string& name : request.names) {
         const std::string upperName = jobs::ToUpper(name);
         // The PC name as listed, so case-sensitive file systems find it too.
-        const std::string source = platform::joinPath(request.pcFolder, name);
+        const std::string source = platform::JoinPath(request.pcFolder, name);
         const auto status = fs.status(source);
         if (!status || status.value.size == 0) {
-            prompt.tell(text::kNotAFile, jobs::messageText(text::kNotAFile));
+            prompt.tell(text::kNotAFile, jobs::MessageText(text::kNotAFile));
             return std::nullopt;
         }
-        if (const auto refusal = checkFile(fs, request, upperName, source)) {
+        if (const auto refusal = CheckFile(fs, request, upperName, source)) {
             prompt.tell(refusal->id, refusal->text);
             return std::nullopt;
         }
@@ -132,18 +132,18 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
         ++count;
         std::string target = voice ? request.recorder.recordingPath(letter, count, jobs::ExtensionOf(upperName))
                                    : request.recorder.filePath(kMusicFolder, upperName);
-        if (request.folderIndex == kMusicFolder && !confirmReplace(fs, target, upperName, prompt))
+        if (request.folderIndex == kMusicFolder && !ConfirmReplace(fs, target, upperName, prompt))
             return std::nullopt;
         plan.files.push_back({source, std::move(target)});
         plan.units += UnitsOf(status.value.size);
     }
     if (count > kMaxFilesPerFolder) {
-        prompt.tell(text::kTooManyFiles, jobs::messageText(text::kTooManyFiles));
+        prompt.tell(text::kTooManyFiles, jobs::MessageText(text::kTooManyFiles));
         return std::nullopt;
     }
-    if (const std::int64_t overKilobytes = kilobytesOver(plan.units, request.recorderFreeBytes); overKilobytes > 0) {
+    if (const std::int64_t overKilobytes = KilobytesOver(plan.units, request.recorderFreeBytes); overKilobytes > 0) {
         const std::string over = SizeText(static_cast<std::uint64_t>(overKilobytes) * 1024);
-        prompt.tell(text::kBiggerThanFree, jobs::messageText(text::kBiggerThanFree, {over}));
+        prompt.tell(text::kBiggerThanFree, jobs::MessageText(text::kBiggerThanFree, {over}));
         return std::nullopt;
     }
     return plan;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kRootPrefix = "HKEY_LOCAL_MACHINE\\";
 
-std::string_view trim(std::string_view text)
+std::string_view Trim(std::string_view text)
 {
     while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
@@ -20,7 +20,7 @@ std::string_view trim(std::string_view text)
 
 // Reads a quoted string with \\ and \" escapes from the start of `text`;
 // the rest after the closing quote is left in `text`.
-std::optional<std::string> readQuoted(std::string_view& text)
+std::optional<std::string> ReadQuoted(std::string_view& text)
 {
     if (text.empty() || text.front() != '"')
         return std::nullopt;
@@ -65,7 +65,7 @@ bool RecordedDeviceProbe::loadRegistryExport(std::string_view text)
     bool continued = false;
     while (!text.empty()) {
         const auto end = text.find('\n');
-        std::string_view line = trim(text.substr(0, end));
+        std::string_view line = Trim(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         // Long binary values go on over lines that end with a backslash.
         const bool continuation = continued;
@@ -80,7 +80,7 @@ bool RecordedDeviceProbe::loadRegistryExport(std::string_view text)
             current = &touchKey(std::string(line.substr(1 + kRootPrefix.size(), line.size() - 2 - kRootPrefix.size())));
             continue;
         }
-        auto name = readQuoted(line);
+        auto name = ReadQuoted(line);
         if (!current || !name || line.empty() || line.front() != '=')
             return false;
         line.remove_prefix(1);
@@ -91,7 +91,7 @@ bool RecordedDeviceProbe::loadRegistryExport(std::string_view text)
             if (error != std::errc() || ptr != digits.data() + digits.size())
                 return false;
             current->values[jobs::ToUpper(*name)] = number;
-        } else if (auto value = readQuoted(line)) {
+        } else if (auto value = ReadQuoted(line)) {
             current->values[jobs::ToUpper(*name)] = std::move(*value);
         }
     }

@@ -20,7 +20,7 @@ protected:
     }
     std::string voiceFile(char letter, const std::string& name) const
     {
-        return readAll(platform::joinPath(voiceFolder(letter), name));
+        return ReadAll(platform::JoinPath(voiceFolder(letter), name));
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(DeleteJobTest, GapsCloseInTheOrderOfTheNumbers)
 {
     addRecordings('A', 5);
     EXPECT_EQ(deleteFiles(0, {"IC_A0002.QWF", "IC_A0004.QWF"}), jobs::EndCode::Done);
-    EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"));
     EXPECT_EQ(voiceFile('A', "IC_A0001.QWF"), contentOf("IC_A0001.QWF"));
     EXPECT_EQ(voiceFile('A', "IC_A0002.QWF"), contentOf("IC_A0003.QWF"));
     EXPECT_EQ(voiceFile('A', "IC_A0003.QWF"), contentOf("IC_A0005.QWF"));
@@ -42,17 +42,17 @@ TEST_F(DeleteJobTest, RenumberedFilesKeepTheirExtensions)
     addRecording('B', 2, ".MP3");
     addRecording('B', 3, ".qwf");
     EXPECT_EQ(deleteFiles(1, {"IC_B0001.QWF"}), jobs::EndCode::Done);
-    EXPECT_THAT(fileNames(voiceFolder('B')), ElementsAre("IC_B0001.MP3", "IC_B0002.qwf"));
+    EXPECT_THAT(FileNames(voiceFolder('B')), ElementsAre("IC_B0001.MP3", "IC_B0002.qwf"));
     EXPECT_EQ(voiceFile('B', "IC_B0001.MP3"), contentOf("IC_B0002.MP3"));
 }
 
 TEST_F(DeleteJobTest, NumbersOutsideOneToNinetyNineAreLeftAlone)
 {
     addRecordings('C', 3);
-    writeAll(platform::joinPath(voiceFolder('C'), "IC_C0100.QWF"), "hundred");
-    writeAll(platform::joinPath(voiceFolder('C'), "NOTES.TXT"), "notes");
+    WriteAll(platform::JoinPath(voiceFolder('C'), "IC_C0100.QWF"), "hundred");
+    WriteAll(platform::JoinPath(voiceFolder('C'), "NOTES.TXT"), "notes");
     EXPECT_EQ(deleteFiles(2, {"IC_C0001.QWF"}), jobs::EndCode::Done);
-    EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0100.QWF", "NOTES.TXT"));
+    EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0100.QWF", "NOTES.TXT"));
 }
 
 TEST_F(DeleteJobTest, OfTwoFilesWithOneNumberOnlyOneMoves)
@@ -61,7 +61,7 @@ TEST_F(DeleteJobTest, OfTwoFilesWithOneNumberOnlyOneMoves)
     addRecording('D', 2);
     addRecording('D', 2, ".MP3");
     EXPECT_EQ(deleteFiles(3, {"IC_D0001.QWF"}), jobs::EndCode::Done);
-    const auto names = fileNames(voiceFolder('D'));
+    const auto names = FileNames(voiceFolder('D'));
     ASSERT_EQ(names.size(), 2u);
     // One of the pair is now number 1, the other keeps number 2.
     EXPECT_TRUE((names == std::set<std::string>{"IC_D0001.MP3", "IC_D0002.QWF"}) ||
@@ -71,9 +71,9 @@ TEST_F(DeleteJobTest, OfTwoFilesWithOneNumberOnlyOneMoves)
 TEST_F(DeleteJobTest, MusicFilesAreDeletedWithoutRenaming)
 {
     for (const char* name : {"A.MP3", "B.MP3", "IC_A0002.MP3"})
-        writeAll(platform::joinPath(musicFolder(), name), name);
+        WriteAll(platform::JoinPath(musicFolder(), name), name);
     EXPECT_EQ(deleteFiles(kMusicFolder, {"A.MP3"}), jobs::EndCode::Done);
-    EXPECT_THAT(fileNames(musicFolder()), ElementsAre("B.MP3", "IC_A0002.MP3"));
+    EXPECT_THAT(FileNames(musicFolder()), ElementsAre("B.MP3", "IC_A0002.MP3"));
 }
 
 TEST_F(DeleteJobTest, CancelStopsBeforeTheNextFileAndStillRenumbers)
@@ -84,7 +84,7 @@ TEST_F(DeleteJobTest, CancelStopsBeforeTheNextFileAndStillRenumbers)
             cancel = true;
     };
     EXPECT_EQ(deleteFiles(0, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), jobs::EndCode::Cancelled);
-    EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"));
     EXPECT_EQ(voiceFile('A', "IC_A0001.QWF"), contentOf("IC_A0002.QWF"));
     EXPECT_EQ(sink.trace(), "S3 P0 E3");
 }
@@ -93,12 +93,12 @@ TEST_F(DeleteJobTest, ARenameNeverReplacesAndTheRestKeepTheirNames)
 {
     addRecordings('A', 4);
     // A folder under the name number 1 would take: renumbering must not replace it.
-    std::filesystem::remove(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"));
-    std::filesystem::create_directories(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"));
+    std::filesystem::remove(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF"));
+    std::filesystem::create_directories(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF"));
     EXPECT_EQ(deleteFiles(0, {"IC_A0002.QWF"}), jobs::EndCode::Failed);
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kRenameFailed));
     EXPECT_EQ(prompt.told[0].text.find("\"IC_A0003.QWF\" could not be renamed to \"IC_A0001.QWF\"."), 0u);
-    EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0003.QWF", "IC_A0004.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('A')), ElementsAre("IC_A0003.QWF", "IC_A0004.QWF"));
     EXPECT_EQ(voiceFile('A', "IC_A0003.QWF"), contentOf("IC_A0003.QWF"));
     EXPECT_EQ(sink.trace(), "S1 P0 E1");
 }
@@ -106,12 +106,12 @@ TEST_F(DeleteJobTest, ARenameNeverReplacesAndTheRestKeepTheirNames)
 TEST_F(DeleteJobTest, AFileThatCannotBeDeletedStopsTheDeletes)
 {
     addRecordings('B', 3);
-    std::filesystem::create_directories(platform::joinPath(voiceFolder('B'), "IC_B0009.QWF"));
+    std::filesystem::create_directories(platform::JoinPath(voiceFolder('B'), "IC_B0009.QWF"));
     EXPECT_EQ(deleteFiles(1, {"IC_B0001.QWF", "IC_B0009.QWF", "IC_B0003.QWF"}), jobs::EndCode::Failed);
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kDeleteFailed));
     EXPECT_EQ(prompt.told[0].text.find("\"IC_B0009.QWF\" could not be deleted."), 0u);
     // The first is gone, the third was not touched, and the folder was renumbered.
-    EXPECT_THAT(fileNames(voiceFolder('B')), ElementsAre("IC_B0001.QWF", "IC_B0002.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('B')), ElementsAre("IC_B0001.QWF", "IC_B0002.QWF"));
     EXPECT_EQ(voiceFile('B', "IC_B0002.QWF"), contentOf("IC_B0003.QWF"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(DeleteJobTest, AFileAlreadyGoneCountsAsDeleted)
 {
     addRecordings('C', 2);
     EXPECT_EQ(deleteFiles(2, {"IC_C0007.QWF", "IC_C0001.QWF"}), jobs::EndCode::Done);
-    EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF"));
     EXPECT_THAT(prompt.told, IsEmpty());
 }
 

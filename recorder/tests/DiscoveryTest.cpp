@@ -47,14 +47,14 @@ constexpr std::string_view kRegistry = R"(Windows Registry Editor Version 5.00
 "1"="USB\\VID_1A2B&PID_7680\\0123456789AB"
 )";
 
-DriveDescriptor descriptor(std::string vendor, std::string product, std::string revision)
+DriveDescriptor Descriptor(std::string vendor, std::string product, std::string revision)
 {
     return {1, std::move(vendor), std::move(product), std::move(revision), 7};
 }
 
-const DriveDescriptor kCardReader = descriptor("Generic ", "Flash Disk      ", "8.07");
-const DriveDescriptor kRecorder = descriptor("TORVANE ", "QUILLET         ", "1.00");
-const DriveDescriptor kRecorderTwo = descriptor("TORVANE ", "QUILLET II      ", "2.10");
+const DriveDescriptor kCardReader = Descriptor("Generic ", "Flash Disk      ", "8.07");
+const DriveDescriptor kRecorder = Descriptor("TORVANE ", "QUILLET         ", "1.00");
+const DriveDescriptor kRecorderTwo = Descriptor("TORVANE ", "QUILLET II      ", "2.10");
 
 class DiscoveryTest : public ::testing::Test {
 protected:
@@ -70,9 +70,9 @@ protected:
 
 TEST(InstanceIdPrefix, TrailingSpacesGoInnerSpacesBecomeUnderscores)
 {
-    EXPECT_EQ(InstanceIdPrefix(descriptor("ACME    ", "REC 100         ", "1.00")),
+    EXPECT_EQ(InstanceIdPrefix(Descriptor("ACME    ", "REC 100         ", "1.00")),
               "Disk&Ven_ACME&Prod_REC_100&Rev_1.00");
-    EXPECT_EQ(InstanceIdPrefix(descriptor(" A  B ", "", "x\t ")), "Disk&Ven__A__B&Prod_&Rev_x\t");
+    EXPECT_EQ(InstanceIdPrefix(Descriptor(" A  B ", "", "x\t ")), "Disk&Ven__A__B&Prod_&Rev_x\t");
 }
 
 TEST(ProductNumberOfInstancePath, ReadsTheProductIdOfTheVendor)

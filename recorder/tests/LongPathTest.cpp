@@ -23,12 +23,12 @@ using ::testing::ElementsAre;
 
 class LongPathTest : public ::testing::Test {
 protected:
-    ~LongPathTest() override { platform::testing::removeFoldersDeepestFirst(created_); }
+    ~LongPathTest() override { platform::testing::RemoveFoldersDeepestFirst(created_); }
 
     std::string makeDeepFolder(std::string folder, int levels)
     {
         for (int level = 0; level < levels; ++level) {
-            folder = platform::joinPath(folder, std::string(80, static_cast<char>('a' + level)));
+            folder = platform::JoinPath(folder, std::string(80, static_cast<char>('a' + level)));
             EXPECT_FALSE(fs->makeFolder(folder));
             created_.push_back(folder);
         }
@@ -68,7 +68,7 @@ protected:
     void track(const std::string& path) { created_.push_back(path); }
 
     TempFolder temp;
-    std::unique_ptr<platform::FileSystem> fs = platform::makeNativeFileSystem();
+    std::unique_ptr<platform::FileSystem> fs = platform::MakeNativeFileSystem();
     jobs::testing::RecordingSink sink;
     jobs::testing::ScriptedPrompt prompt;
     jobs::CancelFlag cancel{false};
@@ -87,8 +87,8 @@ TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
         track(folder.path);
     }
     const std::string pcFolder = makeDeepFolder(root, 1);
-    write(platform::joinPath(pcFolder, "IC_A0001.QWF"), "one");
-    write(platform::joinPath(pcFolder, "IC_B0001.QWF"), "two");
+    write(platform::JoinPath(pcFolder, "IC_A0001.QWF"), "one");
+    write(platform::JoinPath(pcFolder, "IC_B0001.QWF"), "two");
 
     const auto plan =
         PlanUpload(*fs, {recorder, 0, 7680, pcFolder, {"IC_A0001.QWF", "IC_B0001.QWF"}, 0, 1u << 30}, prompt);
@@ -98,19 +98,19 @@ TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
     EXPECT_THAT(names(voiceA), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF"));
 
     EXPECT_EQ(Reorder(*fs, {recorder, 0, "IC_A0002.QWF", 2, MoveDirection::Up}, prompt).outcome, ReorderOutcome::Moved);
-    EXPECT_EQ(read(platform::joinPath(voiceA, "IC_A0001.QWF")), "two");
+    EXPECT_EQ(read(platform::JoinPath(voiceA, "IC_A0001.QWF")), "two");
 
     EXPECT_EQ(DeleteAndRenumber(*fs, {recorder, 0, {"IC_A0001.QWF"}}, sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_THAT(names(voiceA), ElementsAre("IC_A0001.QWF"));
 
     for (const char* name : {"IC_A0001.QWF", "IC_B0001.QWF"})
-        EXPECT_FALSE(fs->remove(platform::joinPath(pcFolder, name)));
+        EXPECT_FALSE(fs->remove(platform::JoinPath(pcFolder, name)));
     EXPECT_EQ(Download(*fs, {recorder, 0, {"IC_A0001.QWF"}, pcFolder}, sink, cancel, prompt), jobs::EndCode::Done);
-    EXPECT_EQ(read(platform::joinPath(pcFolder, "IC_A0001.QWF")), "one");
+    EXPECT_EQ(read(platform::JoinPath(pcFolder, "IC_A0001.QWF")), "one");
     EXPECT_THAT(prompt.told, ::testing::IsEmpty());
 
-    EXPECT_FALSE(fs->remove(platform::joinPath(pcFolder, "IC_A0001.QWF")));
-    EXPECT_FALSE(fs->remove(platform::joinPath(voiceA, "IC_A0001.QWF")));
+    EXPECT_FALSE(fs->remove(platform::JoinPath(pcFolder, "IC_A0001.QWF")));
+    EXPECT_FALSE(fs->remove(platform::JoinPath(voiceA, "IC_A0001.QWF")));
 }
 
 } // namespace

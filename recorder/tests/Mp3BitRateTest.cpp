@@ -8,10 +8,10 @@ namespace quillet::recorder {
 namespace {
 
 using testing::TempFolder;
-using testing::writeAll;
+using testing::WriteAll;
 
 // Second header byte for a version (2 bits) and layer (2 bits), sync bits set.
-unsigned char versionLayer(int version, int layer)
+unsigned char VersionLayer(int version, int layer)
 {
     return static_cast<unsigned char>(0xE0 | version << 3 | layer << 1);
 }
@@ -32,7 +32,7 @@ TEST(Mp3BitRateOf, ColumnsFollowVersionAndLayer)
         {3, 0, 9, ""},                                                                           // reserved layer
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Mp3BitRateOf(versionLayer(c.version, c.layer), static_cast<unsigned char>(c.index << 4)), c.rate)
+        EXPECT_EQ(Mp3BitRateOf(VersionLayer(c.version, c.layer), static_cast<unsigned char>(c.index << 4)), c.rate)
             << c.version << "/" << c.layer << "/" << c.index;
 }
 
@@ -41,17 +41,17 @@ protected:
     std::string probe(const std::string& content)
     {
         const std::string path = folder_ / "probe.mp3";
-        writeAll(path, content);
+        WriteAll(path, content);
         return ReadMp3BitRate(*fs_, path);
     }
 
     TempFolder folder_;
-    std::unique_ptr<platform::FileSystem> fs_ = platform::makeNativeFileSystem();
+    std::unique_ptr<platform::FileSystem> fs_ = platform::MakeNativeFileSystem();
 };
 
 TEST_F(ReadMp3BitRateTest, FindsTheHeaderAfterLeadingBytes)
 {
-    const std::string header = {'\xFF', static_cast<char>(versionLayer(3, 1)), '\x90', '\x00'};
+    const std::string header = {'\xFF', static_cast<char>(VersionLayer(3, 1)), '\x90', '\x00'};
     EXPECT_EQ(probe(header), "128");
     EXPECT_EQ(probe("ID3 tag without sync" + header), "128");
     EXPECT_EQ(probe(std::string(59'990, 'x') + header), "128"); // header within the probe
@@ -62,7 +62,7 @@ TEST_F(ReadMp3BitRateTest, FindsTheHeaderAfterLeadingBytes)
 TEST_F(ReadMp3BitRateTest, HeaderCutOffByTheEndIsBad)
 {
     EXPECT_EQ(probe("abc\xFF"), "bad");
-    EXPECT_EQ(probe(std::string("abc\xFF") + static_cast<char>(versionLayer(3, 1))), "bad");
+    EXPECT_EQ(probe(std::string("abc\xFF") + static_cast<char>(VersionLayer(3, 1))), "bad");
     EXPECT_EQ(probe(std::string(59'999, 'x') + "\xFF\xFB\x90"), "bad"); // 0xFF is the last byte read
     EXPECT_EQ(probe(""), "bad");
     EXPECT_EQ(probe("\x01"), "bad");
@@ -71,7 +71,7 @@ TEST_F(ReadMp3BitRateTest, HeaderCutOffByTheEndIsBad)
 TEST_F(ReadMp3BitRateTest, WithoutSyncTheFirstBytesAreRead)
 {
     // No 0xFF: the bytes at offsets 1 and 2 are taken as the header.
-    EXPECT_EQ(probe(std::string("\x00", 1) + static_cast<char>(versionLayer(3, 1)) + '\xA0'), "160");
+    EXPECT_EQ(probe(std::string("\x00", 1) + static_cast<char>(VersionLayer(3, 1)) + '\xA0'), "160");
 }
 
 TEST_F(ReadMp3BitRateTest, UnreadableFileIsBad)

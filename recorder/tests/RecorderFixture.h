@@ -25,7 +25,7 @@ protected:
 
     std::string voiceFolder(char letter) const { return recorder.voiceFolder(letter); }
     std::string musicFolder() const { return recorder.musicFolder(); }
-    std::string pcFile(const std::string& name) const { return platform::joinPath(pcFolder, name); }
+    std::string pcFile(const std::string& name) const { return platform::JoinPath(pcFolder, name); }
 
     // Content that tells recordings apart: the name it was created under.
     static std::string contentOf(const std::string& name) { return "recording " + name; }
@@ -39,7 +39,7 @@ protected:
     void addRecording(char letter, int number, std::string_view ext = kVoiceExtension)
     {
         const std::string name = RecordingName(letter, number, ext);
-        writeAll(platform::joinPath(voiceFolder(letter), name), contentOf(name));
+        WriteAll(platform::JoinPath(voiceFolder(letter), name), contentOf(name));
     }
 
     TempFolder temp;

@@ -11,7 +11,7 @@ using testing::TempFolder;
 
 TEST(CreateRecorderFolders, MusicOnlyFromTheFirstMusicModel)
 {
-    auto fs = platform::makeNativeFileSystem();
+    auto fs = platform::MakeNativeFileSystem();
     for (auto [product, withMusic] : {std::pair{7679, false}, std::pair{7680, true}, std::pair{0, false}}) {
         SCOPED_TRACE(product);
         TempFolder drive;
@@ -30,11 +30,11 @@ TEST(CreateRecorderFolders, MusicOnlyFromTheFirstMusicModel)
 
 TEST(CreateRecorderFolders, AFailureDoesNotStopTheOthers)
 {
-    auto fs = platform::makeNativeFileSystem();
+    auto fs = platform::MakeNativeFileSystem();
     TempFolder drive;
     const RecorderLayout recorder(drive.path());
     // Voice is there already, and a file stands where folder B belongs.
-    testing::writeAll(recorder.voiceFolder('B'), "a file");
+    testing::WriteAll(recorder.voiceFolder('B'), "a file");
     const auto created = CreateRecorderFolders(*fs, recorder, 7680);
     for (const FolderCreation& folder : created) {
         const bool blocked = folder.path == recorder.voiceRoot() || folder.path == recorder.voiceFolder('B');
@@ -46,11 +46,11 @@ TEST(CreateRecorderFolders, AFailureDoesNotStopTheOthers)
 
 TEST(ListRecorderFolder, ListsFilesOnly)
 {
-    auto fs = platform::makeNativeFileSystem();
+    auto fs = platform::MakeNativeFileSystem();
     TempFolder drive;
     const RecorderLayout recorder(drive.path());
     CreateRecorderFolders(*fs, recorder, 7680);
-    testing::writeAll(recorder.filePath(0, "IC_A0001.QWF"), "12345");
+    testing::WriteAll(recorder.filePath(0, "IC_A0001.QWF"), "12345");
     std::filesystem::create_directories(recorder.filePath(0, "SUB"));
     const auto listed = ListRecorderFolder(*fs, recorder, 0);
     ASSERT_TRUE(listed);

@@ -19,7 +19,7 @@ protected:
         const int rows = static_cast<int>(ListRecorderFolder(fs, recorder, folderIndex).value.size());
         return Reorder(fs, {recorder, folderIndex, name, rows, direction}, prompt);
     }
-    std::string voiceFile(const std::string& name) const { return readAll(platform::joinPath(voiceFolder('C'), name)); }
+    std::string voiceFile(const std::string& name) const { return ReadAll(platform::JoinPath(voiceFolder('C'), name)); }
 };
 
 TEST_F(ReorderTest, UpSwapsWithThePreviousRecording)
@@ -44,7 +44,7 @@ TEST_F(ReorderTest, DownSwapsWithTheNextRecording)
 TEST_F(ReorderTest, NothingHappensAtTheEndsOrOutsideVoiceFolders)
 {
     addRecordings('C', 3);
-    writeAll(platform::joinPath(musicFolder(), "IC_C0002.MP3"), "music");
+    WriteAll(platform::JoinPath(musicFolder(), "IC_C0002.MP3"), "music");
     struct Case {
         const char* name;
         MoveDirection direction;
@@ -59,7 +59,7 @@ TEST_F(ReorderTest, NothingHappensAtTheEndsOrOutsideVoiceFolders)
     };
     for (const Case& c : cases)
         EXPECT_EQ(move(c.name, c.direction, c.folder).outcome, ReorderOutcome::NotMoved) << c.name;
-    EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0003.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0003.QWF"));
     EXPECT_EQ(voiceFile("IC_C0001.QWF"), contentOf("IC_C0001.QWF"));
     EXPECT_THAT(prompt.told, IsEmpty());
 }
@@ -70,7 +70,7 @@ TEST_F(ReorderTest, RecordingsSwapUnderTheirRealExtensions)
     addRecording('C', 2, ".MP3");
     addRecording('C', 3);
     EXPECT_EQ(move("IC_C0002.MP3", MoveDirection::Up).outcome, ReorderOutcome::Moved);
-    EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.MP3", "IC_C0002.QWF", "IC_C0003.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.MP3", "IC_C0002.QWF", "IC_C0003.QWF"));
     EXPECT_EQ(voiceFile("IC_C0001.MP3"), contentOf("IC_C0002.MP3"));
     EXPECT_EQ(voiceFile("IC_C0002.QWF"), contentOf("IC_C0001.QWF"));
 
@@ -94,7 +94,7 @@ TEST_F(ReorderTest, AFailedRenameIsUndoneSoNothingStaysUnderTheTemporaryName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blocker);
         std::filesystem::remove_all(voiceFolder('C'));
-        std::filesystem::create_directories(platform::joinPath(voiceFolder('C'), c.blocker));
+        std::filesystem::create_directories(platform::JoinPath(voiceFolder('C'), c.blocker));
         addRecording('C', 1);
         addRecording('C', 2, ".MP3");
         jobs::testing::ScriptedPrompt told;
@@ -102,7 +102,7 @@ TEST_F(ReorderTest, AFailedRenameIsUndoneSoNothingStaysUnderTheTemporaryName)
                   ReorderOutcome::Failed);
         ASSERT_THAT(told.toldIds(), ElementsAre(text::kRenameFailed));
         EXPECT_EQ(told.told[0].text.find(c.failedStep), 0u) << told.told[0].text;
-        EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.MP3"));
+        EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.MP3"));
         EXPECT_EQ(voiceFile("IC_C0001.QWF"), contentOf("IC_C0001.QWF"));
         EXPECT_EQ(voiceFile("IC_C0002.MP3"), contentOf("IC_C0002.MP3"));
     }
@@ -114,7 +114,7 @@ TEST_F(ReorderTest, AGapInTheNumberingIsFilledByRenaming)
     addRecording('C', 3);
     addRecording('C', 4);
     EXPECT_EQ(move("IC_C0003.QWF", MoveDirection::Up).outcome, ReorderOutcome::Moved);
-    EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0004.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0004.QWF"));
     EXPECT_EQ(voiceFile("IC_C0002.QWF"), contentOf("IC_C0003.QWF"));
 }
 

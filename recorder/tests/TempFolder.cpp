@@ -5,7 +5,7 @@
 
 namespace quillet::recorder::testing {
 
-std::string readAll(const std::string& path)
+std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
@@ -13,13 +13,13 @@ std::string readAll(const std::string& path)
     return content.str();
 }
 
-void writeAll(const std::string& path, const std::string& content)
+void WriteAll(const std::string& path, const std::string& content)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
 }
 
-std::set<std::string> fileNames(const std::string& folder)
+std::set<std::string> FileNames(const std::string& folder)
 {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -28,7 +28,7 @@ std::set<std::string> fileNames(const std::string& folder)
     return names;
 }
 
-std::string patternBytes(std::size_t size, unsigned seed)
+std::string PatternBytes(std::size_t size, unsigned seed)
 {
     std::string bytes(size, '\0');
     unsigned state = seed * 2654435761u + 1;

@@ -34,11 +34,11 @@ private:
     std::filesystem::path path_;
 };
 
-std::string readAll(const std::string& path);
-void writeAll(const std::string& path, const std::string& content);
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& content);
 // The file names (not folders) of a folder.
-std::set<std::string> fileNames(const std::string& folder);
+std::set<std::string> FileNames(const std::string& folder);
 // `size` bytes of a pattern that differs for every `seed`.
-std::string patternBytes(std::size_t size, unsigned seed);
+std::string PatternBytes(std::size_t size, unsigned seed);
 
 } // namespace quillet::recorder::testing

@@ -24,39 +24,39 @@ protected:
 
 TEST_F(DownloadTest, CopiesInChunksAndReportsPercentPerChunk)
 {
-    const std::string big = patternBytes(2'500'000, 1);
-    writeAll(platform::joinPath(voiceFolder('B'), "IC_B0001.QWF"), big);
+    const std::string big = PatternBytes(2'500'000, 1);
+    WriteAll(platform::JoinPath(voiceFolder('B'), "IC_B0001.QWF"), big);
     EXPECT_EQ(Download(fs, request(1, {"IC_B0001.QWF"}), sink, cancel, prompt), jobs::EndCode::Done);
-    EXPECT_EQ(readAll(pcFile("IC_B0001.QWF")), big);
+    EXPECT_EQ(ReadAll(pcFile("IC_B0001.QWF")), big);
     EXPECT_EQ(sink.trace(), "S1 P40 P81 P100 E0");
     EXPECT_THAT(prompt.told, IsEmpty());
 }
 
 TEST_F(DownloadTest, EmptyFileIsCopiedWithoutProgressReports)
 {
-    writeAll(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"), "");
+    WriteAll(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF"), "");
     addRecording('A', 2);
     EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_TRUE(std::filesystem::exists(pcFile("IC_A0001.QWF")));
-    EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "");
+    EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), "");
     EXPECT_EQ(sink.trace(), "S2 S2 P100 E0");
     EXPECT_EQ(sink.reports[1].index, 1);
 }
 
 TEST_F(DownloadTest, EveryIndexOutsideTheVoiceFoldersReadsMusic)
 {
-    writeAll(platform::joinPath(musicFolder(), "SONG.MP3"), "music");
+    WriteAll(platform::JoinPath(musicFolder(), "SONG.MP3"), "music");
     for (int index : {4, 5, -1}) {
         std::filesystem::remove(pcFile("SONG.MP3"));
         EXPECT_EQ(Download(fs, request(index, {"SONG.MP3"}), sink, cancel, prompt), jobs::EndCode::Done) << index;
-        EXPECT_EQ(readAll(pcFile("SONG.MP3")), "music") << index;
+        EXPECT_EQ(ReadAll(pcFile("SONG.MP3")), "music") << index;
     }
 }
 
 TEST_F(DownloadTest, CancelRemovesThePartFileAndKeepsCompletedOnes)
 {
-    writeAll(platform::joinPath(voiceFolder('A'), "IC_A0001.QWF"), "first");
-    writeAll(platform::joinPath(voiceFolder('A'), "IC_A0002.QWF"), patternBytes(3 * kChunk, 2));
+    WriteAll(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF"), "first");
+    WriteAll(platform::JoinPath(voiceFolder('A'), "IC_A0002.QWF"), PatternBytes(3 * kChunk, 2));
     addRecording('A', 3);
     // Cancel after the first chunk of the second file.
     sink.onReport = [&](const jobs::JobProgress& report) {
@@ -65,8 +65,8 @@ TEST_F(DownloadTest, CancelRemovesThePartFileAndKeepsCompletedOnes)
     };
     EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), sink, cancel, prompt),
               jobs::EndCode::Cancelled);
-    EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
-    EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "first");
+    EXPECT_THAT(FileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
+    EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), "first");
     EXPECT_EQ(sink.trace(), "S3 P100 S3 P33 E3");
 }
 
@@ -78,7 +78,7 @@ TEST_F(DownloadTest, UnreadableSourceStopsWithFileOpenFailed)
     EXPECT_EQ(end, jobs::EndCode::Failed);
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
     EXPECT_EQ(prompt.told[0].text, "File open failed.");
-    EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_C0001.QWF"));
+    EXPECT_THAT(FileNames(pcFolder), ElementsAre("IC_C0001.QWF"));
     EXPECT_EQ(sink.reports.back().phase, jobs::ProgressPhase::End);
     EXPECT_EQ(sink.trace(), "S3 P100 S3 E1");
 }
@@ -89,19 +89,19 @@ TEST_F(DownloadTest, TargetThatCannotBeCreatedStopsWithFileOpenFailed)
     std::filesystem::create_directories(pcFile("IC_A0002.QWF")); // a folder in the way
     EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, prompt), jobs::EndCode::Failed);
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
-    EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
+    EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
 }
 
 TEST_F(DownloadTest, ReadOrWriteFailingMidwayRemovesThePartFile)
 {
-    const std::string source = platform::joinPath(voiceFolder('A'), "IC_A0002.QWF");
+    const std::string source = platform::JoinPath(voiceFolder('A'), "IC_A0002.QWF");
     enum class Fault { Read, Write };
     for (Fault fault : {Fault::Read, Fault::Write}) {
         SCOPED_TRACE(fault == Fault::Read ? "read" : "write");
         std::filesystem::remove_all(pcFolder);
         std::filesystem::create_directories(pcFolder);
         addRecording('A', 1);
-        writeAll(source, patternBytes(2 * kChunk, 3));
+        WriteAll(source, PatternBytes(2 * kChunk, 3));
         if (fault == Fault::Read)
             fs.failReadsOf(source, kChunk + 10);
         else
@@ -110,7 +110,7 @@ TEST_F(DownloadTest, ReadOrWriteFailingMidwayRemovesThePartFile)
         EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), sink, cancel, told),
                   jobs::EndCode::Failed);
         EXPECT_THAT(told.toldIds(), ElementsAre(text::kFileOpenFailed));
-        EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
+        EXPECT_THAT(FileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
         fs.clearFaults();
     }
 }
@@ -118,19 +118,19 @@ TEST_F(DownloadTest, ReadOrWriteFailingMidwayRemovesThePartFile)
 TEST_F(DownloadTest, ExistingTargetsAreReplacedOnlyWhenConfirmed)
 {
     addRecordings('A', 2);
-    writeAll(pcFile("IC_A0001.QWF"), "old one");
-    writeAll(pcFile("IC_A0002.QWF"), "old two");
+    WriteAll(pcFile("IC_A0001.QWF"), "old one");
+    WriteAll(pcFile("IC_A0002.QWF"), "old two");
     prompt.answers = {jobs::Answer::Ok, jobs::Answer::Cancel};
     EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
     ASSERT_EQ(prompt.asked.size(), 2u);
     EXPECT_EQ(prompt.asked[0].text,
               "\"IC_A0001.QWF\" already exists. It will be overwritten.\nDo you want to continue?");
     // The first target was deleted on OK; the second stays.
-    EXPECT_THAT(fileNames(pcFolder), ElementsAre("IC_A0002.QWF"));
+    EXPECT_THAT(FileNames(pcFolder), ElementsAre("IC_A0002.QWF"));
 
     prompt.answers = {jobs::Answer::Ok};
     EXPECT_TRUE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
-    EXPECT_THAT(fileNames(pcFolder), IsEmpty());
+    EXPECT_THAT(FileNames(pcFolder), IsEmpty());
 }
 
 TEST_F(DownloadTest, NothingSelectedIsRefused)
@@ -146,7 +146,7 @@ protected:
         const auto count = ListRecorderFolder(fs, recorder, folderIndex).value.size();
         return {recorder, folderIndex, product, pcFolder, std::move(names), static_cast<int>(count), 1ull << 40};
     }
-    void addPcFile(const std::string& name, const std::string& content) { writeAll(pcFile(name), content); }
+    void addPcFile(const std::string& name, const std::string& content) { WriteAll(pcFile(name), content); }
 
     // An MP3 frame header at offset 3: MPEG-1 layer III at the rate index.
     static std::string mp3(int rateIndex)
@@ -163,9 +163,9 @@ TEST_F(UploadTest, VoiceFilesTakeTheFolderNextNumbers)
     const auto plan = PlanUpload(fs, request(1, {"IC_A0001.QWF", "ic_c0009.qwf"}), prompt);
     ASSERT_TRUE(plan);
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
-    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('B'), "IC_B0006.QWF")), "first upload");
-    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('B'), "IC_B0007.QWF")), "second upload");
-    EXPECT_EQ(fileNames(voiceFolder('B')).size(), 7u);
+    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('B'), "IC_B0006.QWF")), "first upload");
+    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('B'), "IC_B0007.QWF")), "second upload");
+    EXPECT_EQ(FileNames(voiceFolder('B')).size(), 7u);
     EXPECT_EQ(sink.trace(), "S2 P100 S2 P100 E0");
 }
 
@@ -175,7 +175,7 @@ TEST_F(UploadTest, MusicKeepsTheUpperCasedName)
     const auto plan = PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt);
     ASSERT_TRUE(plan);
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
-    EXPECT_THAT(fileNames(musicFolder()), ElementsAre("SONG.MP3"));
+    EXPECT_THAT(FileNames(musicFolder()), ElementsAre("SONG.MP3"));
 }
 
 TEST_F(UploadTest, EachFileIsCheckedForKindNameAndModel)
@@ -243,12 +243,12 @@ TEST_F(UploadTest, NinetyNineFilesPerFolder)
     EXPECT_TRUE(PlanUpload(fs, request(3, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
     EXPECT_FALSE(PlanUpload(fs, request(3, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), prompt));
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kTooManyFiles));
-    EXPECT_EQ(fileNames(voiceFolder('D')).size(), 97u);
+    EXPECT_EQ(FileNames(voiceFolder('D')).size(), 97u);
 }
 
 TEST_F(UploadTest, FilesBiggerThanTheFreeSpaceAreRefusedWithTheExcess)
 {
-    addPcFile("IC_A0001.QWF", patternBytes(1'100'000, 4));
+    addPcFile("IC_A0001.QWF", PatternBytes(1'100'000, 4));
     auto tight = request(0, {"IC_A0001.QWF"});
     tight.recorderFreeBytes = 1'000'000;
     EXPECT_FALSE(PlanUpload(fs, tight, prompt));
@@ -263,7 +263,7 @@ TEST_F(UploadTest, SpaceCheckCountsFilesOfSeveralGigabytes)
 {
     // A sparse 3 GiB file: its 98,304 units overflow narrower counters.
     const std::string huge = pcFile("IC_A0001.QWF");
-    writeAll(huge, "");
+    WriteAll(huge, "");
     std::filesystem::resize_file(huge, 3ull << 30);
     auto request3g = request(0, {"IC_A0001.QWF"});
     request3g.recorderFreeBytes = 1'000'000;
@@ -279,16 +279,16 @@ TEST_F(UploadTest, SpaceCheckCountsFilesOfSeveralGigabytes)
 
 TEST_F(UploadTest, ExistingMusicFileIsReplacedOnlyWhenConfirmed)
 {
-    writeAll(platform::joinPath(musicFolder(), "SONG.MP3"), "old");
+    WriteAll(platform::JoinPath(musicFolder(), "SONG.MP3"), "old");
     addPcFile("song.mp3", mp3(9));
     EXPECT_FALSE(PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt)); // script answers Cancel
-    EXPECT_EQ(readAll(platform::joinPath(musicFolder(), "SONG.MP3")), "old");
+    EXPECT_EQ(ReadAll(platform::JoinPath(musicFolder(), "SONG.MP3")), "old");
 
     prompt.answers = {jobs::Answer::Ok};
     const auto plan = PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt);
     ASSERT_TRUE(plan);
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
-    EXPECT_EQ(readAll(platform::joinPath(musicFolder(), "SONG.MP3")), mp3(9));
+    EXPECT_EQ(ReadAll(platform::JoinPath(musicFolder(), "SONG.MP3")), mp3(9));
 }
 
 TEST_F(UploadTest, ATakenNumberIsNeverOverwritten)
@@ -301,8 +301,8 @@ TEST_F(UploadTest, ATakenNumberIsNeverOverwritten)
     const auto plan = PlanUpload(fs, request(0, {"IC_B0001.QWF", "IC_B0002.QWF"}), prompt);
     ASSERT_TRUE(plan);
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Failed);
-    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('A'), "IC_A0003.QWF")), "new three");
-    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('A'), "IC_A0004.QWF")), contentOf("IC_A0004.QWF"));
+    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0003.QWF")), "new three");
+    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0004.QWF")), contentOf("IC_A0004.QWF"));
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kTargetExists));
     EXPECT_NE(prompt.told[0].text.find("\"IC_A0004.QWF\" already exists"), std::string::npos);
     EXPECT_EQ(sink.trace(), "S2 P100 S2 E1");
@@ -312,7 +312,7 @@ TEST_F(UploadTest, CancelKeepsCompletedFilesNumberedWithoutGaps)
 {
     addRecordings('C', 2);
     addPcFile("IC_A0001.QWF", "one");
-    addPcFile("IC_A0002.QWF", patternBytes(2 * kChunk + 1, 5));
+    addPcFile("IC_A0002.QWF", PatternBytes(2 * kChunk + 1, 5));
     addPcFile("IC_A0003.QWF", "three");
     const auto plan = PlanUpload(fs, request(2, {"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF"}), prompt);
     ASSERT_TRUE(plan);
@@ -321,8 +321,8 @@ TEST_F(UploadTest, CancelKeepsCompletedFilesNumberedWithoutGaps)
             cancel = true;
     };
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Cancelled);
-    EXPECT_THAT(fileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0003.QWF"));
-    EXPECT_EQ(readAll(platform::joinPath(voiceFolder('C'), "IC_C0003.QWF")), "one");
+    EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0003.QWF"));
+    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('C'), "IC_C0003.QWF")), "one");
     EXPECT_EQ(sink.trace(), "S3 P100 S3 P49 P99 E3");
 }
 
@@ -335,7 +335,7 @@ TEST_F(UploadTest, SourceGoneBeforeTheCopyStopsWithFileOpenFailed)
     std::filesystem::remove(pcFile("IC_A0002.QWF"));
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Failed);
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
-    EXPECT_THAT(fileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF"));
 }
 
 TEST_F(UploadTest, TargetFolderGoneStopsWithFileOpenFailed)
@@ -346,7 +346,7 @@ TEST_F(UploadTest, TargetFolderGoneStopsWithFileOpenFailed)
     std::filesystem::remove_all(voiceFolder('B'));
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Failed);
     EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed));
-    EXPECT_EQ(readAll(pcFile("IC_A0001.QWF")), "one");
+    EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), "one");
     EXPECT_EQ(sink.trace(), "S1 E1");
 }
 

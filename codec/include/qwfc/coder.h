@@ -22,7 +22,7 @@ public:
 };
 
 // A coder in its starting state for the mode, or nullptr when the mode has none.
-std::unique_ptr<FrameEncoder> makeEncoder(unsigned mode);
-std::unique_ptr<FrameDecoder> makeDecoder(unsigned mode);
+std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode);
+std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode);
 
 } // namespace qwfc

@@ -13,9 +13,9 @@ struct ModeInfo {
 };
 
 // The mode's frame sizes, or nothing for a value that is not a mode (3, 7 and up).
-std::optional<ModeInfo> findMode(unsigned mode);
+std::optional<ModeInfo> FindMode(unsigned mode);
 
 // 8000, 12000 and 16000 Hz are the only sample rates a stream may carry.
-bool isSupportedRate(unsigned sampleRate);
+bool IsSupportedRate(unsigned sampleRate);
 
 } // namespace qwfc

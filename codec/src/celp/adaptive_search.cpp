@@ -18,7 +18,7 @@ constexpr int NbFilt170Min = 93;
 constexpr int MaxCandidates = 4;          // lags tried: lag - 1 .. lag + 1, odd subframes lag + 2 too
 constexpr int CrossTerms = AcbkGainEntry; // 5 crosses, 5 energies, 10 products
 
-bool usesLargeTable(Rate rate, Word16 lag) { return rate == Rate::Rate53 || lag >= TrainLagLimit; }
+bool UsesLargeTable(Rate rate, Word16 lag) { return rate == Rate::Rate53 || lag >= TrainLagLimit; }
 
 // Sum of the magnitudes of each pitch gain codebook entry, for the check that
 // lets the search skip saturation.
@@ -27,7 +27,7 @@ struct GainTableMagnitudes {
     Word32 large[NbFilt170];
 };
 
-const GainTableMagnitudes& gainTableMagnitudes()
+const GainTableMagnitudes& GainMagnitudeTables()
 {
     static const GainTableMagnitudes magnitudes = [] {
         GainTableMagnitudes m{};
@@ -43,16 +43,16 @@ const GainTableMagnitudes& gainTableMagnitudes()
     return magnitudes;
 }
 
-Word32 worstError(Word32 err, Word16 beta) { return L_add(InitialError, L_shl(L_mls(err, beta), 2)); }
+Word32 WorstError(Word32 err, Word16 beta) { return L_add(InitialError, L_shl(L_mls(err, beta), 2)); }
 
 // The five taps of one candidate lag filtered through the impulse response:
 // the last in full, the others by one-sample updates.
-void filterTaps(const Word16* residual, const Word16* impulse, const Word16* reversedImpulse,
+void FilterTaps(const Word16* residual, const Word16* impulse, const Word16* reversedImpulse,
                 Word16 filtered[ClPitchOrd][SubFrLen])
 {
     for (int i = 0; i < SubFrLen; ++i)
         filtered[ClPitchOrd - 1][i] =
-            round_w(macSeries(0, residual + ClPitchOrd - 1, reversedImpulse + SubFrLen - 1 - i, i + 1));
+            round_w(MacSeries(0, residual + ClPitchOrd - 1, reversedImpulse + SubFrLen - 1 - i, i + 1));
     for (int i = ClPitchOrd - 2; i >= 0; --i) {
         filtered[i][0] = mult_r(residual[i], 0x2000);
         for (int j = 1; j < SubFrLen; ++j)
@@ -62,15 +62,15 @@ void filterTaps(const Word16* residual, const Word16* impulse, const Word16* rev
 
 // Crosses with the target, energies and cross products of the taps, in the
 // order of the gain codebook entries' values.
-void correlationTerms(const Word16* target, const Word16 filtered[ClPitchOrd][SubFrLen], Word32* term)
+void CorrelationTerms(const Word16* target, const Word16 filtered[ClPitchOrd][SubFrLen], Word32* term)
 {
     for (int i = 0; i < ClPitchOrd; ++i)
-        *term++ = L_shl(halfProductSeries(target, filtered[i], SubFrLen), 1);
+        *term++ = L_shl(HalfProductSeries(target, filtered[i], SubFrLen), 1);
     for (int i = 0; i < ClPitchOrd; ++i)
-        *term++ = macSeries(0, filtered[i], filtered[i], SubFrLen);
+        *term++ = MacSeries(0, filtered[i], filtered[i], SubFrLen);
     for (int i = 1; i < ClPitchOrd; ++i)
         for (int j = 0; j < i; ++j)
-            *term++ = L_shl(halfProductSeries(filtered[i], filtered[j], SubFrLen), 2);
+            *term++ = L_shl(HalfProductSeries(filtered[i], filtered[j], SubFrLen), 2);
 }
 
 struct GainChoice {
@@ -81,10 +81,10 @@ struct GainChoice {
 
 // Scores the first `entries` gain codebook entries against one candidate's
 // normalized terms and keeps the best choice so far.
-void searchGainTable(const Word16* terms, bool large, int entries, int candidate, GainChoice& best)
+void SearchGainTable(const Word16* terms, bool large, int entries, int candidate, GainChoice& best)
 {
     const Word16* entry = large ? AcbkGainTable170 : AcbkGainTable085;
-    const Word32* magnitude = large ? gainTableMagnitudes().large : gainTableMagnitudes().small;
+    const Word32* magnitude = large ? GainMagnitudeTables().large : GainMagnitudeTables().small;
     int32_t peak = 0;
     for (int j = 0; j < CrossTerms; ++j)
         peak = std::max<int32_t>(peak, terms[j] < 0 ? -int32_t{terms[j]} : terms[j]);
@@ -132,36 +132,36 @@ Word16 Taming::allowance(Word16 lag1, Word16 lag2, bool tone) const
 void Taming::update(Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate rate)
 {
     const Word16 lag = static_cast<Word16>(openLoopLag - Pstep + lagOffset);
-    const Word16 beta = usesLargeTable(rate, openLoopLag) ? TabGain170Table[gainIndex] : TabGain85Table[gainIndex];
+    const Word16 beta = UsesLargeTable(rate, openLoopLag) ? TabGain170Table[gainIndex] : TabGain85Table[gainIndex];
 
     Word32 worst0;
     Word32 worst1;
     if (lag <= SubFrLen / 2) {
-        worst0 = worst1 = worstError(err_[0], beta);
+        worst0 = worst1 = WorstError(err_[0], beta);
     } else {
         const Word16 iz = mult(lag, InvBlock);
         const Word16 next = add(iz, 1);
         if (sub(shl(next, 5), shl(next, 1)) != lag) {
             if (iz == 1) {
-                worst0 = worstError(err_[0], beta);
-                worst1 = worstError(err_[1], beta);
+                worst0 = WorstError(err_[0], beta);
+                worst1 = WorstError(err_[1], beta);
                 if (worst0 > worst1)
                     worst1 = worst0;
                 else
                     worst0 = worst1;
             } else {
-                worst0 = worstError(err_[iz - 2], beta);
-                const Word32 middle = worstError(err_[iz - 1], beta);
+                worst0 = WorstError(err_[iz - 2], beta);
+                const Word32 middle = WorstError(err_[iz - 1], beta);
                 if (middle > worst0)
                     worst0 = middle;
-                worst1 = worstError(err_[iz], beta);
+                worst1 = WorstError(err_[iz], beta);
                 if (middle > worst1)
                     worst1 = middle;
             }
         } else {
             // The lag is a whole number of blocks.
-            worst0 = worstError(err_[iz - 1], beta);
-            worst1 = worstError(err_[iz], beta);
+            worst0 = WorstError(err_[iz - 1], beta);
+            worst1 = WorstError(err_[iz], beta);
         }
     }
     for (int i = Blocks - 1; i >= 2; --i)
@@ -170,7 +170,7 @@ void Taming::update(Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate
     err_[1] = worst1;
 }
 
-void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation, FrameParams& params,
+void SearchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation, FrameParams& params,
                             int sfc, Rate rate, const Taming& taming, bool tone)
 {
     Word16 olp = params.openLoopLag[sfc >> 1];
@@ -190,9 +190,9 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     Word16 filtered[ClPitchOrd][SubFrLen];
     Word32 terms[MaxCandidates * CrossTerms];
     for (int k = 0; k < candidates; ++k) {
-        pitchResidual(residual, pastExcitation, static_cast<Word16>(olp - Pstep + k));
-        filterTaps(residual, impulse, reversedImpulse, filtered);
-        correlationTerms(target, filtered, terms + k * CrossTerms);
+        PitchResidual(residual, pastExcitation, static_cast<Word16>(olp - Pstep + k));
+        FilterTaps(residual, impulse, reversedImpulse, filtered);
+        CorrelationTerms(target, filtered, terms + k * CrossTerms);
     }
 
     Word32 peak = 0;
@@ -213,8 +213,8 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     for (int k = 0; k < candidates; ++k) {
         // The decoder picks the table by the transmitted lag of the pair.
         const Word16 tableLag = evenSubframe ? static_cast<Word16>(olp - Pstep + k) : olp;
-        const bool large = usesLargeTable(rate, tableLag);
-        searchGainTable(scaled + k * CrossTerms, large, large ? bound170 : bound085, k, best);
+        const bool large = UsesLargeTable(rate, tableLag);
+        SearchGainTable(scaled + k * CrossTerms, large, large ? bound170 : bound085, k, best);
     }
 
     // Subframes 0 and 2 fold their lag choice into the transmitted lag.
@@ -228,10 +228,10 @@ void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     params.openLoopLag[sfc >> 1] = olp;
 
     Word16 contribution[SubFrLen];
-    decodeAdaptiveCodebook(contribution, pastExcitation, olp, lagOffset, best.gainIndex, rate);
+    DecodeAdaptiveCodebook(contribution, pastExcitation, olp, lagOffset, best.gainIndex, rate);
     for (int i = 0; i < SubFrLen; ++i) {
         const Word32 acc =
-            msuSeries(L_shr(L_deposit_h(target[i]), 1), contribution, reversedImpulse + SubFrLen - 1 - i, i + 1);
+            MsuSeries(L_shr(L_deposit_h(target[i]), 1), contribution, reversedImpulse + SubFrLen - 1 - i, i + 1);
         target[i] = round_w(L_shl(acc, 1));
     }
 }

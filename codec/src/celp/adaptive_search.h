@@ -29,7 +29,7 @@ private:
 // subframes 0 and 2, the refined lag) in params, and removes the adaptive
 // contribution from the target. pastExcitation holds PitchMax samples; tone
 // (a pure tone at the input) keeps the gain codebooks at their smallest.
-void searchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation, FrameParams& params,
+void SearchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation, FrameParams& params,
                             int sfc, Rate rate, const Taming& taming, bool tone);
 
 } // namespace qwfc::celp

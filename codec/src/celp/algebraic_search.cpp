@@ -22,9 +22,9 @@ struct Correlations {
     Word16 cross[Tracks][Tracks][TrackPositions * TrackPositions]; // [a][b], a < b: [ia * 8 + ib]
 };
 
-void correlateImpulse(const Word16* h, Correlations& rr)
+void CorrelateImpulse(const Word16* h, Correlations& rr)
 {
-    const Word32 energy = macSeries(0, h, h, SubFrLen);
+    const Word32 energy = MacSeries(0, h, h, SubFrLen);
 
     // Scaled for precision; zeros in front make the response 64 long so every
     // track position has its own response length.
@@ -43,7 +43,7 @@ void correlateImpulse(const Word16* h, Correlations& rr)
     auto correlate = [&](int p, int q) {
         const int distance = p > q ? p - q : q - p;
         const int length = ExtendedLen - (p > q ? p : q);
-        return extract_h(macSeries(0, padded, padded + distance, length));
+        return extract_h(MacSeries(0, padded, padded + distance, length));
     };
 
     for (int a = 0; a < Tracks; ++a)
@@ -57,12 +57,12 @@ void correlateImpulse(const Word16* h, Correlations& rr)
 }
 
 // Backward-filtered target, scaled so its maximum fits in 13 bits.
-void correlateTarget(const Word16* h, const Word16* target, Word16* d)
+void CorrelateTarget(const Word16* h, const Word16* target, Word16* d)
 {
     Word32 y32[SubFrLen];
     Word32 peak = 0;
     for (int i = 0; i < SubFrLen; ++i) {
-        y32[i] = macSeries(0, target + i, h, SubFrLen - i);
+        y32[i] = MacSeries(0, target + i, h, SubFrLen - i);
         if (L_abs(y32[i]) > peak)
             peak = L_abs(y32[i]);
     }
@@ -74,7 +74,7 @@ void correlateTarget(const Word16* h, const Word16* target, Word16* d)
         d[i] = extract_l(L_shr(y32[i], shift));
 }
 
-Word16 threshold(const Word16* d, int first)
+Word16 ThresholdOf(const Word16* d, int first)
 {
     Word16 max0 = d[first];
     Word16 max1 = d[first + 2];
@@ -99,7 +99,7 @@ Word16 threshold(const Word16* d, int first)
 }
 
 // Quantized gain of the filtered codeword y (scaled down in place).
-Word16 quantizeGain(const Word16* target, Word16* y, Word16& level)
+Word16 QuantizeGain(const Word16* target, Word16* y, Word16& level)
 {
     for (int i = 0; i < SubFrLen; ++i)
         y[i] = shr(y[i], 3);
@@ -135,7 +135,7 @@ Word16 quantizeGain(const Word16* target, Word16* y, Word16& level)
 }
 
 // Adds the pitch repetition that the decoder applies to the codeword.
-void sharpen(Word16* v, Word16 lag, Word16 gain)
+void Sharpen(Word16* v, Word16 lag, Word16 gain)
 {
     if (lag < TrainLagLimit)
         for (int i = lag; i < SubFrLen; ++i)
@@ -153,7 +153,7 @@ struct Codeword {
 // Plain integers give the saturating operators' results here: d is at most
 // 2^13 in magnitude, so only a sum of four can reach the 16-bit limit, and the
 // energies, at most sixteen correlations of 16 bits, stay far below 2^31.
-Codeword searchTracks(const Word16* d, const Correlations& rr, Word16 thres, Word16& budget)
+Codeword SearchTracks(const Word16* d, const Correlations& rr, Word16 thres, Word16& budget)
 {
     Codeword best;
     int32_t bestCorrSq = 0;
@@ -214,12 +214,12 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, const Wor
     Word16 h[SubFrLen];
     for (int i = 0; i < SubFrLen; ++i)
         h[i] = shr(impulse[i], 1);
-    sharpen(h, sharpLag, sharpGain);
+    Sharpen(h, sharpLag, sharpGain);
 
     Correlations rr;
-    correlateImpulse(h, rr);
+    CorrelateImpulse(h, rr);
     Word16 d[ExtendedLen];
-    correlateTarget(h, target, d);
+    CorrelateTarget(h, target, d);
     for (int i = SubFrLen; i < ExtendedLen; ++i)
         d[i] = 0;
 
@@ -236,8 +236,8 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, const Wor
     }
     sign[30] = sign[31] = 1;
 
-    Word16 thres = threshold(d, 0);
-    const Word16 oddThres = threshold(d, 1);
+    Word16 thres = ThresholdOf(d, 0);
+    const Word16 oddThres = ThresholdOf(d, 1);
     if (oddThres > thres)
         thres = oddThres;
 
@@ -250,7 +250,7 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, const Wor
                 }
 
     Word16 budget = static_cast<Word16>(SubframeBudget + extra_);
-    const Codeword best = searchTracks(d, rr, thres, budget);
+    const Codeword best = SearchTracks(d, rr, thres, budget);
     extra_ = budget;
 
     Word16 code[SubFrLen] = {};
@@ -274,10 +274,10 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, const Wor
     params.grid = best.grid;
     params.train = 0;
 
-    const Word16 gain = quantizeGain(target, y, params.gainLevel);
+    const Word16 gain = QuantizeGain(target, y, params.gainLevel);
     for (int i = 0; i < SubFrLen; ++i)
         excitation[i] = i_mult(code[i], gain);
-    sharpen(excitation, sharpLag, sharpGain);
+    Sharpen(excitation, sharpLag, sharpGain);
 }
 
 } // namespace qwfc::celp

@@ -37,7 +37,7 @@ inline constexpr int ErrMaxNum = 3; // erased frames after which the output is m
 // Largest 6.3 kbit/s train-flagged open-loop lag.
 inline constexpr int TrainLagLimit = SubFrLen - 2;
 
-inline constexpr int rateIndex(Rate rate) { return rate == Rate::Rate63 ? 0 : 1; }
-inline constexpr int frameBytes(Rate rate) { return rate == Rate::Rate63 ? 24 : 20; }
+inline constexpr int RateIndex(Rate rate) { return rate == Rate::Rate63 ? 0 : 1; }
+inline constexpr int FrameBytes(Rate rate) { return rate == Rate::Rate63 ? 24 : 20; }
 
 } // namespace qwfc::celp

@@ -21,13 +21,13 @@ public:
     void decode(const uint8_t* frame, int16_t* pcm)
     {
         FrameParams params;
-        const bool erased = unpack(frame, rate_, params);
+        const bool erased = Unpack(frame, rate_, params);
         erasedCount_ = erased ? static_cast<Word16>(erasedCount_ < ErrMaxNum ? erasedCount_ + 1 : ErrMaxNum) : 0;
 
         Word16 lsp[LpcOrder];
         Word16 lpc[SubFrames * LpcOrder];
-        inverseQuantizeLsp(lsp, prevLsp_, params.lspIndex, erased);
-        interpolateLsp(lpc, lsp, prevLsp_);
+        InverseQuantizeLsp(lsp, prevLsp_, params.lspIndex, erased);
+        InterpolateLsp(lpc, lsp, prevLsp_);
         for (int i = 0; i < LpcOrder; ++i)
             prevLsp_[i] = lsp[i];
 
@@ -65,8 +65,8 @@ private:
             const Word16 lag = params.openLoopLag[i >> 1];
             Word16* current = excitation + PitchMax + i * SubFrLen;
             Word16 adaptive[SubFrLen];
-            decodeFixedCodebook(current, s, lag, i, rate_);
-            decodeAdaptiveCodebook(adaptive, excitation + i * SubFrLen, lag, s.lagOffset, s.gainIndex, rate_);
+            DecodeFixedCodebook(current, s, lag, i, rate_);
+            DecodeAdaptiveCodebook(adaptive, excitation + i * SubFrLen, lag, s.lagOffset, s.gainIndex, rate_);
             for (int j = 0; j < SubFrLen; ++j)
                 current[j] = add(shl(current[j], 1), adaptive[j]);
         }
@@ -74,18 +74,18 @@ private:
             out[i] = excitation[PitchMax + i];
 
         // Voicing analysis and the pitch post-filter work on a normalized copy.
-        normalizeVector(excitation, PitchMax + Frame);
+        NormalizeVector(excitation, PitchMax + Frame);
         concealLag_ = voicedLag(excitation, params.openLoopLag[1]);
         PitchFilter filters[SubFrames];
         for (int i = 0; i < SubFrames; ++i)
-            filters[i] = choosePitchFilter(excitation, params.openLoopLag[i >> 1], i, rate_);
+            filters[i] = ChoosePitchFilter(excitation, params.openLoopLag[i >> 1], i, rate_);
 
         for (int i = 0; i < PitchMax; ++i)
             excitation[i] = prevExcitation_[i];
         for (int i = 0; i < Frame; ++i)
             excitation[PitchMax + i] = out[i];
         for (int i = 0; i < SubFrames; ++i)
-            applyPitchFilter(out, excitation, filters[i], i);
+            ApplyPitchFilter(out, excitation, filters[i], i);
     }
 
     // The lag to repeat if the next frame is lost, or 0 when the frame is unvoiced.
@@ -99,12 +99,12 @@ private:
 
         // With both energies in range, no partial sum of a cross-correlation can leave it.
         const Word16* earliest = x - (openLoopLag + Spread);
-        const int64_t pastEnergy = dotWide(earliest, earliest, Span + 2 * Spread);
-        const int64_t ownEnergy = dotWide(x, x, Span);
+        const int64_t pastEnergy = DotWide(earliest, earliest, Span + 2 * Spread);
+        const int64_t ownEnergy = DotWide(x, x, Span);
         const bool exact = pastEnergy <= MaxWord32 && ownEnergy <= MaxWord32;
         auto correlate = [&](const Word16* a, const Word16* b) {
             if (exact)
-                return static_cast<Word32>(dotWide(a, b, Span));
+                return static_cast<Word32>(DotWide(a, b, Span));
             Word32 acc = 0;
             for (int j = 0; j < Span; ++j)
                 acc = L_mac(acc, a[j], b[j]);
@@ -123,11 +123,11 @@ private:
         if (best <= 0)
             return 0;
 
-        const Word16 energy = round_w(saturatingEnergy(x, Span));
+        const Word16 energy = round_w(SaturatingEnergy(x, Span));
         const Word16 cross = round_w(best);
         if (cross <= 0)
             return 0;
-        const Word16 lagEnergy = round_w(saturatingEnergy(x - lag, Span));
+        const Word16 lagEnergy = round_w(SaturatingEnergy(x - lag, Span));
 
         Word32 acc = L_shr(L_mult(lagEnergy, energy), 3);
         acc = L_msu(acc, cross, cross);
@@ -155,7 +155,7 @@ private:
             return;
         }
         for (int i = 0; i < Frame; ++i)
-            out[i] = mult(concealGain_, nextRandom(randomSeed_));
+            out[i] = mult(concealGain_, NextRandom(randomSeed_));
         for (int i = 0; i < PitchMax + Frame; ++i)
             excitation[i] = 0;
     }
@@ -171,7 +171,7 @@ private:
             history[LpcOrder - 1 - j] = synthesisDelay_[j];
             taps[LpcOrder - 1 - j] = lpc[j];
         }
-        const bool plain = (Word16Magnitude << 13) + 2 * magnitudeSum(taps, LpcOrder) * Word16Magnitude <= MaxWord32;
+        const bool plain = (Word16Magnitude << 13) + 2 * MagnitudeSum(taps, LpcOrder) * Word16Magnitude <= MaxWord32;
         for (int i = 0; i < SubFrLen; ++i) {
             const Word16* past = history + i;
             Word32 acc = Word32{speech[i]} << 13;

@@ -10,7 +10,7 @@ namespace qwfc::celp {
 
 // Scales the vector by a power of two so its largest magnitude lies in
 // [2^11, 2^12] and returns that power (negative when the vector was reduced).
-inline Word16 normalizeVector(Word16* v, int len)
+inline Word16 NormalizeVector(Word16* v, int len)
 {
     int32_t peak = 0;
     for (int i = 0; i < len; ++i)
@@ -33,7 +33,7 @@ inline constexpr int64_t NormalizedPeak = 4096;
 // The multiply-accumulate chain sum of 2 a[i] b[i] for vectors from
 // normalizeVector over at most SubFrLen samples: no partial sum can reach
 // the 32-bit limits there, so a plain (vectorizable) sum is exact.
-inline Word32 dotNormalized(const Word16* a, const Word16* b, int n)
+inline Word32 DotNormalized(const Word16* a, const Word16* b, int n)
 {
     static_assert(SubFrLen * 2 * NormalizedPeak * NormalizedPeak <= MaxWord32);
     Word32 sum = 0;
@@ -43,7 +43,7 @@ inline Word32 dotNormalized(const Word16* a, const Word16* b, int n)
 }
 
 // The same chain in 64 bits, for callers that prove their own bound.
-inline int64_t dotWide(const Word16* a, const Word16* b, int n)
+inline int64_t DotWide(const Word16* a, const Word16* b, int n)
 {
     int64_t sum = 0;
     for (int i = 0; i < n; ++i)
@@ -52,16 +52,16 @@ inline int64_t dotWide(const Word16* a, const Word16* b, int n)
 }
 
 // An energy chain only grows, so it saturates exactly when its sum would.
-inline Word32 saturatingEnergy(const Word16* a, int n)
+inline Word32 SaturatingEnergy(const Word16* a, int n)
 {
-    const int64_t e = dotWide(a, a, n);
+    const int64_t e = DotWide(a, a, n);
     return e > MaxWord32 ? MaxWord32 : static_cast<Word32>(e);
 }
 
 // Sum of magnitudes: with it a caller bounds every partial sum of a
 // multiply-accumulate chain, and where the bound stays within 32 bits the
 // saturating chain equals the plain (much faster) sum.
-inline int64_t magnitudeSum(const Word16* c, int n)
+inline int64_t MagnitudeSum(const Word16* c, int n)
 {
     int64_t sum = 0;
     for (int i = 0; i < n; ++i)
@@ -69,7 +69,7 @@ inline int64_t magnitudeSum(const Word16* c, int n)
     return sum;
 }
 
-inline int64_t peakMagnitude(const Word16* v, int n)
+inline int64_t PeakMagnitude(const Word16* v, int n)
 {
     int64_t peak = 0;
     for (int i = 0; i < n; ++i)
@@ -80,7 +80,7 @@ inline int64_t peakMagnitude(const Word16* v, int n)
 inline constexpr int64_t Word16Magnitude = 0x8000;
 
 // Square root of a positive 32-bit value, as a 14-bit result.
-inline Word16 squareRoot(Word32 value)
+inline Word16 SquareRoot(Word32 value)
 {
     Word16 root = 0;
     Word16 bit = 0x4000;
@@ -94,7 +94,7 @@ inline Word16 squareRoot(Word32 value)
 }
 
 // The coder's linear congruential noise source.
-inline Word16 nextRandom(Word16& seed)
+inline Word16 NextRandom(Word16& seed)
 {
     const Word32 t = (L_deposit_l(seed) & 0xffff) * 521 + 259;
     seed = extract_l(t);

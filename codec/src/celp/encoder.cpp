@@ -39,14 +39,14 @@ void EncoderCore::encode(const int16_t* pcm, FrameParams& params)
     trace("unqlpc", -1, lpc, SubFrames * LpcOrder);
 
     Word16 lsp[LpcOrder];
-    lpcToLsp(lpc + (SubFrames - 1) * LpcOrder, prevLsp_, lsp);
+    LpcToLsp(lpc + (SubFrames - 1) * LpcOrder, prevLsp_, lsp);
     trace("lsp", -1, lsp, LpcOrder);
-    params.lspIndex = quantizeLsp(lsp, prevLsp_);
+    params.lspIndex = QuantizeLsp(lsp, prevLsp_);
     trace("lspid", -1, &params.lspIndex, 1);
 
     lpcAnalyzer_.delayFrame(signal);
     Word16 weights[SubFrames * WeightsPerSubframe];
-    perceptualWeights(lpc, weights);
+    PerceptualWeights(lpc, weights);
     trace("perlpc", -1, weights, SubFrames * WeightsPerSubframe);
     weightingFilter_.apply(signal, weights);
     trace("wsp", -1, signal, Frame);
@@ -55,15 +55,15 @@ void EncoderCore::encode(const int16_t* pcm, FrameParams& params)
     Word16 history[PitchMax + Frame];
     std::copy(prevWeighted_, prevWeighted_ + PitchMax, history);
     std::copy(signal, signal + Frame, history + PitchMax);
-    normalizeVector(history, PitchMax + Frame);
+    NormalizeVector(history, PitchMax + Frame);
     for (int i = 0; i < SubFrames / 2; ++i)
-        params.openLoopLag[i] = estimatePitch(history, PitchMax + i * 2 * SubFrLen);
+        params.openLoopLag[i] = EstimatePitch(history, PitchMax + i * 2 * SubFrLen);
     trace("olp", -1, params.openLoopLag, 2);
 
     HarmonicShaper shapers[SubFrames];
     Word16 shaperValues[2 * SubFrames];
     for (int i = 0; i < SubFrames; ++i) {
-        shapers[i] = harmonicShaper(history, PitchMax + i * SubFrLen, params.openLoopLag[i >> 1]);
+        shapers[i] = FindHarmonicShaper(history, PitchMax + i * SubFrLen, params.openLoopLag[i >> 1]);
         shaperValues[2 * i] = shapers[i].lag;
         shaperValues[2 * i + 1] = shapers[i].gain;
     }
@@ -73,14 +73,14 @@ void EncoderCore::encode(const int16_t* pcm, FrameParams& params)
     std::copy(signal, signal + Frame, history + PitchMax);
     std::copy(history + Frame, history + Frame + PitchMax, prevWeighted_);
     for (int i = 0; i < SubFrames; ++i)
-        applyHarmonicShaper(signal, history, i * SubFrLen, shapers[i]);
+        ApplyHarmonicShaper(signal, history, i * SubFrLen, shapers[i]);
     trace("hnf", -1, signal, Frame);
 
     // The searches work with the LPC filter the decoder will have.
-    inverseQuantizeLsp(lsp, prevLsp_, params.lspIndex, false);
+    InverseQuantizeLsp(lsp, prevLsp_, params.lspIndex, false);
     trace("qntlsp", -1, lsp, LpcOrder);
     Word16 decodedLpc[SubFrames * LpcOrder];
-    interpolateLsp(decodedLpc, lsp, prevLsp_);
+    InterpolateLsp(decodedLpc, lsp, prevLsp_);
     trace("qntlpc", -1, decodedLpc, SubFrames * LpcOrder);
     std::copy(lsp, lsp + LpcOrder, prevLsp_);
 
@@ -100,14 +100,14 @@ void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, con
     synthesis_.subtractRinging(signal, lpc, weights, shaper);
     trace("target", sfc, signal, SubFrLen);
 
-    searchAdaptiveCodebook(signal, impulse, prevExcitation_, params, sfc, rate_, taming_, lpcAnalyzer_.toneDetected());
+    SearchAdaptiveCodebook(signal, impulse, prevExcitation_, params, sfc, rate_, taming_, lpcAnalyzer_.toneDetected());
     const Word16 choice[] = {sub.lagOffset, sub.gainIndex};
     trace("acbk", sfc, choice, 2);
     trace("target2", sfc, signal, SubFrLen);
 
     const Word16 lag = params.openLoopLag[sfc >> 1];
     if (rate_ == Rate::Rate63)
-        searchMultipulse(signal, signal, impulse, lag, sfc, sub);
+        SearchMultipulse(signal, signal, impulse, lag, sfc, sub);
     else
         algebraic_.search(signal, signal, impulse, static_cast<Word16>(lag - Pstep + sub.lagOffset), sub.gainIndex,
                           sub);
@@ -116,7 +116,7 @@ void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, con
     trace("fexc", sfc, signal, SubFrLen);
 
     Word16 adaptive[SubFrLen];
-    decodeAdaptiveCodebook(adaptive, prevExcitation_, lag, sub.lagOffset, sub.gainIndex, rate_);
+    DecodeAdaptiveCodebook(adaptive, prevExcitation_, lag, sub.lagOffset, sub.gainIndex, rate_);
     std::copy(prevExcitation_ + SubFrLen, prevExcitation_ + PitchMax, prevExcitation_);
     for (int i = 0; i < SubFrLen; ++i) {
         signal[i] = add(shl(signal[i], 1), adaptive[i]);
@@ -142,7 +142,7 @@ void CelpEncoder::encode(const int16_t* pcm, uint8_t* frame)
 {
     celp::FrameParams params;
     core_->encode(pcm, params);
-    celp::pack(params, core_->rate(), frame);
+    celp::Pack(params, core_->rate(), frame);
 }
 
 } // namespace qwfc

@@ -5,7 +5,7 @@
 
 namespace qwfc::celp {
 
-void pitchResidual(Word16* out, const Word16* pastExcitation, Word16 lag)
+void PitchResidual(Word16* out, const Word16* pastExcitation, Word16 lag)
 {
     constexpr int HalfOrder = ClPitchOrd / 2;
     for (int i = 0; i < HalfOrder; ++i)
@@ -16,20 +16,20 @@ void pitchResidual(Word16* out, const Word16* pastExcitation, Word16 lag)
         out[HalfOrder + i] = period[phase];
 }
 
-const Word16* pitchGainEntry(Rate rate, Word16 openLoopLag, Word16 gainIndex)
+const Word16* PitchGainEntry(Rate rate, Word16 openLoopLag, Word16 gainIndex)
 {
     const bool small = rate == Rate::Rate63 && openLoopLag < TrainLagLimit;
     return (small ? AcbkGainTable085 : AcbkGainTable170) + gainIndex * AcbkGainEntry;
 }
 
-void decodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag, Word16 lagOffset,
+void DecodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag, Word16 lagOffset,
                             Word16 gainIndex, Rate rate)
 {
     Word16 residual[SubFrLen + ClPitchOrd - 1];
-    pitchResidual(residual, pastExcitation, static_cast<Word16>(openLoopLag - Pstep + lagOffset));
-    const Word16* taps = pitchGainEntry(rate, openLoopLag, gainIndex);
+    PitchResidual(residual, pastExcitation, static_cast<Word16>(openLoopLag - Pstep + lagOffset));
+    const Word16* taps = PitchGainEntry(rate, openLoopLag, gainIndex);
     const bool plain =
-        2 * magnitudeSum(taps, ClPitchOrd) * peakMagnitude(residual, SubFrLen + ClPitchOrd - 1) <= MaxWord32;
+        2 * MagnitudeSum(taps, ClPitchOrd) * PeakMagnitude(residual, SubFrLen + ClPitchOrd - 1) <= MaxWord32;
     for (int i = 0; i < SubFrLen; ++i) {
         Word32 acc = 0;
         if (plain) {
@@ -43,7 +43,7 @@ void decodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, 
     }
 }
 
-void pulseTrain(Word16* dst, const Word16* src, Word16 lag)
+void PulseTrain(Word16* dst, const Word16* src, Word16 lag)
 {
     Word16 pulses[SubFrLen];
     for (int i = 0; i < SubFrLen; ++i) {
@@ -57,7 +57,7 @@ void pulseTrain(Word16* dst, const Word16* src, Word16 lag)
 
 namespace {
 
-void multipulse(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag, int subframe)
+void Multipulse(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag, int subframe)
 {
     const Word16 amplitude = FcbkGainTable[params.gainLevel];
     int taken = MaxPulseNum - PulseCountTable[subframe];
@@ -73,10 +73,10 @@ void multipulse(Word16 out[SubFrLen], const SubframeParams& params, Word16 openL
         out[params.grid + Sgrid * i] = negative ? negate(amplitude) : amplitude;
     }
     if (params.train != 0)
-        pulseTrain(out, out, openLoopLag);
+        PulseTrain(out, out, openLoopLag);
 }
 
-void algebraic(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag)
+void Algebraic(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag)
 {
     const Word16 amplitude = FcbkGainTable[params.gainLevel];
     Word32 positions = params.pulsePositions;
@@ -99,15 +99,15 @@ void algebraic(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLo
 
 } // namespace
 
-void decodeFixedCodebook(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag, int subframe,
+void DecodeFixedCodebook(Word16 out[SubFrLen], const SubframeParams& params, Word16 openLoopLag, int subframe,
                          Rate rate)
 {
     for (int i = 0; i < SubFrLen; ++i)
         out[i] = 0;
     if (rate == Rate::Rate63)
-        multipulse(out, params, openLoopLag, subframe);
+        Multipulse(out, params, openLoopLag, subframe);
     else
-        algebraic(out, params, openLoopLag);
+        Algebraic(out, params, openLoopLag);
 }
 
 } // namespace qwfc::celp

@@ -17,7 +17,7 @@ struct ProductSums {
     int64_t bound = 0; // sum of |a[i] * b[i]|
 };
 
-inline ProductSums productSums(const Word16* a, const Word16* b, int n)
+inline ProductSums SumProducts(const Word16* a, const Word16* b, int n)
 {
     ProductSums s;
     for (int i = 0; i < n; ++i) {
@@ -28,15 +28,15 @@ inline ProductSums productSums(const Word16* a, const Word16* b, int n)
     return s;
 }
 
-inline int64_t magnitude(Word32 v) { return v < 0 ? -int64_t{v} : int64_t{v}; }
+inline int64_t Magnitude(Word32 v) { return v < 0 ? -int64_t{v} : int64_t{v}; }
 
 } // namespace detail
 
 // L_mac(... L_mac(acc, a[0], b[0]) ..., a[n-1], b[n-1])
-inline Word32 macSeries(Word32 acc, const Word16* a, const Word16* b, int n)
+inline Word32 MacSeries(Word32 acc, const Word16* a, const Word16* b, int n)
 {
-    const detail::ProductSums s = detail::productSums(a, b, n);
-    if (detail::magnitude(acc) + 2 * s.bound <= MaxWord32)
+    const detail::ProductSums s = detail::SumProducts(a, b, n);
+    if (detail::Magnitude(acc) + 2 * s.bound <= MaxWord32)
         return static_cast<Word32>(acc + 2 * s.sum);
     for (int i = 0; i < n; ++i)
         acc = L_mac(acc, a[i], b[i]);
@@ -44,10 +44,10 @@ inline Word32 macSeries(Word32 acc, const Word16* a, const Word16* b, int n)
 }
 
 // L_msu(... L_msu(acc, a[0], b[0]) ..., a[n-1], b[n-1])
-inline Word32 msuSeries(Word32 acc, const Word16* a, const Word16* b, int n)
+inline Word32 MsuSeries(Word32 acc, const Word16* a, const Word16* b, int n)
 {
-    const detail::ProductSums s = detail::productSums(a, b, n);
-    if (detail::magnitude(acc) + 2 * s.bound <= MaxWord32)
+    const detail::ProductSums s = detail::SumProducts(a, b, n);
+    if (detail::Magnitude(acc) + 2 * s.bound <= MaxWord32)
         return static_cast<Word32>(acc - 2 * s.sum);
     for (int i = 0; i < n; ++i)
         acc = L_msu(acc, a[i], b[i]);
@@ -55,9 +55,9 @@ inline Word32 msuSeries(Word32 acc, const Word16* a, const Word16* b, int n)
 }
 
 // acc = L_add(acc, L_shr(L_mult(a[i], b[i]), 1)) over i, from acc = 0.
-inline Word32 halfProductSeries(const Word16* a, const Word16* b, int n)
+inline Word32 HalfProductSeries(const Word16* a, const Word16* b, int n)
 {
-    const detail::ProductSums s = detail::productSums(a, b, n);
+    const detail::ProductSums s = detail::SumProducts(a, b, n);
     // Below 2^30 no single product is the one L_mult saturates.
     if (s.bound < (int64_t{1} << 30))
         return static_cast<Word32>(s.sum);

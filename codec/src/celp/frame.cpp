@@ -53,13 +53,13 @@ constexpr int PositionBits53 = 12;
 constexpr int SignBits53 = 4;
 
 // The 6.3 kbit/s gain word keeps its top bit for the train flag when the lag is short.
-bool usesTrainBit(Rate rate, Word16 lag) { return rate == Rate::Rate63 && lag < TrainLagLimit; }
+bool UsesTrainBit(Rate rate, Word16 lag) { return rate == Rate::Rate63 && lag < TrainLagLimit; }
 
 } // namespace
 
-void pack(const FrameParams& params, Rate rate, uint8_t* frame)
+void Pack(const FrameParams& params, Rate rate, uint8_t* frame)
 {
-    std::memset(frame, 0, static_cast<size_t>(frameBytes(rate)));
+    std::memset(frame, 0, static_cast<size_t>(FrameBytes(rate)));
     BitWriter out(frame);
     out.put(static_cast<uint32_t>(params.lspIndex), 24);
     out.put(static_cast<uint32_t>(params.openLoopLag[0] - PitchMin), 8);
@@ -94,7 +94,7 @@ void pack(const FrameParams& params, Rate rate, uint8_t* frame)
         out.put(static_cast<uint32_t>(params.sub[i].pulseSigns), SignBits63[i]);
 }
 
-bool unpack(const uint8_t* frame, Rate rate, FrameParams& params)
+bool Unpack(const uint8_t* frame, Rate rate, FrameParams& params)
 {
     BitReader in(frame);
     params.lspIndex = static_cast<Word32>(in.get(24));
@@ -114,7 +114,7 @@ bool unpack(const uint8_t* frame, Rate rate, FrameParams& params)
         uint32_t gain = in.get(GainBits);
         int entries = NbFilt170;
         s.train = 0;
-        if (usesTrainBit(rate, params.openLoopLag[i >> 1])) {
+        if (UsesTrainBit(rate, params.openLoopLag[i >> 1])) {
             s.train = static_cast<Word16>(gain >> 11);
             gain &= TrainBit - 1;
             entries = NbFilt085;

@@ -23,11 +23,11 @@ struct FrameParams {
     SubframeParams sub[SubFrames];
 };
 
-// Writes frameBytes(rate) bytes.
-void pack(const FrameParams& params, Rate rate, uint8_t* frame);
+// Writes FrameBytes(rate) bytes.
+void Pack(const FrameParams& params, Rate rate, uint8_t* frame);
 
-// Reads frameBytes(rate) bytes. Returns true when the frame fails the validity
+// Reads FrameBytes(rate) bytes. Returns true when the frame fails the validity
 // tests and must be concealed; reading stops at the first failing test.
-bool unpack(const uint8_t* frame, Rate rate, FrameParams& params);
+bool Unpack(const uint8_t* frame, Rate rate, FrameParams& params);
 
 } // namespace qwfc::celp

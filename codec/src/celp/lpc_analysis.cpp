@@ -17,7 +17,7 @@ constexpr Word16 SineThreshold = -31130; // second reflection coefficient of a t
 // filter, when the next reflection coefficient would not be below one.
 // Returns the second reflection coefficient, which is near -1 for a pure tone
 // (0 when the recursion stops before it).
-Word16 durbin(Word16* lpc, const Word16* corr, Word16 err)
+Word16 Durbin(Word16* lpc, const Word16* corr, Word16 err)
 {
     Word16 second = 0;
     Word16 previous[LpcOrder];
@@ -50,7 +50,7 @@ Word16 durbin(Word16* lpc, const Word16* corr, Word16 err)
     return second;
 }
 
-Word32 evaluatePolynomial(const Word16* coefficients, int parity, int step)
+Word32 EvaluatePolynomial(const Word16* coefficients, int parity, int step)
 {
     Word32 acc = 0;
     for (int j = 0; j <= LpcOrder / 2; ++j)
@@ -84,11 +84,11 @@ void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
     Word16 acf[LpcOrder + 1];
     for (int k = 0; k < SubFrames; ++k) {
         std::copy(buffer + k * SubFrLen, buffer + k * SubFrLen + LpcFrame, window);
-        normalizeVector(window, LpcFrame);
+        NormalizeVector(window, LpcFrame);
         for (int i = 0; i < LpcFrame; ++i)
             window[i] = mult_r(window[i], HammingWindowTable[i]);
 
-        Word32 energy = macSeries(0, window, window, LpcFrame);
+        Word32 energy = MacSeries(0, window, window, LpcFrame);
         energy = L_add(energy, L_shr(energy, WhiteNoiseShift));
         const Word16 exp = norm_l(energy);
         acf[0] = round_w(L_shl(energy, exp));
@@ -99,12 +99,12 @@ void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
         } else {
             for (int i = 1; i <= LpcOrder; ++i) {
                 const Word32 acc =
-                    L_mls(L_shl(macSeries(0, window + i, window, LpcFrame - i), exp), BinomialWindowTable[i - 1]);
+                    L_mls(L_shl(MacSeries(0, window + i, window, LpcFrame - i), exp), BinomialWindowTable[i - 1]);
                 acf[i] = round_w(acc);
             }
         }
         sineHistory_ = static_cast<Word16>(sineHistory_ << 1);
-        if (durbin(lpc + k * LpcOrder, acf + 1, acf[0]) < SineThreshold)
+        if (Durbin(lpc + k * LpcOrder, acf + 1, acf[0]) < SineThreshold)
             ++sineHistory_;
     }
     // A tone is declared when nearly all of the last 15 subframes looked like one.
@@ -126,7 +126,7 @@ void LpcAnalyzer::delayFrame(Word16* frame)
         frame[i] = buffer[History / 2 + i];
 }
 
-void lpcToLsp(const Word16* lpc, const Word16* prevLsp, Word16* lsp)
+void LpcToLsp(const Word16* lpc, const Word16* prevLsp, Word16* lsp)
 {
     Word16 expanded[LpcOrder];
     for (int i = 0; i < LpcOrder; ++i)
@@ -160,10 +160,10 @@ void lpcToLsp(const Word16* lpc, const Word16* prevLsp, Word16* lsp)
     // Walk the upper half circle in steps of pi/256; the roots of the two
     // polynomials alternate, so only one is evaluated at a time.
     int parity = 0;
-    Word32 previous = evaluatePolynomial(normalized, parity, 0);
+    Word32 previous = EvaluatePolynomial(normalized, parity, 0);
     int found = 0;
     for (int i = 1; i < CosineTableSize / 2; ++i) {
-        Word32 current = evaluatePolynomial(normalized, parity, i);
+        Word32 current = EvaluatePolynomial(normalized, parity, i);
         if ((current ^ previous) < 0) {
             Word32 sum = L_add(L_abs(current), L_abs(previous));
             Word32 part = L_abs(previous);
@@ -175,7 +175,7 @@ void lpcToLsp(const Word16* lpc, const Word16* prevLsp, Word16* lsp)
             if (++found == LpcOrder)
                 break;
             parity ^= 1;
-            current = evaluatePolynomial(normalized, parity, i);
+            current = EvaluatePolynomial(normalized, parity, i);
         }
         previous = current;
     }
@@ -185,7 +185,7 @@ void lpcToLsp(const Word16* lpc, const Word16* prevLsp, Word16* lsp)
             lsp[i] = prevLsp[i];
 }
 
-Word32 quantizeLsp(Word16* lsp, const Word16* prevLsp)
+Word32 QuantizeLsp(Word16* lsp, const Word16* prevLsp)
 {
     // Weights favour the frequencies that lie close to a neighbour.
     Word16 weight[LpcOrder];

@@ -36,10 +36,10 @@ private:
 
 // Finds the line spectral pairs of one LPC set; keeps prevLsp when the root
 // search fails to find all of them.
-void lpcToLsp(const Word16* lpc, const Word16* prevLsp, Word16* lsp);
+void LpcToLsp(const Word16* lpc, const Word16* prevLsp, Word16* lsp);
 
 // Quantizes lsp (overwritten by the prediction residual) against the previous
 // frame's decoded LSP; returns the three band indices, band 0 on top.
-Word32 quantizeLsp(Word16* lsp, const Word16* prevLsp);
+Word32 QuantizeLsp(Word16* lsp, const Word16* prevLsp);
 
 } // namespace qwfc::celp

@@ -13,7 +13,7 @@ constexpr int StabilityPasses = 10;
 
 // Pushes neighbours apart until every gap is at least minGap; false when
 // that does not settle within the allowed passes.
-bool spreadLsp(Word16 lsp[LpcOrder], Word16 minGap)
+bool SpreadLsp(Word16 lsp[LpcOrder], Word16 minGap)
 {
     for (int pass = 0; pass < StabilityPasses; ++pass) {
         if (lsp[0] < LowestLsp)
@@ -42,7 +42,7 @@ bool spreadLsp(Word16 lsp[LpcOrder], Word16 minGap)
 
 } // namespace
 
-void inverseQuantizeLsp(Word16 lsp[LpcOrder], const Word16 prevLsp[LpcOrder], Word32 lspIndex, bool erased)
+void InverseQuantizeLsp(Word16 lsp[LpcOrder], const Word16 prevLsp[LpcOrder], Word32 lspIndex, bool erased)
 {
     Word16 minGap = 0x0100;
     Word16 predictor = LspPred0;
@@ -66,12 +66,12 @@ void inverseQuantizeLsp(Word16 lsp[LpcOrder], const Word16 prevLsp[LpcOrder], Wo
         lsp[j] = add(add(lsp[j], prediction), LspDcTable[j]);
     }
 
-    if (!spreadLsp(lsp, minGap))
+    if (!SpreadLsp(lsp, minGap))
         for (int j = 0; j < LpcOrder; ++j)
             lsp[j] = prevLsp[j];
 }
 
-void interpolateLsp(Word16 lpc[SubFrames * LpcOrder], const Word16 currLsp[LpcOrder], const Word16 prevLsp[LpcOrder])
+void InterpolateLsp(Word16 lpc[SubFrames * LpcOrder], const Word16 currLsp[LpcOrder], const Word16 prevLsp[LpcOrder])
 {
     constexpr Word16 Step = MinWord16 / SubFrames;
     Word16 weight = Step;
@@ -83,12 +83,12 @@ void interpolateLsp(Word16 lpc[SubFrames * LpcOrder], const Word16 currLsp[LpcOr
             acc = L_msu(acc, weight, currLsp[j]);
             out[j] = round_w(acc);
         }
-        lspToLpc(out);
+        LspToLpc(out);
         weight = add(weight, Step);
     }
 }
 
-void lspToLpc(Word16 lsp[LpcOrder])
+void LspToLpc(Word16 lsp[LpcOrder])
 {
     // Cosines by table lookup with linear interpolation, negated.
     for (int i = 0; i < LpcOrder; ++i) {

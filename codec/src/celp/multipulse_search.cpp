@@ -21,7 +21,7 @@ struct Candidate {
 
 // Places the pulses one by one on grid k, each where the correlation left by
 // the pulses before it is largest, all with the trial's amplitude.
-void placePulses(Candidate& trial, const Word32* crossCorr, const Word16* autocorr, int k, int pulses)
+void PlacePulses(Candidate& trial, const Word32* crossCorr, const Word16* autocorr, int k, int pulses)
 {
     const Word16 amplitude = FcbkGainTable[trial.gainLevel];
     Word32 remaining[SubFrLen];
@@ -51,7 +51,7 @@ void placePulses(Candidate& trial, const Word32* crossCorr, const Word16* autoco
 
 // 2 <target, synthesized> - |synthesized|^2 for the trial's pulses. The pulses
 // are taken in position order, as a full convolution would meet them.
-Word32 score(const Candidate& trial, const Word16* target, const Word16* response, int pulses)
+Word32 Score(const Candidate& trial, const Word16* target, const Word16* response, int pulses)
 {
     int order[MaxPulseNum];
     for (int j = 0; j < pulses; ++j) {
@@ -73,13 +73,13 @@ Word32 score(const Candidate& trial, const Word16* target, const Word16* respons
 }
 
 // One search pass; lag < TrainLagLimit searches pulse trains at that lag.
-void findBest(Candidate& best, const Word16* target, const Word16* impulse, int pulses, Word16 lag)
+void FindBest(Candidate& best, const Word16* target, const Word16* impulse, int pulses, Word16 lag)
 {
     Candidate trial;
     Word16 response[SubFrLen];
     if (lag < TrainLagLimit) {
         trial.train = 1;
-        pulseTrain(response, impulse, lag);
+        PulseTrain(response, impulse, lag);
     } else {
         for (int i = 0; i < SubFrLen; ++i)
             response[i] = impulse[i];
@@ -89,16 +89,16 @@ void findBest(Candidate& best, const Word16* target, const Word16* impulse, int 
     for (int i = 0; i < SubFrLen; ++i)
         work[i] = shr(response[i], 1);
     Word16 autocorr[SubFrLen];
-    Word32 acc = macSeries(0, work, work, SubFrLen);
+    Word32 acc = MacSeries(0, work, work, SubFrLen);
     Word16 exp = norm_l(acc);
     autocorr[0] = round_w(L_shl(acc, exp));
     for (int i = 1; i < SubFrLen; ++i)
-        autocorr[i] = round_w(L_shl(macSeries(0, work + i, work, SubFrLen - i), exp));
+        autocorr[i] = round_w(L_shl(MacSeries(0, work + i, work, SubFrLen - i), exp));
 
     Word32 crossCorr[SubFrLen];
     exp = sub(exp, 4);
     for (int i = 0; i < SubFrLen; ++i)
-        crossCorr[i] = L_shl(macSeries(0, target + i, response, SubFrLen - i), exp);
+        crossCorr[i] = L_shl(MacSeries(0, target + i, response, SubFrLen - i), exp);
 
     for (int k = 0; k < Sgrid; ++k) {
         trial.grid = static_cast<Word16>(k);
@@ -126,8 +126,8 @@ void findBest(Candidate& best, const Word16* target, const Word16* impulse, int 
 
         for (int step = 1; step <= 2 * MlqSteps; ++step) {
             trial.gainLevel = static_cast<Word16>(level - MlqSteps + step);
-            placePulses(trial, crossCorr, autocorr, k, pulses);
-            trial.score = score(trial, target, response, pulses);
+            PlacePulses(trial, crossCorr, autocorr, k, pulses);
+            trial.score = Score(trial, target, response, pulses);
             if (trial.score > best.score)
                 best = trial;
         }
@@ -136,14 +136,14 @@ void findBest(Candidate& best, const Word16* target, const Word16* impulse, int 
 
 } // namespace
 
-void searchMultipulse(Word16* excitation, const Word16* target, const Word16* impulse, Word16 openLoopLag, int sfc,
+void SearchMultipulse(Word16* excitation, const Word16* target, const Word16* impulse, Word16 openLoopLag, int sfc,
                       SubframeParams& params)
 {
     const int pulses = PulseCountTable[sfc];
     Candidate best;
-    findBest(best, target, impulse, pulses, SubFrLen);
+    FindBest(best, target, impulse, pulses, SubFrLen);
     if (openLoopLag < TrainLagLimit)
-        findBest(best, target, impulse, pulses, openLoopLag);
+        FindBest(best, target, impulse, pulses, openLoopLag);
 
     for (int i = 0; i < SubFrLen; ++i)
         excitation[i] = 0;
@@ -171,7 +171,7 @@ void searchMultipulse(Word16* excitation, const Word16* target, const Word16* im
     params.train = best.train;
 
     if (best.train != 0)
-        pulseTrain(excitation, excitation, openLoopLag);
+        PulseTrain(excitation, excitation, openLoopLag);
 }
 
 } // namespace qwfc::celp

@@ -9,7 +9,7 @@ namespace qwfc::celp {
 // Finds the pulses for the target, optionally as a train repeated at the
 // pitch lag, stores them in params and writes the excitation to excitation
 // (which may be the target).
-void searchMultipulse(Word16* excitation, const Word16* target, const Word16* impulse, Word16 openLoopLag, int sfc,
+void SearchMultipulse(Word16* excitation, const Word16* target, const Word16* impulse, Word16 openLoopLag, int sfc,
                       SubframeParams& params);
 
 } // namespace qwfc::celp

@@ -10,22 +10,22 @@ namespace {
 
 constexpr int LagSpread = 3; // lags tried on each side of the open-loop lag
 
-Word16 clampLag(Word16 lag) { return lag > PitchMax - LagSpread ? static_cast<Word16>(PitchMax - LagSpread) : lag; }
+Word16 ClampLag(Word16 lag) { return lag > PitchMax - LagSpread ? static_cast<Word16>(PitchMax - LagSpread) : lag; }
 
-Word32 correlate(const Word16* a, const Word16* b) { return dotNormalized(a, b, SubFrLen); }
+Word32 Correlate(const Word16* a, const Word16* b) { return DotNormalized(a, b, SubFrLen); }
 
 // The best-correlated lag into the past (direction -1, returned negative) or
 // into the rest of the frame (direction 1); 0 when none correlates.
-Word16 bestLag(const Word16* excitation, Word16 openLoopLag, int subframe, int direction)
+Word16 BestLag(const Word16* excitation, Word16 openLoopLag, int subframe, int direction)
 {
-    const Word16 centre = clampLag(openLoopLag);
+    const Word16 centre = ClampLag(openLoopLag);
     const Word16* x = excitation + PitchMax + subframe * SubFrLen;
     Word32 best = 0;
     Word16 lag = 0;
     for (int i = centre - LagSpread; i <= centre + LagSpread; ++i) {
         if (direction > 0 && subframe * SubFrLen + SubFrLen + i > Frame)
             continue;
-        const Word32 c = correlate(x, x + direction * i);
+        const Word32 c = Correlate(x, x + direction * i);
         if (c > best) {
             best = c;
             lag = static_cast<Word16>(direction * i);
@@ -34,13 +34,13 @@ Word16 bestLag(const Word16* excitation, Word16 openLoopLag, int subframe, int d
     return lag;
 }
 
-PitchFilter filterFor(Word16 lag, Word16 energy, Word16 cross, Word16 lagEnergy, Rate rate)
+PitchFilter FilterFor(Word16 lag, Word16 energy, Word16 cross, Word16 lagEnergy, Rate rate)
 {
     PitchFilter f;
     f.lag = lag;
     const Word32 bound = L_shr(L_mult(energy, lagEnergy), 2);
     if (L_mult(cross, cross) > bound) {
-        const Word16 weight = LpfConstTable[rateIndex(rate)];
+        const Word16 weight = LpfConstTable[RateIndex(rate)];
         f.gain = cross >= lagEnergy ? weight : mult(div_s(cross, lagEnergy), weight);
 
         // Scale that keeps the filtered energy equal to the input energy.
@@ -51,7 +51,7 @@ PitchFilter filterFor(Word16 lag, Word16 energy, Word16 cross, Word16 lagEnergy,
 
         const Word32 half = L_shr(L_deposit_h(energy), 1);
         const Word16 ratio = half >= L_deposit_h(filtered) ? MaxWord16 : div_l(half, filtered);
-        f.scale = squareRoot(L_deposit_h(ratio));
+        f.scale = SquareRoot(L_deposit_h(ratio));
     } else {
         f.gain = 0;
         f.scale = MaxWord16;
@@ -62,23 +62,23 @@ PitchFilter filterFor(Word16 lag, Word16 energy, Word16 cross, Word16 lagEnergy,
 
 } // namespace
 
-PitchFilter choosePitchFilter(const Word16* excitation, Word16 openLoopLag, int subframe, Rate rate)
+PitchFilter ChoosePitchFilter(const Word16* excitation, Word16 openLoopLag, int subframe, Rate rate)
 {
-    const Word16 back = bestLag(excitation, openLoopLag, subframe, -1);
-    const Word16 fwd = bestLag(excitation, openLoopLag, subframe, 1);
+    const Word16 back = BestLag(excitation, openLoopLag, subframe, -1);
+    const Word16 fwd = BestLag(excitation, openLoopLag, subframe, 1);
     if (back == 0 && fwd == 0)
         return PitchFilter{};
 
     const Word16* x = excitation + PitchMax + subframe * SubFrLen;
     Word32 energies[5] = {};
-    energies[0] = correlate(x, x);
+    energies[0] = Correlate(x, x);
     if (back != 0) {
-        energies[1] = correlate(x, x + back);
-        energies[2] = correlate(x + back, x + back);
+        energies[1] = Correlate(x, x + back);
+        energies[2] = Correlate(x + back, x + back);
     }
     if (fwd != 0) {
-        energies[3] = correlate(x, x + fwd);
-        energies[4] = correlate(x + fwd, x + fwd);
+        energies[3] = Correlate(x, x + fwd);
+        energies[4] = Correlate(x + fwd, x + fwd);
     }
 
     Word32 peak = 0;
@@ -91,19 +91,19 @@ PitchFilter choosePitchFilter(const Word16* excitation, Word16 openLoopLag, int 
         e[i] = extract_h(L_shl(energies[i], shift));
 
     if (fwd == 0)
-        return filterFor(back, e[0], e[1], e[2], rate);
+        return FilterFor(back, e[0], e[1], e[2], rate);
     if (back == 0)
-        return filterFor(fwd, e[0], e[3], e[4], rate);
+        return FilterFor(fwd, e[0], e[3], e[4], rate);
 
     // Both directions correlate: keep the one with the larger normalized cross-correlation.
     const Word32 backScore = L_mult(mult_r(e[1], e[1]), e[4]);
     const Word32 fwdScore = L_mult(mult_r(e[3], e[3]), e[2]);
     if (backScore > fwdScore)
-        return filterFor(back, e[0], e[1], e[2], rate);
-    return filterFor(fwd, e[0], e[3], e[4], rate);
+        return FilterFor(back, e[0], e[1], e[2], rate);
+    return FilterFor(fwd, e[0], e[3], e[4], rate);
 }
 
-void applyPitchFilter(Word16* out, const Word16* excitation, const PitchFilter& filter, int subframe)
+void ApplyPitchFilter(Word16* out, const Word16* excitation, const PitchFilter& filter, int subframe)
 {
     const Word16* x = excitation + PitchMax + subframe * SubFrLen;
     Word16* y = out + subframe * SubFrLen;
@@ -117,9 +117,9 @@ FormantPostFilter::Input FormantPostFilter::measure(const Word16 speech[SubFrLen
 {
     Word16 normalized[SubFrLen];
     std::copy(speech, speech + SubFrLen, normalized);
-    const Word16 shift = normalizeVector(normalized, SubFrLen);
-    const Word32 r1 = dotNormalized(normalized, normalized + 1, SubFrLen - 1);
-    const Word32 r0 = dotNormalized(normalized, normalized, SubFrLen);
+    const Word16 shift = NormalizeVector(normalized, SubFrLen);
+    const Word32 r1 = DotNormalized(normalized, normalized + 1, SubFrLen - 1);
+    const Word32 r0 = DotNormalized(normalized, normalized, SubFrLen);
 
     // Half the first reflection coefficient, smoothed over subframes, sets the tilt.
     Word16 k1 = 0;
@@ -155,10 +155,10 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
     }
     std::copy(speech, speech + SubFrLen, inputs + LpcOrder);
 
-    const int64_t inputPeak = peakMagnitude(inputs, LpcOrder + SubFrLen);
+    const int64_t inputPeak = PeakMagnitude(inputs, LpcOrder + SubFrLen);
     const int64_t start = inputPeak << 14;
     const bool plain =
-        start + 2 * magnitudeSum(zeros, LpcOrder) * inputPeak + 2 * magnitudeSum(poles, LpcOrder) * Word16Magnitude <=
+        start + 2 * MagnitudeSum(zeros, LpcOrder) * inputPeak + 2 * MagnitudeSum(poles, LpcOrder) * Word16Magnitude <=
         MaxWord32;
 
     for (int i = 0; i < SubFrLen; ++i) {
@@ -190,7 +190,7 @@ void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
     Word16 quarter[SubFrLen];
     for (int i = 0; i < SubFrLen; ++i)
         quarter[i] = static_cast<Word16>(speech[i] >> 2);
-    const Word32 outputEnergy = saturatingEnergy(quarter, SubFrLen);
+    const Word32 outputEnergy = SaturatingEnergy(quarter, SubFrLen);
 
     Word16 target = 0x1000;
     if (outputEnergy != 0 && inputEnergy != 0) {
@@ -201,7 +201,7 @@ void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
         shift = sub(6, add(sub(shift, inShift), 1));
         if (shift < 0)
             shift = 0;
-        target = squareRoot(L_shr(L_deposit_h(div_l(inNorm, outNorm)), shift));
+        target = SquareRoot(L_shr(L_deposit_h(div_l(inNorm, outNorm)), shift));
     }
 
     for (int i = 0; i < SubFrLen; ++i) {

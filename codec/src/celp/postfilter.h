@@ -14,10 +14,10 @@ struct PitchFilter {
 
 // Chooses the pitch post-filter of one subframe. excitation holds PitchMax
 // samples of history and the frame.
-PitchFilter choosePitchFilter(const Word16* excitation, Word16 openLoopLag, int subframe, Rate rate);
+PitchFilter ChoosePitchFilter(const Word16* excitation, Word16 openLoopLag, int subframe, Rate rate);
 
 // Applies it to the subframe of excitation, writing the subframe of out.
-void applyPitchFilter(Word16* out, const Word16* excitation, const PitchFilter& filter, int subframe);
+void ApplyPitchFilter(Word16* out, const Word16* excitation, const PitchFilter& filter, int subframe);
 
 // The formant post-filter and the gain control that follows it, with the
 // state both carry from subframe to subframe.

@@ -3,7 +3,7 @@
 namespace qwfc::celp {
 namespace {
 
-void shiftIn(Word16* delay, Word16 value)
+void ShiftIn(Word16* delay, Word16 value)
 {
     for (int j = LpcOrder - 1; j > 0; --j)
         delay[j] = delay[j - 1];
@@ -28,11 +28,11 @@ void WeightedSynthesis::impulseResponse(Word16* response, const Word16* lpc, con
         for (int j = 0; j < LpcOrder; ++j)
             acc = L_msu(acc, weights[j], fir[j]);
         acc = L_shl(acc, 1);
-        shiftIn(fir, round_w(synthesized));
+        ShiftIn(fir, round_w(synthesized));
 
         for (int j = 0; j < LpcOrder; ++j)
             acc = L_mac(acc, weights[LpcOrder + j], iir[j]);
-        shiftIn(iir, round_w(L_shl(acc, 2)));
+        ShiftIn(iir, round_w(L_shl(acc, 2)));
         history[PitchMax + i] = iir[0];
 
         acc = L_msu(L_deposit_h(iir[0]), shaper.gain, history[PitchMax - shaper.lag + i]);
@@ -62,11 +62,11 @@ void WeightedSynthesis::subtractRinging(Word16* target, const Word16* lpc, const
 
         for (int j = 0; j < LpcOrder; ++j)
             acc = L_msu(acc, weights[j], fir[j]);
-        shiftIn(fir, round_w(synthesized));
+        ShiftIn(fir, round_w(synthesized));
 
         for (int j = 0; j < LpcOrder; ++j)
             acc = L_mac(acc, weights[LpcOrder + j], iir[j]);
-        shiftIn(iir, round_w(L_shl(acc, 2)));
+        ShiftIn(iir, round_w(L_shl(acc, 2)));
         history[PitchMax + i] = iir[0];
 
         acc = L_deposit_h(sub(target[i], iir[0]));
@@ -88,11 +88,11 @@ void WeightedSynthesis::update(const Word16* excitation, const Word16* lpc, cons
 
         for (int j = 0; j < LpcOrder; ++j)
             acc = L_msu(acc, weights[j], firDelay_[j]);
-        shiftIn(firDelay_, round_w(synthesized));
+        ShiftIn(firDelay_, round_w(synthesized));
 
         for (int j = 0; j < LpcOrder; ++j)
             acc = L_mac(acc, weights[LpcOrder + j], iirDelay_[j]);
-        shiftIn(iirDelay_, round_w(L_shl(acc, 2)));
+        ShiftIn(iirDelay_, round_w(L_shl(acc, 2)));
         weightedError_[PitchMax - SubFrLen + i] = iirDelay_[0];
     }
 }

@@ -11,7 +11,7 @@ constexpr Word16 HarmonicGainLimit = 0x2800;
 
 } // namespace
 
-void perceptualWeights(const Word16 lpc[SubFrames * LpcOrder], Word16 weights[SubFrames * WeightsPerSubframe])
+void PerceptualWeights(const Word16 lpc[SubFrames * LpcOrder], Word16 weights[SubFrames * WeightsPerSubframe])
 {
     for (int k = 0; k < SubFrames; ++k, lpc += LpcOrder, weights += WeightsPerSubframe) {
         for (int j = 0; j < LpcOrder; ++j) {
@@ -43,7 +43,7 @@ void WeightingFilter::apply(Word16* frame, const Word16* weights)
     }
 }
 
-Word16 estimatePitch(const Word16* speech, int start)
+Word16 EstimatePitch(const Word16* speech, int start)
 {
     constexpr int Span = 2 * SubFrLen;
     Word16 bestLag = PitchMin;
@@ -61,7 +61,7 @@ Word16 estimatePitch(const Word16* speech, int start)
         energy = L_msu(energy, speech[past + Span], speech[past + Span]);
         energy = L_mac(energy, speech[past], speech[past]);
 
-        Word32 acc = macSeries(0, speech + start, speech + past, Span);
+        Word32 acc = MacSeries(0, speech + start, speech + past, Span);
         if (acc <= 0)
             continue;
 
@@ -117,15 +117,15 @@ Word16 estimatePitch(const Word16* speech, int start)
     return bestLag;
 }
 
-HarmonicShaper harmonicShaper(const Word16* speech, int start, Word16 openLoopLag)
+HarmonicShaper FindHarmonicShaper(const Word16* speech, int start, Word16 openLoopLag)
 {
     constexpr int Terms = 2 * (2 * PwRange + 1) + 1;
     Word32 terms[Terms];
-    terms[0] = macSeries(0, speech + start, speech + start, SubFrLen);
+    terms[0] = MacSeries(0, speech + start, speech + start, SubFrLen);
     for (int i = 0; i <= 2 * PwRange; ++i) {
         const Word16* past = speech + start - (openLoopLag - PwRange + i);
-        terms[2 * i + 1] = macSeries(0, past, past, SubFrLen);
-        terms[2 * i + 2] = macSeries(0, speech + start, past, SubFrLen);
+        terms[2 * i + 1] = MacSeries(0, past, past, SubFrLen);
+        terms[2 * i + 2] = MacSeries(0, speech + start, past, SubFrLen);
     }
 
     Word32 peak = 0;
@@ -166,7 +166,7 @@ HarmonicShaper harmonicShaper(const Word16* speech, int start, Word16 openLoopLa
     return shaper;
 }
 
-void applyHarmonicShaper(Word16* out, const Word16* speech, int start, HarmonicShaper shaper)
+void ApplyHarmonicShaper(Word16* out, const Word16* speech, int start, HarmonicShaper shaper)
 {
     for (int i = 0; i < SubFrLen; ++i) {
         Word32 acc = L_deposit_h(speech[PitchMax + start + i]);

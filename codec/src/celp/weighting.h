@@ -8,7 +8,7 @@ namespace qwfc::celp {
 // Per subframe: LpcOrder zero coefficients, then LpcOrder pole coefficients.
 inline constexpr int WeightsPerSubframe = 2 * LpcOrder;
 
-void perceptualWeights(const Word16 lpc[SubFrames * LpcOrder], Word16 weights[SubFrames * WeightsPerSubframe]);
+void PerceptualWeights(const Word16 lpc[SubFrames * LpcOrder], Word16 weights[SubFrames * WeightsPerSubframe]);
 
 // The pole-zero weighting filter, run over a whole frame in place.
 class WeightingFilter {
@@ -22,7 +22,7 @@ private:
 
 // Best pitch lag for the 120 samples at speech[start], searched over the
 // lags PitchMin .. PitchMax - 3 into the past.
-Word16 estimatePitch(const Word16* speech, int start);
+Word16 EstimatePitch(const Word16* speech, int start);
 
 // One-tap harmonic noise-shaping filter of a subframe.
 struct HarmonicShaper {
@@ -31,10 +31,10 @@ struct HarmonicShaper {
 };
 
 // Picks the shaping lag around the open-loop lag for the subframe at speech[start].
-HarmonicShaper harmonicShaper(const Word16* speech, int start, Word16 openLoopLag);
+HarmonicShaper FindHarmonicShaper(const Word16* speech, int start, Word16 openLoopLag);
 
 // Shapes the subframe at start into out; speech holds PitchMax samples of
 // past weighted speech ahead of the frame.
-void applyHarmonicShaper(Word16* out, const Word16* speech, int start, HarmonicShaper shaper);
+void ApplyHarmonicShaper(Word16* out, const Word16* speech, int start, HarmonicShaper shaper);
 
 } // namespace qwfc::celp

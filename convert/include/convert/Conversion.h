@@ -34,7 +34,7 @@ struct QwfCoding {
 };
 
 // The quality dialog's answers: "LP" codes mode 0, "SP" mode 2, both at 8000 Hz.
-std::optional<QwfCoding> codingForType(std::string_view type);
+std::optional<QwfCoding> CodingForType(std::string_view type);
 
 // What a conversion needs besides its paths.
 struct ConversionContext {
@@ -49,28 +49,28 @@ struct ConversionContext {
 // characters replaced ("memo.qwf" gives "memo.WAV"), or nothing when the
 // name's extension is not the one the direction converts (".QWF" for
 // ToWave, ".WAV" for ToQwf, letter case ignored).
-std::optional<std::string> targetNameFor(const std::string& name, Direction direction);
+std::optional<std::string> TargetNameFor(const std::string& name, Direction direction);
 
 // Asks before an existing `target` is overwritten and removes it when the user
 // agrees. True when the target is free now.
-bool confirmReplace(platform::FileSystem& files, jobs::Prompt& prompt, const std::string& target);
+bool ConfirmReplace(platform::FileSystem& files, jobs::Prompt& prompt, const std::string& target);
 
 // The conversion starter's checks for the file `name` in `folder`: tells
 // "This type of file can not be converted." for a wrong extension, asks about
 // an existing target. Nothing when the conversion must not start.
-std::optional<ConversionPaths> prepareConversion(platform::FileSystem& files, jobs::Prompt& prompt,
+std::optional<ConversionPaths> PrepareConversion(platform::FileSystem& files, jobs::Prompt& prompt,
                                                  const std::string& folder, const std::string& name,
                                                  Direction direction);
 
 // True when the WAVE format can be coded: mono, 16 bits, 8000 or 16000 Hz.
-bool isConvertibleWave(const WaveFormat& format);
+bool IsConvertibleWave(const WaveFormat& format);
 
 // Decodes a QWF recording into a 16-bit mono WAVE file at the stream's rate.
 // A trailing partial frame is dropped.
-jobs::EndCode convertQwfToWave(const ConversionPaths& paths, const ConversionContext& context);
+jobs::EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context);
 
 // Codes the samples of a WAVE file's "data" chunk into a QWF recording with a
 // long header. The last frame is padded with silence.
-jobs::EndCode convertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context);
+jobs::EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context);
 
 } // namespace quillet::convert

@@ -8,6 +8,6 @@
 
 namespace quillet::convert {
 
-std::unique_ptr<StreamCoder> makeExportedCoder();
+std::unique_ptr<StreamCoder> MakeExportedCoder();
 
 } // namespace quillet::convert

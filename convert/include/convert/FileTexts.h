@@ -23,6 +23,6 @@ std::string GetDateText(platform::FileTime lastWrite);
 std::string GetKindText(platform::FileSystem& files, const std::string& path);
 
 // The list's name for a QWF mode at a sample rate; empty for modes it has none for.
-std::string qwfKindName(unsigned mode, unsigned sampleRate);
+std::string QwfKindName(unsigned mode, unsigned sampleRate);
 
 } // namespace quillet::convert

@@ -33,6 +33,6 @@ public:
 };
 
 // A coder that owns its whole state: any number of them may run at once.
-std::unique_ptr<StreamCoder> makeReentrantCoder();
+std::unique_ptr<StreamCoder> MakeReentrantCoder();
 
 } // namespace quillet::convert

@@ -25,11 +25,11 @@ inline constexpr std::size_t kWaveFormatBytes = 18;
 inline constexpr std::uint16_t kWavePcmTag = 1;
 
 // 16-bit mono PCM at `sampleRate`.
-WaveFormat pcmMono16(std::uint16_t sampleRate);
+WaveFormat PcmMono16(std::uint16_t sampleRate);
 
-std::array<std::byte, kWaveFormatBytes> serialize(const WaveFormat& format);
+std::array<std::byte, kWaveFormatBytes> Serialize(const WaveFormat& format);
 
 // Reads the fields that `bytes` holds (up to 18); fields beyond its end stay 0.
-WaveFormat parseWaveFormat(std::span<const std::byte> bytes);
+WaveFormat ParseWaveFormat(std::span<const std::byte> bytes);
 
 } // namespace quillet::convert

@@ -23,7 +23,7 @@ public:
     explicit WaveWriter(platform::FileSystem& files) : files_(files) {}
 
     // The format of the next file: 16-bit mono PCM at `sampleRate`.
-    void WaveSetFormat(std::uint16_t sampleRate) { format_ = pcmMono16(sampleRate); }
+    void WaveSetFormat(std::uint16_t sampleRate) { format_ = PcmMono16(sampleRate); }
 
     // Creates or truncates `path` and writes everything up to the first sample.
     // False when the file cannot be created or `dataBytes` does not fit the
@@ -44,7 +44,7 @@ public:
 
 private:
     platform::FileSystem& files_;
-    WaveFormat format_ = pcmMono16(0);
+    WaveFormat format_ = PcmMono16(0);
     std::unique_ptr<platform::OutputFile> file_;
     std::uint32_t announced_ = 0;
     std::uint32_t written_ = 0;

@@ -59,6 +59,6 @@ public:
 };
 
 // True when an answer lets the job go on (OK or Yes).
-inline bool agreed(Answer answer) { return answer == Answer::Ok || answer == Answer::Yes; }
+inline bool Agreed(Answer answer) { return answer == Answer::Ok || answer == Answer::Yes; }
 
 } // namespace quillet::jobs

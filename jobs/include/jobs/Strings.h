@@ -2,7 +2,7 @@
 // The user-visible texts of the recorder and conversion jobs, by string-table
 // id. The GUI's string table and the command-line tool are both built from
 // this one table, so both show the same words. Placeholders are the C ones
-// ("%d", "%s", "%%"); fillText() substitutes them without printf, so a
+// ("%d", "%s", "%%"); FillText() substitutes them without printf, so a
 // translated text with a mismatched placeholder cannot crash the program.
 
 #include <initializer_list>
@@ -71,17 +71,17 @@ struct StringEntry {
 };
 
 // Every entry, in ascending id order.
-std::span<const StringEntry> stringTable();
+std::span<const StringEntry> StringTable();
 
 // The text of an id; empty when the table has no such entry.
-std::string_view textOf(int id);
+std::string_view TextOf(int id);
 
 // `pattern` with its "%d"/"%s" placeholders replaced by `args` in order and
 // "%%" by "%". Missing arguments leave the placeholder empty; extra ones are
 // ignored.
-std::string fillText(std::string_view pattern, std::initializer_list<std::string_view> args = {});
+std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> args = {});
 
-// fillText() over the table's text of `id`.
-std::string messageText(int id, std::initializer_list<std::string_view> args = {});
+// FillText() over the table's text of `id`.
+std::string MessageText(int id, std::initializer_list<std::string_view> args = {});
 
 } // namespace quillet::jobs

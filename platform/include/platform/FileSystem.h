@@ -93,10 +93,10 @@ public:
 
 // The implementation for the system the program was built for. It keeps no
 // state of its own, so threads may share one.
-std::unique_ptr<FileSystem> makeNativeFileSystem();
+std::unique_ptr<FileSystem> MakeNativeFileSystem();
 
 // `folder` joined with `name` by one separator.
-std::string joinPath(const std::string& folder, const std::string& name);
+std::string JoinPath(const std::string& folder, const std::string& name);
 
 // A path cut after its last separator (either slash): the folder keeps its
 // separator, and is empty for a bare name.
@@ -104,6 +104,6 @@ struct PathParts {
     std::string folder;
     std::string name;
 };
-PathParts splitPath(const std::string& path);
+PathParts SplitPath(const std::string& path);
 
 } // namespace quillet::platform

@@ -9,6 +9,6 @@ namespace quillet::platform::testing {
 
 // Removes `folders`, given in the order they were made, deepest first and one
 // by one under their long names; a folder that stays is a test failure.
-void removeFoldersDeepestFirst(const std::vector<std::string>& folders);
+void RemoveFoldersDeepestFirst(const std::vector<std::string>& folders);
 
 } // namespace quillet::platform::testing
