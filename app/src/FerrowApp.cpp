@@ -122,7 +122,6 @@ bool CFerrowApp::InitInstance()
     LoadColumnTitles();
 
     document_ = std::make_unique<CFerrowDoc>(GetProfile(), probe_, files_);
-    SetActiveDocument(document_.get());
     frame_ = std::make_unique<CMainFrame>(*document_, GetProfile(), probe_, m_columns);
     int showCommand = SW_SHOWNORMAL;
     if (!frame_->Create(showCommand))

@@ -10,7 +10,7 @@ CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe,
 {
     recorder::DiscoverySettings settings;
     settings.drive = profile.GetInt("USB", "drive", -1);
-    settings.friendlyName = profile.GetString("USB", "friendlyname", kRecorderFriendlyName);
+    settings.friendlyName = profile.GetString("USB", "friendlyname", std::string(recorder::kBuiltInFriendlyName));
     const recorder::RecorderState state = recorder::DiscoverRecorderAtStartup(probe, settings);
     m_cDrive = static_cast<signed char>(state.drive);
     m_nProductNumber = state.productNumber;

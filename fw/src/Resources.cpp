@@ -23,8 +23,6 @@ std::optional<std::string> LoadFrom(HMODULE module, UINT id)
 
 void Resources::SetLanguageModule(HMODULE module) { g_languageModule = module; }
 
-HMODULE Resources::LanguageModule() { return g_languageModule; }
-
 HMODULE Resources::ProgramModule() { return ::GetModuleHandleA(nullptr); }
 
 HMODULE Resources::ModuleFor(LPCSTR type, int id)

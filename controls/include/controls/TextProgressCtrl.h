@@ -23,7 +23,6 @@ public:
 
     int Pos() const { return m_nPos; }
     int Second() const { return m_nSecond; }
-    int Lower() const { return m_nLower; }
     int Upper() const { return m_nUpper; }
     int BarWidth() const { return m_nBarWidth; }
     const std::string& TextShown() const { return m_strText; }

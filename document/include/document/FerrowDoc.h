@@ -21,8 +21,7 @@ class CFlashForm;
 class CFlashTree;
 class CFlashList;
 
-inline constexpr const char* kRecorderFriendlyName = "TORVANE QUILLET USB Device";
-inline constexpr signed char kNoRecorder = '@';
+inline constexpr signed char kNoRecorder = recorder::kNoDrive;
 
 class CFerrowDoc : public fw::Document {
 public:
@@ -40,7 +39,7 @@ public:
     // Recorder state. The workers read the drive letter while the user-interface thread may change it.
     std::atomic<signed char> m_cDrive{kNoRecorder};
     int m_nProductNumber = 0;
-    std::string m_strFriendlyName = kRecorderFriendlyName;
+    std::string m_strFriendlyName{recorder::kBuiltInFriendlyName};
     int m_nFlashFolder = -1;
 
     // The six views; set by each view when it is created.

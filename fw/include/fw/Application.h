@@ -1,6 +1,6 @@
 #pragma once
-// The application object: one per process. It holds the settings location, the main window
-// and the single document, and runs the message loop.
+// The application object: one per process. It holds the settings location and the main window,
+// and runs the message loop.
 #include "fw/Profile.h"
 
 #include <windows.h>
@@ -15,11 +15,6 @@ public:
     virtual ~Document() = default;
     // Asked before the frame closes; false keeps it open.
     virtual bool CanCloseFrame() { return true; }
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
-
-private:
-    bool modified_ = false;
 };
 
 class Application {
@@ -39,8 +34,6 @@ public:
 
     HWND MainWindow() const { return mainWindow_; }
     void SetMainWindow(HWND hwnd) { mainWindow_ = hwnd; }
-    Document* ActiveDocument() const { return document_; }
-    void SetActiveDocument(Document* document) { document_ = document; }
 
     // Runs the message loop; accelerators go to the main window.
     int Run(HACCEL accelerators);
@@ -48,7 +41,6 @@ public:
 private:
     std::unique_ptr<Profile> profile_;
     HWND mainWindow_ = nullptr;
-    Document* document_ = nullptr;
 };
 
 } // namespace fw

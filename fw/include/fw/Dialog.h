@@ -9,7 +9,6 @@ public:
     explicit Dialog(int templateId) : templateId_(templateId) {}
 
     INT_PTR DoModal(HWND parent);
-    int TemplateId() const { return templateId_; }
 
 protected:
     // Return true to let the dialog manager set the focus.

@@ -8,8 +8,6 @@ class Profile {
 public:
     explicit Profile(std::string rootKey) : root_(std::move(rootKey)) {}
 
-    const std::string& RootKey() const { return root_; }
-
     int GetInt(const char* section, const char* entry, int defaultValue) const;
     std::string GetString(const char* section, const char* entry, const std::string& defaultValue) const;
     bool WriteInt(const char* section, const char* entry, int value) const;

@@ -11,7 +11,6 @@ class Resources {
 public:
     // The library whose resources take precedence; null restores the program's own.
     static void SetLanguageModule(HMODULE module);
-    static HMODULE LanguageModule();
     static HMODULE ProgramModule();
 
     // The module that holds the resource, language library first; the program when neither does.

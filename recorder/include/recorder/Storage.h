@@ -25,7 +25,6 @@ inline constexpr std::int32_t kLastVoiceOnlyModel = 7780;
 inline constexpr std::string_view kVoiceExtension = ".QWF";
 inline constexpr std::string_view kMp3Extension = ".MP3";
 inline constexpr std::string_view kWmaExtension = ".WMA";
-inline constexpr std::string_view kWaveExtension = ".WAV";
 inline constexpr std::string_view kSwapExtension = ".tmp";
 
 // A drive letter names a recorder when it is not below 'A' (signed compare).
