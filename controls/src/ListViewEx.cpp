@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -94,14 +95,15 @@ fw::UniqueImageList CListViewEx::CreateDragImageEx(POINT& topLeft) const
     return image;
 }
 
-void CListViewEx::SelectAll(UINT key)
+bool CListViewEx::SelectAll(UINT key)
 {
     if (key != kSelectAllKey)
-        return;
+        return false;
     SetRedraw(false);
     SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
     SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
     SetRedraw(true);
+    return true;
 }
 
 POINT CListViewEx::ToScreen(POINT client) const
@@ -165,7 +167,13 @@ LRESULT CListViewEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             EndDrag();
         break;
     case WM_KEYDOWN:
-        SelectAll(static_cast<UINT>(wParam));
+        selectedAllByKey_ = SelectAll(static_cast<UINT>(wParam));
+        break;
+    case WM_CHAR:
+        // The A key's character would start the list's search as you type, which selects the
+        // first row beginning with "a" and so undoes the select-all.
+        if (std::exchange(selectedAllByKey_, false))
+            return 0;
         break;
     default:
         break;

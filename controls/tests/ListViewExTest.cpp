@@ -457,16 +457,22 @@ TEST_F(SelectionTest, TheFirstSelectedRowHoldsTheFocusStateWhileTheListHasTheFoc
 
 TEST_F(SelectionTest, TheAKeySelectsEveryRowAndFocusesTheFirst)
 {
-    AddRows({{"a", "", "", ""}, {"b", "", "", ""}, {"c", "", "", ""}});
+    // "apple" would be found by the list's search as you type if the key's character reached it.
+    AddRows({{"b", "", "", ""}, {"apple", "", "", ""}, {"c", "", "", ""}});
+    ::SetFocus(list_.Handle());
     SelectRows({1});
     list_.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
+    const auto press = [&](UINT key, UINT scanCode) {
+        list_.Post(WM_KEYDOWN, key, static_cast<LPARAM>(scanCode << 16 | 1));
+        fw::test::PumpMessages(); // translated into the key's character as a real key press is
+    };
 
-    list_.Send(WM_KEYDOWN, 'B');
-    EXPECT_EQ(SelectedRows(), std::vector<int>{1}) << "another key";
-
-    list_.Send(WM_KEYDOWN, 'A');
+    press('A', 0x1E);
     EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(FocusedRow(), 0);
+
+    press('C', 0x2E);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2}) << "another key, searched for as usual";
 }
 
 // ---- Drag and drop ----

@@ -29,8 +29,8 @@ public:
     // One image of the visible selected rows, with its top-left corner in client coordinates;
     // null when no selected row is visible.
     fw::UniqueImageList CreateDragImageEx(POINT& topLeft) const;
-    // Selects every row when `key` is the A key.
-    void SelectAll(UINT key);
+    // Selects every row when `key` is the A key; tells whether it did.
+    bool SelectAll(UINT key);
     bool IsDragging() const { return drag_ != nullptr; }
 
 protected:
@@ -47,6 +47,7 @@ private:
 
     DropSettings drop_;
     std::unique_ptr<DragSession> drag_;
+    bool selectedAllByKey_ = false;
 };
 
 } // namespace quillet
