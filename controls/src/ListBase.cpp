@@ -58,7 +58,7 @@ void WriteRow(fw::ListView& list, int index, Row& row)
     record.iItem = index;
     record.iSubItem = 0;
     record.stateMask = kAllStates;
-    record.pszText = row.texts.empty() ? const_cast<char*>("") : row.texts[0].data();
+    record.pszText = row.texts[0].data();
     list.SetItem(record);
     for (size_t column = 1; column < row.texts.size(); ++column)
         list.SetItemText(index, static_cast<int>(column), row.texts[column]);

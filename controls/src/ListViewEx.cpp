@@ -45,23 +45,38 @@ CListViewEx::CListViewEx() = default;
 
 CListViewEx::~CListViewEx() { EndDrag(); }
 
-fw::UniqueImageList CListViewEx::CreateDragImageEx(POINT& topLeft) const
+std::vector<int> CListViewEx::VisibleSelectedRows() const
 {
-    const int clientWidth = ClientRect().right;
+    std::vector<int> rows;
     const int first = std::max(TopIndex(), 0);
     const int last = std::min(first + CountPerPage(), ItemCount() - 1);
-    RECT bounds{};
     for (int row = first; row <= last; ++row) {
-        if (!(ItemState(row, LVIS_SELECTED) & LVIS_SELECTED))
-            continue;
+        if (ItemState(row, LVIS_SELECTED) & LVIS_SELECTED)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+RECT CListViewEx::DragBounds(const std::vector<int>& rows) const
+{
+    const LONG clientWidth = ClientRect().right;
+    RECT bounds{};
+    for (const int row : rows) {
         const RECT icon = ItemRect(row, LVIR_ICON);
         const RECT label = ItemRect(row, LVIR_LABEL);
         RECT rowBounds{};
         ::UnionRect(&rowBounds, &icon, &label);
         rowBounds.left = std::max(rowBounds.left, LONG{0});
-        rowBounds.right = std::min(rowBounds.right, static_cast<LONG>(clientWidth));
+        rowBounds.right = std::min(rowBounds.right, clientWidth);
         ::UnionRect(&bounds, &bounds, &rowBounds);
     }
+    return bounds;
+}
+
+fw::UniqueImageList CListViewEx::CreateDragImageEx(POINT& topLeft) const
+{
+    const std::vector<int> rows = VisibleSelectedRows();
+    const RECT bounds = DragBounds(rows);
     if (::IsRectEmpty(&bounds))
         return {};
 
@@ -77,9 +92,7 @@ fw::UniqueImageList CListViewEx::CreateDragImageEx(POINT& topLeft) const
         const fw::SelectObjectScope selection(canvas.get(), bitmap.get());
         const RECT all{0, 0, width, height};
         ::FillRect(canvas.get(), &all, ::GetSysColorBrush(COLOR_WINDOW));
-        for (int row = first; row <= last; ++row) {
-            if (!(ItemState(row, LVIS_SELECTED) & LVIS_SELECTED))
-                continue;
+        for (const int row : rows) {
             POINT origin{};
             const fw::UniqueImageList single(reinterpret_cast<HIMAGELIST>(
                 Send(LVM_CREATEDRAGIMAGE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&origin))));

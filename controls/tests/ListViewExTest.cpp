@@ -371,6 +371,21 @@ TEST_F(ColumnSortTest, HeaderItemsKeepTheirAlignmentAndShowText)
     }
 }
 
+TEST_F(ColumnSortTest, ARowWideListShowsTheFirstColumnsAlignmentInItsHeader)
+{
+    for (const bool fullRow : {false, true}) {
+        CListViewEx list;
+        ASSERT_TRUE(list.Create(Parent(), 3, {0, 0, 300, 100}));
+        if (fullRow)
+            list.Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+        list.InsertColumn(0, "Name", LVCFMT_CENTER, 100);
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageA(list.Header(), HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, fullRow ? HDF_CENTER : HDF_LEFT) << fullRow;
+    }
+}
+
 // ---- Sort arrows ----
 
 // Which pixels of an arrow image are drawn, as rows of '#' (the grey-text colour) and '.' (masked).
@@ -568,7 +583,10 @@ TEST_F(DragTest, WithoutASelectionNothingHappens)
 
 TEST_F(DragTest, TheDragImageCoversTheVisibleSelectedRows)
 {
-    SelectRows({0, 2});
+    for (int row = 0; row < 40; ++row)
+        AddRows({{"IC_B0001.QWF", "", "", ""}});
+    ASSERT_LT(list_.CountPerPage(), 40);
+    SelectRows({0, 2, 42}); // the last one below the page
     POINT topLeft{};
     const fw::UniqueImageList image = list_.CreateDragImageEx(topLeft);
     ASSERT_TRUE(image);

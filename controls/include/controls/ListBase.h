@@ -37,8 +37,6 @@ public:
     void SortItems(int sortKey);
 
     int SortKey() const { return m_nSortKey; }
-    bool IsSortEnabled() const { return m_bSortEnabled; }
-    bool IsSortColumnColored() const { return m_bColorSortColumn; }
     COLORREF SortColumnColor() const { return m_crSortColumn; }
     HIMAGELIST ArrowImages() const { return arrows_.get(); }
 

@@ -6,6 +6,7 @@
 #include "fw/ImageList.h"
 
 #include <memory>
+#include <vector>
 
 namespace quillet {
 
@@ -24,7 +25,6 @@ public:
     ~CListViewEx() override;
 
     void SetDropSettings(const DropSettings& settings) { drop_ = settings; }
-    const DropSettings& GetDropSettings() const { return drop_; }
 
     // One image of the visible selected rows, with its top-left corner in client coordinates;
     // null when no selected row is visible.
@@ -44,6 +44,10 @@ private:
     void Drop(POINT client);
     void EndDrag();
     POINT ToScreen(POINT client) const;
+    // The selected rows from the top row to the last one on the page.
+    std::vector<int> VisibleSelectedRows() const;
+    // The union of the rows' icons and labels, within the client width.
+    RECT DragBounds(const std::vector<int>& rows) const;
 
     DropSettings drop_;
     std::unique_ptr<DragSession> drag_;
