@@ -1,70 +1,15 @@
 #include "controls/ListBase.h"
+#include "ListRowSort.h"
 #include "fw/Resources.h"
 
-#include <mbstring.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
-#include <numeric>
-#include <vector>
 
 namespace quillet {
 namespace {
 
 constexpr int kArrowWidth = 9;
 constexpr int kArrowHeight = 5;
-// Sorted by this key, the column compares as numbers: the size column's "1,234 KB".
-constexpr int kNumericSortKey = 2;
-constexpr UINT kAllStates = ~0u;
-
-// The number the decimal digits of a text spell, the other characters skipped; 0 without digits.
-unsigned long long DigitsValue(const std::string& text)
-{
-    unsigned long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            continue;
-        const unsigned digit = static_cast<unsigned>(c - '0');
-        if (value > (ULLONG_MAX - digit) / 10)
-            return ULLONG_MAX;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
-// One row as the list holds it: the texts of all columns and its record (image, state, item data).
-struct Row {
-    std::vector<std::string> texts;
-    LVITEMA record{};
-};
-
-Row ReadRow(const fw::ListView& list, int index, int columns)
-{
-    Row row;
-    for (int column = 0; column < columns; ++column)
-        row.texts.push_back(list.ItemText(index, column));
-    row.record.mask = LVIF_IMAGE | LVIF_STATE | LVIF_PARAM;
-    row.record.iItem = index;
-    row.record.stateMask = kAllStates;
-    list.GetItem(row.record);
-    return row;
-}
-
-void WriteRow(fw::ListView& list, int index, Row& row)
-{
-    LVITEMA record = row.record;
-    record.mask |= LVIF_TEXT;
-    record.iItem = index;
-    record.iSubItem = 0;
-    record.stateMask = kAllStates;
-    record.pszText = row.texts[0].data();
-    list.SetItem(record);
-    for (size_t column = 1; column < row.texts.size(); ++column)
-        list.SetItemText(index, static_cast<int>(column), row.texts[column]);
-}
-
-int Compare(unsigned long long a, unsigned long long b) { return (a > b) - (a < b); }
 
 class SolidBrush {
 public:
@@ -148,7 +93,7 @@ void CListBase::SortItems(int sortKey)
 {
     if (sortKey > 0)
         m_nSortKey = sortKey == std::abs(m_nSortKey) ? -m_nSortKey : sortKey;
-    SortRows();
+    SortListRows(*m_pList, m_nSortKey);
     UpdateHeaderItems();
 }
 
@@ -331,46 +276,6 @@ void CListBase::UpdateHeaderItems() const
             item.iImage = m_nSortKey > 0 ? kArrowUp : kArrowDown;
         }
         ::SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
-    }
-}
-
-void CListBase::SortRows() const
-{
-    const int column = std::abs(m_nSortKey) - 1;
-    const int columns = m_pList->ColumnCount();
-    const int count = m_pList->ItemCount();
-    if (column < 0 || column >= columns || count < 2)
-        return;
-    std::vector<Row> rows;
-    rows.reserve(static_cast<size_t>(count));
-    for (int index = 0; index < count; ++index)
-        rows.push_back(ReadRow(*m_pList, index, columns));
-
-    const bool numeric = std::abs(m_nSortKey) == kNumericSortKey;
-    std::vector<unsigned long long> numbers;
-    if (numeric) {
-        for (const Row& row : rows)
-            numbers.push_back(DigitsValue(row.texts[static_cast<size_t>(column)]));
-    }
-    const auto compare = [&](size_t a, size_t b) {
-        if (numeric)
-            return Compare(numbers[a], numbers[b]);
-        const auto text = [&](size_t i) {
-            return reinterpret_cast<const unsigned char*>(rows[i].texts[static_cast<size_t>(column)].c_str());
-        };
-        return ::_mbscmp(text(a), text(b));
-    };
-    const bool descending = m_nSortKey < 0;
-    // Stable, so that rows that compare equal keep their order in either direction.
-    std::vector<size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int result = compare(a, b);
-        return descending ? result > 0 : result < 0;
-    });
-    for (size_t position = 0; position < order.size(); ++position) {
-        if (order[position] != position)
-            WriteRow(*m_pList, static_cast<int>(position), rows[order[position]]);
     }
 }
 

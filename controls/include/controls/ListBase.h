@@ -26,7 +26,7 @@ public:
     CListBase& operator=(const CListBase&) = delete;
 
     // Column 0's format is remembered; lists that let column 0 show its alignment get it in the header.
-    int InsertColumn(int index, const std::string& heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
+    int InsertColumn(int index, const std::string& heading, int format, int width, int subItem = -1);
     // `sortKey` is the column index + 1, negative for descending.
     void SetSortColumn(bool enabled, int sortKey);
     // Sets the list's image list of that kind and returns the previous one.
@@ -76,7 +76,6 @@ private:
     void InstallArrows() const;
     void UpdateHeaderItems() const;
     void InvalidateRows() const;
-    void SortRows() const;
     void RepaintLabelIcons(const NMLVCUSTOMDRAW& draw) const;
 
     fw::UniqueImageList arrows_;
