@@ -66,23 +66,6 @@ bool ListView::SetItemText(int item, int subItem, const std::string& text)
     return Send(LVM_SETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request)) != FALSE;
 }
 
-LPARAM ListView::ItemData(int item) const
-{
-    LVITEMA request{};
-    request.mask = LVIF_PARAM;
-    request.iItem = item;
-    return GetItem(request) ? request.lParam : 0;
-}
-
-bool ListView::SetItemData(int item, LPARAM data)
-{
-    LVITEMA request{};
-    request.mask = LVIF_PARAM;
-    request.iItem = item;
-    request.lParam = data;
-    return SetItem(request);
-}
-
 bool ListView::SetItemState(int item, UINT state, UINT mask)
 {
     LVITEMA request{};

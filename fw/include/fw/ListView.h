@@ -24,8 +24,6 @@ public:
     // Fills the fields `item.mask` asks for, of the row `item.iItem`.
     bool GetItem(LVITEMA& item) const { return Send(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) != FALSE; }
     bool SetItem(const LVITEMA& item) { return Send(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item)) != FALSE; }
-    LPARAM ItemData(int item) const;
-    bool SetItemData(int item, LPARAM data);
     UINT ItemState(int item, UINT mask) const { return static_cast<UINT>(Send(LVM_GETITEMSTATE, item, mask)); }
     // Row -1 sets the state of every row.
     bool SetItemState(int item, UINT state, UINT mask);
