@@ -336,6 +336,17 @@ TEST_F(ColumnSortTest, RowsMoveWithAllTheirTextsImagesStatesAndItemData)
     EXPECT_EQ(Column(3), (std::vector<std::string>{"w", "x", "y", "z"}));
 }
 
+TEST_F(ColumnSortTest, LongTextsMoveWhole)
+{
+    const std::string longName = "b" + std::string(700, 'x');
+    const std::string longType(1000, 't');
+    AddRows({{longName.c_str(), "", longType.c_str(), ""}, {"a", "", "", ""}});
+    list_.SetSortColumn(true, 2);
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"a", longName}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"", longType}));
+}
+
 TEST_F(ColumnSortTest, ARefillSortsAgainByTheSameKeyWithoutReversing)
 {
     list_.SetSortColumn(true, -1);
