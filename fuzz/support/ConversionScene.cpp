@@ -1,0 +1,47 @@
+#include "ConversionScene.h"
+
+#include <algorithm>
+
+#include "Require.h"
+
+namespace quillet::fuzz {
+namespace {
+
+template <typename T>
+std::optional<T> maybe(FuzzedDataProvider& input)
+{
+    if (!input.ConsumeBool())
+        return std::nullopt;
+    return input.ConsumeIntegral<T>();
+}
+
+} // namespace
+
+ConversionScene::ConversionScene(FuzzedDataProvider& input, const std::string& sourceName,
+                                 const std::string& targetName)
+    : witness_(maybe<std::uint8_t>(input)), paths_{"/pc/" + sourceName, "/pc/" + targetName}
+{
+    if (const auto bytes = maybe<std::uint16_t>(input))
+        files_.failReadsAfter(*bytes);
+    if (const auto bytes = maybe<std::uint16_t>(input))
+        files_.failWritesAfter(*bytes);
+    const auto rest = input.ConsumeRemainingBytes<std::uint8_t>();
+    for (const std::uint8_t b : rest)
+        source_.push_back(std::byte{b});
+    files_.put(paths_.source, source_);
+}
+
+void ConversionScene::check(recorder::EndCode code) const
+{
+    witness_.checkEnded(code);
+    require(files_.openFiles() == 0, "the job closes every file it opened");
+    const Bytes* source = files_.find(paths_.source);
+    require(source != nullptr && *source == source_, "the source is never changed");
+    std::vector<std::string> expected{paths_.source};
+    if (code == recorder::EndCode::Done)
+        expected.push_back(paths_.target);
+    std::ranges::sort(expected); // as filePaths() lists them
+    require(files_.filePaths() == expected, "only a completed job leaves its target, and nothing else is written");
+}
+
+} // namespace quillet::fuzz
