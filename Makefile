@@ -57,9 +57,13 @@ $(FUZZ)/build.ninja: | deps
 fuzzers: $(FUZZ)/build.ninja
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 
-# Each fuzz target for FUZZ_SECONDS, one after the other; what they find is in $(FUZZ)/fuzz/runs.
+# Each fuzz target for FUZZ_SECONDS, one after the other, going on from what
+# earlier runs learnt; inputs that break one are left in $(FUZZ)/runs/<target>.
 fuzz: fuzzers
-	cd $(FUZZ) && QUILLET_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz -V -j 1 --timeout $$(($(FUZZ_SECONDS) + 300))
+	@status=0; for fuzzer in $(FUZZ)/bin/*_fuzzer; do \
+	  target=$$(basename $$fuzzer _fuzzer); echo "== $$target"; \
+	  fuzz/run-fuzzer --keep $$fuzzer fuzz/corpus/$$target $(FUZZ)/runs/$$target $(FUZZ_SECONDS) || status=1; \
+	done; exit $$status
 
 # Opens Quillet under Wine on a demo recorder (a screenshot in build/quillet.png without a display).
 .PHONY: run

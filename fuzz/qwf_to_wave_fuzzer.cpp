@@ -2,6 +2,7 @@
 // library's exported stream, on a source file of the fuzzer's bytes, with the
 // read or write failure and the Cancel the bytes choose.
 
+#include <algorithm>
 #include <array>
 
 #include "ConversionScene.h"
@@ -25,8 +26,11 @@ void checkTarget(fuzz::ConversionScene& scene)
                 header.begin());
     require(qwfc::parseHeader(header.data(), info) > 0, "only a valid stream converts");
 
-    convert::WaveReader reader(scene.files());
-    require(reader.WaveOpen(scene.paths().target), "the target is a WAVE file");
+    // Read back as a player would later, without the faults the job met.
+    fuzz::MemoryFileSystem later;
+    later.put("/pc/played.wav", *scene.files().find(scene.paths().target));
+    convert::WaveReader reader(later);
+    require(reader.WaveOpen("/pc/played.wav"), "the target is a WAVE file");
     require(reader.format() == convert::pcmMono16(info.sample_rate), "the target has the stream's rate");
     require(reader.dataSize() % (2u * info.pcm_frame) == 0, "the target holds whole frames");
     require(reader.dataAvailable() == reader.dataSize(), "the target holds all the samples it announces");

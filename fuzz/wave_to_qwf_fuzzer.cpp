@@ -2,6 +2,7 @@
 // library's exported stream, on a source file of the fuzzer's bytes, in the
 // quality and with the read or write failure and the Cancel the bytes choose.
 
+#include <algorithm>
 #include <array>
 
 #include "ConversionScene.h"

@@ -48,10 +48,13 @@ public:
     {
         error.clear();
         const Bytes& content = handle_.file()->content;
-        std::size_t count = std::min<std::size_t>(buffer.size(), content.size() - std::min(position_, content.size()));
-        if (budget_ && count > 0 && position_ + count > *budget_) {
-            error = errorOf(std::errc::io_error);
-            return 0;
+        std::size_t count = std::min(buffer.size(), content.size() - position_);
+        if (budget_ && count > 0) {
+            if (position_ >= *budget_) {
+                error = errorOf(std::errc::io_error);
+                return 0;
+            }
+            count = static_cast<std::size_t>(std::min<std::uint64_t>(count, *budget_ - position_));
         }
         std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(position_), count, buffer.begin());
         position_ += count;
@@ -80,7 +83,7 @@ public:
             return error_ = errorOf(std::errc::bad_file_descriptor);
         std::size_t fits = data.size();
         if (budget_)
-            fits = static_cast<std::size_t>(std::min<std::uint64_t>(fits, *budget_ - std::min(*budget_, written_)));
+            fits = static_cast<std::size_t>(std::min<std::uint64_t>(fits, *budget_ - written_));
         file->content.insert(file->content.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(fits));
         written_ += fits;
         if (fits < data.size())
@@ -160,10 +163,9 @@ Result<std::unique_ptr<platform::OutputFile>> MemoryFileSystem::create(const std
                                                                        platform::CreateMode mode)
 {
     Result<std::unique_ptr<platform::OutputFile>> result;
-    const bool exists = files_.contains(path);
     if (isOpen(path))
         result.error = errorOf(std::errc::permission_denied);
-    else if (exists && mode == platform::CreateMode::Exclusive)
+    else if (files_.contains(path) && mode == platform::CreateMode::Exclusive)
         result.error = errorOf(std::errc::file_exists);
     if (result.error)
         return result;
