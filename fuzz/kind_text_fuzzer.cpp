@@ -35,9 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     const std::string path = "/pc/" + std::string(input.PickValueInArray(kNames));
-    const auto bytes = input.ConsumeRemainingBytes<std::uint8_t>();
-    const fuzz::Bytes content(reinterpret_cast<const std::byte*>(bytes.data()),
-                              reinterpret_cast<const std::byte*>(bytes.data()) + bytes.size());
+    const fuzz::Bytes content = fuzz::toBytes(input.ConsumeRemainingBytes<std::uint8_t>());
     fuzz::MemoryFileSystem files;
     files.put(path, content);
 

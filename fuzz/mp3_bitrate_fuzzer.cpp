@@ -24,8 +24,7 @@ constexpr std::array<std::string_view, 25> kTexts{
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::MemoryFileSystem files;
-    const fuzz::Bytes content(reinterpret_cast<const std::byte*>(data),
-                              reinterpret_cast<const std::byte*>(data) + size);
+    const fuzz::Bytes content = fuzz::toBytes({data, size});
     files.put("/pc/song.mp3", content);
     const std::string rate = recorder::ReadMp3BitRate(files, "/pc/song.mp3");
     require(std::ranges::find(kTexts, rate) != kTexts.end(), "the rate is a text of the table");

@@ -13,8 +13,7 @@ using fuzz::require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::MemoryFileSystem files;
-    const fuzz::Bytes content(reinterpret_cast<const std::byte*>(data),
-                              reinterpret_cast<const std::byte*>(data) + size);
+    const fuzz::Bytes content = fuzz::toBytes({data, size});
     files.put("/pc/input.wav", content);
     {
         convert::WaveReader reader(files);

@@ -25,9 +25,7 @@ ConversionScene::ConversionScene(FuzzedDataProvider& input, const std::string& s
         files_.failReadsAfter(*bytes);
     if (const auto bytes = maybe<std::uint16_t>(input))
         files_.failWritesAfter(*bytes);
-    const auto rest = input.ConsumeRemainingBytes<std::uint8_t>();
-    for (const std::uint8_t b : rest)
-        source_.push_back(std::byte{b});
+    source_ = toBytes(input.ConsumeRemainingBytes<std::uint8_t>());
     files_.put(paths_.source, source_);
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@
 namespace quillet::fuzz {
 
 using Bytes = std::vector<std::byte>;
+
+inline Bytes toBytes(std::span<const std::uint8_t> data)
+{
+    const auto bytes = std::as_bytes(data);
+    return Bytes(bytes.begin(), bytes.end());
+}
 
 class MemoryFileSystem final : public platform::FileSystem {
 public:
