@@ -5,11 +5,14 @@ JOBS       ?= $(shell nproc)
 NATIVE     := build/native
 WIN64      := build/win64
 BENCH      := build/bench
+FUZZ       := build/fuzz
+# Seconds each fuzz target runs under `make fuzz`.
+FUZZ_SECONDS ?= 300
 CMAKE_GEN  := -G Ninja
 # Windows programs draw on a virtual display when there is no real one.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all deps native win64 test test-native test-win64 bench clean
+.PHONY: all deps native win64 test test-native test-win64 test-fuzz fuzzers fuzz bench clean
 
 all: native win64
 
@@ -35,12 +38,32 @@ test-native: native
 test-win64: win64
 	cd $(WIN64) && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
-test: test-native test-win64
+# A few seconds of each fuzz target, when clang is there to build them.
+test-fuzz: | deps
+	@if command -v clang++ >/dev/null; then \
+	  $(MAKE) --no-print-directory fuzzers && cd $(FUZZ) && ctest -L fuzz --output-on-failure -j $(JOBS); \
+	else echo "clang++ not found: fuzz targets not run"; fi
+
+test: test-native test-win64 test-fuzz
 
 bench: | deps
 	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCHMARKS=ON
 	cmake --build $(BENCH) -j $(JOBS)
 	@for b in $(BENCH)/bin/*_bench; do echo "== $$b"; $$b; done
+
+$(FUZZ)/build.ninja: | deps
+	cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_FUZZ=ON
+
+fuzzers: $(FUZZ)/build.ninja
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+
+# Each fuzz target for FUZZ_SECONDS, one after the other, going on from what
+# earlier runs learnt; inputs that break one are left in $(FUZZ)/runs/<target>.
+fuzz: fuzzers
+	@status=0; for fuzzer in $(FUZZ)/bin/*_fuzzer; do \
+	  target=$$(basename $$fuzzer _fuzzer); echo "== $$target"; \
+	  fuzz/run-fuzzer --keep $$fuzzer fuzz/corpus/$$target $(FUZZ)/runs/$$target $(FUZZ_SECONDS) || status=1; \
+	done; exit $$status
 
 # Opens Quillet under Wine on a demo recorder (a screenshot in build/quillet.png without a display).
 .PHONY: run

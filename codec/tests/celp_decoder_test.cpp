@@ -490,6 +490,28 @@ TEST_P(CelpDecoderStages, LspDecodingMatchesTheTrace)
     EXPECT_GE(compared, 40);
 }
 
+// Damaged frames can decode to negative LSP values. The cosine table spans a
+// whole turn, so -(v + 1) lies as far below angle 0 as v (read at its half step)
+// lies above it, and both must give the same coefficients.
+TEST(CelpLsp, NegativeFrequenciesMirrorPositiveOnes)
+{
+    const std::vector<std::array<Word16, LpcOrder>> vectors = {
+        {0, 1, 127, 128, 255, 4000, 9000, 16000, 25000, 32767},
+        {0x180, 0x700, 0x1000, 0x1800, 0x2200, 0x3000, 0x3c00, 0x4800, 0x5800, 0x7e00},
+    };
+    for (const auto& positive : vectors) {
+        std::array<Word16, LpcOrder> lpc = positive;
+        LspToLpc(lpc.data());
+        for (int flipped = 0; flipped < LpcOrder; ++flipped) {
+            std::array<Word16, LpcOrder> mirrored = positive;
+            mirrored[flipped] = static_cast<Word16>(-positive[flipped] - 1);
+            LspToLpc(mirrored.data());
+            EXPECT_EQ(widen(mirrored.data(), LpcOrder), widen(lpc.data(), LpcOrder))
+                << "LSP " << flipped << " = " << positive[flipped];
+        }
+    }
+}
+
 // The formant post-filter and gain control fed with the trace's synthesized speech.
 TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
 {

@@ -48,8 +48,10 @@ bool WaveWriter::WaveCreate(const std::string& path, std::uint64_t dataBytes)
     written_ = 0;
     const auto header = HeaderFor(format_, announced_);
     if ((error_ = file_->write(header))) {
+        // A header cut short is no WAVE file: nothing of it stays.
         file_->close();
         file_.reset();
+        files_.remove(path);
         return false;
     }
     return true;

@@ -199,8 +199,14 @@ TEST_F(ConversionTest, QwfToWaveStopsOnAFailingWriteAndRemovesTheWave)
 {
     const QwfStream stream = EncodeStream(8000, 5, TestSamples(50 * 240));
     WriteAll(files_, toWave_.source, stream.header + stream.frames);
-    files_.failWritesAfter(46 + 10 * 480);
-    expectFailure(ConvertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
+    // Inside the WAVE header, and among the samples.
+    for (const std::uint64_t fits : {20, 46 + 10 * 480}) {
+        SCOPED_TRACE(fits);
+        prompt_.told.clear();
+        progress_.reports.clear();
+        files_.failWritesAfter(fits);
+        expectFailure(ConvertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
+    }
 }
 
 TEST_F(ConversionTest, QwfToWaveStopsOnAFailingRead)

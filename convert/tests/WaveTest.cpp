@@ -110,6 +110,17 @@ TEST_F(WaveTest, WriterReportsAFailingWrite)
     EXPECT_FALSE(writer.WaveFinish());
 }
 
+TEST_F(WaveTest, WriterLeavesNoFileWhenTheHeaderDoesNotFit)
+{
+    platform::testing::FaultyFileSystem failing;
+    failing.failWritesAfter(20);
+    WaveWriter writer(failing);
+    writer.WaveSetFormat(8000);
+    EXPECT_FALSE(writer.WaveCreate(path_, 200));
+    EXPECT_EQ(writer.lastError(), std::errc::no_space_on_device);
+    EXPECT_FALSE(exists(*files_, path_));
+}
+
 struct ReaderCase {
     const char* name;
     Bytes file;

@@ -2,6 +2,8 @@
 
 #include "tables.h"
 
+#include <cstdint>
+
 namespace qwfc::celp {
 namespace {
 
@@ -90,12 +92,16 @@ void InterpolateLsp(Word16 lpc[SubFrames * LpcOrder], const Word16 currLsp[LpcOr
 
 void LspToLpc(Word16 lsp[LpcOrder])
 {
-    // Cosines by table lookup with linear interpolation, negated.
+    // Cosines by table lookup with linear interpolation, negated. The table
+    // holds a whole turn, so reading the value as an unsigned 9.7 angle keeps
+    // a negative one (from a damaged frame) inside it, at its mirror angle.
     for (int i = 0; i < LpcOrder; ++i) {
-        const int j = shr(lsp[i], 7);
+        const auto angle = static_cast<std::uint16_t>(lsp[i]);
+        const int j = angle >> 7;
+        const int next = (j + 1) % CosineTableSize;
         Word32 acc = L_deposit_h(CosineTable[j]);
-        const Word16 slope = sub(CosineTable[j + 1], CosineTable[j]);
-        acc = L_mac(acc, slope, add(shl(static_cast<Word16>(lsp[i] & 0x007f), 8), 0x0080));
+        const Word16 slope = sub(CosineTable[next], CosineTable[j]);
+        acc = L_mac(acc, slope, add(shl(static_cast<Word16>(angle & 0x007f), 8), 0x0080));
         acc = L_shl(acc, 1);
         lsp[i] = negate(round_w(acc));
     }

@@ -26,8 +26,8 @@ public:
     void WaveSetFormat(std::uint16_t sampleRate) { format_ = PcmMono16(sampleRate); }
 
     // Creates or truncates `path` and writes everything up to the first sample.
-    // False when the file cannot be created or `dataBytes` does not fit the
-    // 32-bit sizes of a RIFF file.
+    // False, and no file left, when the file cannot be created or written or
+    // `dataBytes` does not fit the 32-bit sizes of a RIFF file.
     bool WaveCreate(const std::string& path, std::uint64_t dataBytes);
 
     // Appends samples; false (and nothing written) past the announced size,
