@@ -506,7 +506,7 @@ TEST(CelpLsp, NegativeFrequenciesMirrorPositiveOnes)
             std::array<Word16, LpcOrder> mirrored = positive;
             mirrored[flipped] = static_cast<Word16>(-positive[flipped] - 1);
             LspToLpc(mirrored.data());
-            EXPECT_EQ(widen(mirrored.data(), LpcOrder), widen(lpc.data(), LpcOrder))
+            EXPECT_EQ(Widen(mirrored.data(), LpcOrder), Widen(lpc.data(), LpcOrder))
                 << "LSP " << flipped << " = " << positive[flipped];
         }
     }

@@ -118,7 +118,7 @@ TEST_F(WaveTest, WriterLeavesNoFileWhenTheHeaderDoesNotFit)
     writer.WaveSetFormat(8000);
     EXPECT_FALSE(writer.WaveCreate(path_, 200));
     EXPECT_EQ(writer.lastError(), std::errc::no_space_on_device);
-    EXPECT_FALSE(exists(*files_, path_));
+    EXPECT_FALSE(Exists(*files_, path_));
 }
 
 struct ReaderCase {
