@@ -30,21 +30,30 @@ public:
     FailingOutput(std::unique_ptr<OutputFile> inner, std::uint64_t failAfter)
         : inner_(std::move(inner)), left_(failAfter)
     {}
+    // Sticky as the real files are: flush and close report the full disk too.
     std::error_code write(std::span<const std::byte> data) override
     {
+        if (error_)
+            return error_;
         if (data.size() > left_) {
             inner_->write(data.first(left_));
             left_ = 0;
-            return std::make_error_code(std::errc::no_space_on_device);
+            return error_ = std::make_error_code(std::errc::no_space_on_device);
         }
         left_ -= data.size();
         return inner_->write(data);
     }
-    std::error_code close() override { return inner_->close(); }
+    std::error_code flush() override { return error_ ? error_ : inner_->flush(); }
+    std::error_code close() override
+    {
+        const std::error_code closed = inner_->close();
+        return error_ ? error_ : closed;
+    }
 
 private:
     std::unique_ptr<OutputFile> inner_;
     std::uint64_t left_;
+    std::error_code error_;
 };
 
 } // namespace
@@ -93,6 +102,13 @@ std::error_code FaultyFileSystem::rename(const std::string& from, const std::str
 {
     return native_->rename(from, to);
 }
+
+std::error_code FaultyFileSystem::renameReplacing(const std::string& from, const std::string& to)
+{
+    return native_->renameReplacing(from, to);
+}
+
+Result<FileIdentity> FaultyFileSystem::identity(const std::string& path) { return native_->identity(path); }
 
 std::error_code FaultyFileSystem::remove(const std::string& path) { return native_->remove(path); }
 

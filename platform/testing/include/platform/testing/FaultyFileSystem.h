@@ -32,6 +32,8 @@ public:
     Result<std::unique_ptr<InputFile>> openRead(const std::string& path) override;
     Result<std::unique_ptr<OutputFile>> create(const std::string& path, CreateMode mode) override;
     std::error_code rename(const std::string& from, const std::string& to) override;
+    std::error_code renameReplacing(const std::string& from, const std::string& to) override;
+    Result<FileIdentity> identity(const std::string& path) override;
     std::error_code remove(const std::string& path) override;
     std::error_code makeFolder(const std::string& path) override;
     Result<VolumeSpace> space(const std::string& path) override;
