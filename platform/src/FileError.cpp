@@ -11,6 +11,8 @@ public:
         switch (static_cast<FileError>(code)) {
         case FileError::NotRegularFile:
             return "Not a regular file";
+        case FileError::Shrunk:
+            return "The file became shorter while it was read";
         }
         return "Unknown file error";
     }

@@ -12,8 +12,11 @@ constexpr int kTemporaryNameTries = 100;
 std::string TemporaryPath(const std::string& target, int attempt)
 {
     const PathParts parts = SplitPath(target);
-    const std::string counter = attempt == 1 ? "" : "." + std::to_string(attempt);
-    return parts.folder + "~" + parts.name + counter + ".tmp";
+    std::string path = parts.folder;
+    path.append("~").append(parts.name);
+    if (attempt > 1)
+        path.append(".").append(std::to_string(attempt));
+    return path.append(".tmp");
 }
 
 } // namespace

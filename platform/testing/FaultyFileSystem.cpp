@@ -7,12 +7,16 @@ namespace {
 
 class FailingInput final : public InputFile {
 public:
-    FailingInput(std::unique_ptr<InputFile> inner, std::uint64_t failAfter) : inner_(std::move(inner)), left_(failAfter)
+    FailingInput(std::unique_ptr<InputFile> inner, std::uint64_t failAfter, bool ends)
+        : inner_(std::move(inner)), left_(failAfter), ends_(ends)
     {}
     std::size_t read(std::span<std::byte> buffer, std::error_code& error) override
     {
         if (left_ == 0) {
-            error = std::make_error_code(std::errc::io_error);
+            if (ends_)
+                error.clear();
+            else
+                error = std::make_error_code(std::errc::io_error);
             return 0;
         }
         const std::size_t got = inner_->read(buffer.first(std::min<std::uint64_t>(buffer.size(), left_)), error);
@@ -23,6 +27,7 @@ public:
 private:
     std::unique_ptr<InputFile> inner_;
     std::uint64_t left_;
+    bool ends_;
 };
 
 class FailingOutput final : public OutputFile {
@@ -67,6 +72,11 @@ void FaultyFileSystem::failReadsOf(const std::string& path, std::uint64_t bytes)
     readFault_ = ReadFault{path, bytes};
 }
 
+void FaultyFileSystem::shrinkReadsOf(const std::string& path, std::uint64_t bytes)
+{
+    readFault_ = ReadFault{path, bytes, true};
+}
+
 void FaultyFileSystem::failWritesAfter(std::uint64_t bytes) { writeFailsAfter_ = bytes; }
 
 void FaultyFileSystem::clearFaults()
@@ -86,7 +96,7 @@ Result<std::unique_ptr<InputFile>> FaultyFileSystem::openRead(const std::string&
 {
     auto opened = native_->openRead(path);
     if (opened && readFault_ && (!readFault_->onlyPath || *readFault_->onlyPath == path))
-        opened.value = std::make_unique<FailingInput>(std::move(opened.value), readFault_->after);
+        opened.value = std::make_unique<FailingInput>(std::move(opened.value), readFault_->after, readFault_->ends);
     return opened;
 }
 

@@ -25,6 +25,7 @@ inline constexpr char kPathSeparator = '/';
 // Failures of our own that the system has no code for.
 enum class FileError {
     NotRegularFile = 1, // a pipe, socket or device where a file was expected
+    Shrunk,             // a file ended before the size it had when it was opened
 };
 const std::error_category& FileErrorCategory();
 std::error_code make_error_code(FileError error);
