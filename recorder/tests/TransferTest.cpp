@@ -188,6 +188,24 @@ TEST_F(DownloadTest, RecorderFolderAsTargetIsRefusedBeforeAnyQuestion)
     EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
 }
 
+TEST_F(DownloadTest, NamesWithAPathAreRefusedBeforeAnything)
+{
+    addRecordings('B', 1);
+    WriteAll(temp / "outside", "kept");
+    const std::string escaping = "../B/IC_B0001.QWF";
+    auto upward = request(0, {escaping});
+    upward.pcFolder = platform::JoinPath(pcFolder, "../../..");
+    EXPECT_FALSE(ConfirmDownloadTargets(fs, upward, prompt));
+    EXPECT_EQ(Download(fs, upward, sink, cancel, prompt), jobs::EndCode::Failed);
+    EXPECT_THAT(prompt.asked, IsEmpty());
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed, text::kFileOpenFailed));
+    ASSERT_EQ(prompt.failures.size(), 2u);
+    EXPECT_EQ(prompt.failures[0].path, escaping);
+    EXPECT_EQ(prompt.failures[0].error, platform::FileError::NotPlainName);
+    EXPECT_EQ(sink.trace(), "E1");
+    EXPECT_THAT(FileNames(pcFolder), IsEmpty());
+}
+
 TEST_F(DownloadTest, NothingSelectedIsRefused)
 {
     EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {}), prompt));
