@@ -141,7 +141,7 @@ TEST_F(DownloadTest, ExistingTargetsAreReplacedOnlyWhenConfirmed)
 TEST_F(DownloadTest, FailedCopyLeavesTheTargetItWouldHaveReplaced)
 {
     const std::string source = platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF");
-    enum class Fault { MissingSource, Read, Write, Shrunk };
+    enum class Fault { MissingSource, Read, Write, Flush, Shrunk };
     const struct {
         Fault fault;
         const char* name;
@@ -150,6 +150,7 @@ TEST_F(DownloadTest, FailedCopyLeavesTheTargetItWouldHaveReplaced)
         {Fault::MissingSource, "missing source", source},
         {Fault::Read, "read", source},
         {Fault::Write, "write", pcFile("IC_A0001.QWF")},
+        {Fault::Flush, "flush", pcFile("IC_A0001.QWF")},
         {Fault::Shrunk, "shrunk", source},
     };
     for (const auto& c : cases) {
@@ -162,6 +163,8 @@ TEST_F(DownloadTest, FailedCopyLeavesTheTargetItWouldHaveReplaced)
             fs.failReadsOf(source, kChunk + 10);
         if (c.fault == Fault::Write)
             fs.failWritesAfter(kChunk + 10);
+        if (c.fault == Fault::Flush)
+            fs.failFlushes();
         if (c.fault == Fault::Shrunk)
             fs.shrinkReadsOf(source, kChunk + 10);
         jobs::testing::ScriptedPrompt told;
