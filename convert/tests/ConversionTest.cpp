@@ -554,6 +554,22 @@ TEST_F(ConversionTest, HeaderPointingPastTheEndIsReportedAsDamaged)
     expectEndedWith(EndCode::Failed);
 }
 
+TEST_F(ConversionTest, SourceThatIsItsOwnTargetIsRefusedAndKept)
+{
+    const Bytes wave = MonoWave(8000, TestSamples(480));
+    const Bytes qwf = EncodeStream(8000, 5, TestSamples(480)).header;
+    WriteAll(files_, toQwf_.source, wave);
+    WriteAll(files_, toWave_.source, qwf);
+    EXPECT_EQ(ConvertWaveToQwf({toQwf_.source, toQwf_.source}, {8000, 5}, context_), EndCode::Failed);
+    EXPECT_EQ(ConvertQwfToWave({toWave_.source, toWave_.source}, context_), EndCode::Failed);
+    EXPECT_EQ(ReadAll(files_, toQwf_.source), wave);
+    EXPECT_EQ(ReadAll(files_, toWave_.source), qwf);
+    ASSERT_EQ(prompt_.told.size(), 2u);
+    EXPECT_EQ(prompt_.told[0].id, text::kOwnTarget);
+    EXPECT_EQ(prompt_.told[0].text, "\"" + toQwf_.source + "\" is both the source and the target.");
+    EXPECT_EQ(files_.listFolder(folder_.root()).value.size(), 2u);
+}
+
 TEST_F(ConversionTest, FailuresNameTheFileAndTheReason)
 {
     const std::string missingFolder = folder_.path("nodir");

@@ -187,7 +187,7 @@ TEST_F(DownloadTest, RecorderFolderAsTargetIsRefusedBeforeAnyQuestion)
     EXPECT_FALSE(ConfirmDownloadTargets(fs, ownFolder, prompt));
     EXPECT_THAT(prompt.asked, IsEmpty());
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kOwnTarget));
-    EXPECT_EQ(prompt.told[0].text, "\"IC_A0001.QWF\" cannot be copied onto itself.");
+    EXPECT_EQ(prompt.told[0].text, "\"IC_A0001.QWF\" is both the source and the target.");
     EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
 }
 
