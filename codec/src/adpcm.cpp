@@ -7,7 +7,6 @@ namespace qwfc {
 
 namespace {
 
-constexpr int kFrameSamples = 240;
 constexpr int16_t kMinStep = 544;
 constexpr int16_t kMaxStep = 5120;
 
@@ -44,6 +43,54 @@ bool SameSign(int32_t v, int32_t w) { return (v >> 15) == (w >> 15); }
 
 int32_t Clamp32(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
+// The choices below hang on signs of the signal, which no branch predictor can
+// guess: they are made with masks instead of branches.
+int32_t MaskOf(bool condition) { return -static_cast<int32_t>(condition); }
+
+int32_t Select(bool condition, int32_t ifTrue, int32_t ifFalse)
+{
+    const int32_t mask = MaskOf(condition);
+    return (ifTrue & mask) | (ifFalse & ~mask);
+}
+
+// `value`, negated when `negate` holds.
+int32_t NegatedIf(bool negate, int32_t value)
+{
+    const int32_t mask = MaskOf(negate);
+    return (value ^ mask) - mask;
+}
+
+// One step of the two pole coefficients after the partial signal `p`.
+void AdaptPoles(int32_t& a1, int32_t& a2, int32_t p, int32_t p1, int32_t p2)
+{
+    const bool sameAsLast = SameSign(p, p1);
+    const int32_t fa1 = Clamp32(4 * a1, -32768, 32767);
+    const int32_t pull = Select(sameAsLast, std::min(-fa1, 32767), fa1);
+    a2 = (Mul32(a2, 32512) >> 15) + NegatedIf(!SameSign(p, p2), 128) + (pull >> 7);
+    a2 = Clamp32(a2, -12288, 12288);
+    a1 = (Mul32(a1, 32640) >> 15) + NegatedIf(!sameAsLast, 192);
+    const int32_t limit = 15360 - a2;
+    a1 = Clamp32(a1, -limit, limit);
+}
+
+// A zero coefficient after the difference `dq`, given the older difference it weighs.
+int32_t AdaptZero(int32_t b, int32_t dq, int32_t older)
+{
+    const int32_t t = MaskOf(dq != 0) & 128;
+    return (Mul32(b, 32640) >> 15) + NegatedIf(!SameSign(dq, older), t);
+}
+
+// The decoder's output: the reconstruction as 16 bits, scaled back up and saturated.
+int16_t OutputSample(int32_t sr)
+{
+    return static_cast<int16_t>(std::clamp(4 * int32_t{static_cast<int16_t>(sr)}, -32768, 32767));
+}
+
+int32_t PoleSum(int32_t a1, int32_t a2, int32_t sr1, int32_t sr2)
+{
+    return (Mul32(a1, sr1) >> 14) + (Mul32(a2, sr2) >> 14);
+}
+
 } // namespace
 
 const AdpcmCodebook* CodebookOfWidth(int bits) { return bits >= 3 && bits <= 5 ? &kCodebooks[bits - 3] : nullptr; }
@@ -54,33 +101,67 @@ int32_t AdpcmPredictor::update(int32_t dq)
 {
     const int32_t sr = se_ + dq;
     const int32_t p = sez_ + dq;
+    AdaptPoles(a1_, a2_, p, p1_, p2_);
+    for (int i = 0; i < kTaps; ++i)
+        b_[i] = AdaptZero(b_[i], dq, dq_[i]);
 
-    int32_t fa1 = Clamp32(4 * a1_, -32768, 32767);
-    if (SameSign(p, p1_))
-        fa1 = std::min(-fa1, 32767);
-    a2_ = (Mul32(a2_, 32512) >> 15) + (SameSign(p, p2_) ? 128 : -128) + (fa1 >> 7);
-    a2_ = Clamp32(a2_, -12288, 12288);
-    a1_ = (Mul32(a1_, 32640) >> 15) + (SameSign(p, p1_) ? 192 : -192);
-    const int32_t limit = 15360 - a2_;
-    a1_ = Clamp32(a1_, -limit, limit);
-
-    const int32_t t = dq != 0 ? 128 : 0;
-    for (int i = 0; i < 6; ++i)
-        b_[i] = (Mul32(b_[i], 32640) >> 15) + (SameSign(dq, dq_[i]) ? t : -t);
-
-    std::copy_backward(dq_, dq_ + 5, dq_ + 6);
+    std::copy_backward(dq_, dq_ + kTaps - 1, dq_ + kTaps);
     dq_[0] = dq;
     sr2_ = sr1_;
     sr1_ = sr;
     p2_ = p1_;
     p1_ = p;
 
-    const int32_t sep = (Mul32(a1_, sr1_) >> 14) + (Mul32(a2_, sr2_) >> 14);
     sez_ = 0;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kTaps; ++i)
         sez_ += Mul32(b_[i], dq_[i]) >> 14;
-    se_ = sez_ + sep;
+    se_ = sez_ + PoleSum(a1_, a2_, sr1_, sr2_);
     return se_;
+}
+
+void AdpcmPredictor::reconstructFrame(std::span<const int32_t, kAdpcmFrameSamples> dq,
+                                      std::span<int32_t, kAdpcmFrameSamples> signal)
+{
+    // The zeros see only the differences, so they run over the whole frame
+    // first and leave the poles a short chain per sample.
+    std::array<int32_t, kTaps + kAdpcmFrameSamples> history;
+    std::reverse_copy(dq_, dq_ + kTaps, history.begin());
+    std::copy(dq.begin(), dq.end(), history.begin() + kTaps);
+    std::array<int32_t, kAdpcmFrameSamples> sez;
+    runZeros(history, sez);
+
+    int32_t a1 = a1_, a2 = a2_, sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, sezBefore = sez_;
+    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
+        const int32_t sr = se + dq[n];
+        const int32_t p = sezBefore + dq[n];
+        AdaptPoles(a1, a2, p, p1, p2);
+        sr2 = sr1;
+        sr1 = sr;
+        p2 = p1;
+        p1 = p;
+        sezBefore = sez[n];
+        se = sezBefore + PoleSum(a1, a2, sr1, sr2);
+        signal[n] = sr;
+    }
+    a1_ = a1, a2_ = a2, sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = sezBefore;
+    std::reverse_copy(history.end() - kTaps, history.end(), dq_);
+}
+
+void AdpcmPredictor::runZeros(std::span<const int32_t> history, std::span<int32_t, kAdpcmFrameSamples> sez)
+{
+    std::array<int32_t, kTaps> b;
+    std::copy_n(b_, kTaps, b.begin());
+    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
+        // recent[0] is this sample's difference, recent[i] the one i samples before.
+        const int32_t* recent = &history[static_cast<size_t>(n + kTaps)];
+        int32_t sum = 0;
+        for (int i = 0; i < kTaps; ++i) {
+            b[i] = AdaptZero(b[i], recent[0], recent[-1 - i]);
+            sum += Mul32(b[i], recent[-i]) >> 14;
+        }
+        sez[n] = sum;
+    }
+    std::copy(b.begin(), b.end(), b_);
 }
 
 int AdpcmChannel::quantize(int32_t d) const
@@ -107,14 +188,12 @@ int AdpcmChannel::quantize(int32_t d) const
 int32_t AdpcmChannel::reconstruct(int code)
 {
     const int32_t dql = codebook_.logMagnitudes[code] + (step_ >> 2);
-    int32_t dq = 0;
-    if (dql >= 0) {
-        const int32_t dex = (dql >> 7) & 15;
-        const int32_t dqt = 128 + (dql & 127);
-        dq = (dqt << 7) >> (14 - dex);
-    }
-    if (code & codebook_.signBit())
-        dq = -dq;
+    // A log magnitude below zero stands for no difference. The step keeps the
+    // others below 15 << 7, so the shift is only out of range for those.
+    const int32_t dex = (dql >> 7) & 15;
+    const int32_t dqt = 128 + (dql & 127);
+    const int32_t magnitude = ((dqt << 7) >> ((14 - dex) & 15)) & MaskOf(dql >= 0);
+    const int32_t dq = NegatedIf((code & codebook_.signBit()) != 0, magnitude);
 
     const int32_t weight = codebook_.stepWeights[code];
     const auto step = static_cast<int16_t>(step_ + ((weight - step_) >> 5));
@@ -135,7 +214,7 @@ void AdpcmEncoder::encode(const int16_t* pcm, uint8_t* frame)
 {
     uint32_t bits = 0;
     int count = 0;
-    for (int n = 0; n < kFrameSamples; ++n) {
+    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
         bits |= static_cast<uint32_t>(encodeSample(pcm[n])) << count;
         count += codebook_.bits;
         if (count >= 8) {
@@ -149,25 +228,53 @@ void AdpcmEncoder::encode(const int16_t* pcm, uint8_t* frame)
 int16_t AdpcmDecoder::decodeSample(int code)
 {
     const int32_t dq = reconstruct(code);
-    const auto sr = static_cast<int16_t>(estimate_ + dq);
+    const int32_t sr = estimate_ + dq;
     estimate_ = static_cast<int16_t>(predictor_.update(dq));
-    return static_cast<int16_t>(std::clamp(4 * static_cast<int32_t>(sr), -32768, 32767));
+    return OutputSample(sr);
+}
+
+template <int Bits>
+void AdpcmDecoder::Unpack(const uint8_t* frame, std::span<uint8_t, kAdpcmFrameSamples> codes)
+{
+    // Every Bits bytes hold eight codes, least significant bits first.
+    constexpr uint64_t kMask = (1u << Bits) - 1;
+    for (int group = 0; group < kAdpcmFrameSamples / 8; ++group) {
+        uint64_t bits = 0;
+        for (int k = 0; k < Bits; ++k)
+            bits |= uint64_t{frame[group * Bits + k]} << (8 * k);
+        for (int k = 0; k < 8; ++k)
+            codes[static_cast<size_t>(group * 8 + k)] = static_cast<uint8_t>((bits >> (Bits * k)) & kMask);
+    }
+}
+
+void AdpcmChannel::reconstructFrame(std::span<const uint8_t, kAdpcmFrameSamples> codes,
+                                    std::span<int32_t, kAdpcmFrameSamples> dq)
+{
+    for (int n = 0; n < kAdpcmFrameSamples; ++n)
+        dq[n] = reconstruct(codes[n]);
 }
 
 void AdpcmDecoder::decode(const uint8_t* frame, int16_t* pcm)
 {
-    uint32_t bits = 0;
-    int count = 0;
-    const uint32_t mask = (1u << codebook_.bits) - 1;
-    for (int n = 0; n < kFrameSamples; ++n) {
-        if (count < codebook_.bits) {
-            bits |= static_cast<uint32_t>(*frame++) << count;
-            count += 8;
-        }
-        pcm[n] = decodeSample(static_cast<int>(bits & mask));
-        bits >>= codebook_.bits;
-        count -= codebook_.bits;
+    std::array<uint8_t, kAdpcmFrameSamples> codes;
+    switch (codebook_.bits) {
+    case 3:
+        Unpack<3>(frame, codes);
+        break;
+    case 4:
+        Unpack<4>(frame, codes);
+        break;
+    default:
+        Unpack<5>(frame, codes);
+        break;
     }
+    std::array<int32_t, kAdpcmFrameSamples> dq;
+    reconstructFrame(codes, dq);
+    std::array<int32_t, kAdpcmFrameSamples> signal;
+    predictor_.reconstructFrame(dq, signal);
+    estimate_ = static_cast<int16_t>(predictor_.estimate());
+    for (int n = 0; n < kAdpcmFrameSamples; ++n)
+        pcm[n] = OutputSample(signal[n]);
 }
 
 } // namespace qwfc

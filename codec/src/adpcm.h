@@ -1,6 +1,7 @@
 #pragma once
 // ADPCM modes 4, 5 and 6: 3, 4 or 5 bits per sample, 240 samples per frame.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -23,13 +24,27 @@ const AdpcmCodebook* CodebookOfWidth(int bits);
 // The code width of an ADPCM mode (4, 5, 6), or 0.
 int AdpcmBitsOfMode(unsigned mode);
 
+// The samples of one frame.
+inline constexpr int kAdpcmFrameSamples = 240;
+
 // The pole-zero predictor shared by both directions.
 class AdpcmPredictor {
 public:
     // Feeds one quantized difference; returns the new signal estimate.
     int32_t update(int32_t dq);
 
+    // Feeds a frame of quantized differences at once, as update() would one by
+    // one, and writes each reconstructed signal (estimate plus difference).
+    void reconstructFrame(std::span<const int32_t, kAdpcmFrameSamples> dq,
+                          std::span<int32_t, kAdpcmFrameSamples> signal);
+
+    int32_t estimate() const { return se_; }
+
 private:
+    static constexpr int kTaps = 6;
+    // The zero section of the frame: the taps' output after each difference.
+    void runZeros(std::span<const int32_t> history, std::span<int32_t, kAdpcmFrameSamples> sez);
+
     int32_t a1_ = 0, a2_ = 0;
     int32_t b_[6] = {};
     int32_t dq_[6] = {}; // dq_[0] is the most recent
@@ -47,6 +62,9 @@ protected:
     int quantize(int32_t d) const;
     // Inverse-quantizes `code`, then adapts the step size to it.
     int32_t reconstruct(int code);
+    // reconstruct() over a frame of codes.
+    void reconstructFrame(std::span<const uint8_t, kAdpcmFrameSamples> codes,
+                          std::span<int32_t, kAdpcmFrameSamples> dq);
 
     const AdpcmCodebook& codebook_;
     int16_t step_ = 544;
@@ -66,6 +84,10 @@ public:
     explicit AdpcmDecoder(const AdpcmCodebook& codebook) : AdpcmChannel(codebook) {}
     int16_t decodeSample(int code);
     void decode(const uint8_t* frame, int16_t* pcm) override;
+
+private:
+    template <int Bits>
+    static void Unpack(const uint8_t* frame, std::span<uint8_t, kAdpcmFrameSamples> codes);
 };
 
 } // namespace qwfc
