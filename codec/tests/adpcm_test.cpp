@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "adpcm.h"
@@ -65,6 +66,38 @@ TEST_P(AdpcmWidth, CodesArePackedLeastSignificantBitFirst)
     std::vector<int16_t> decoded(240);
     qwfc::MakeDecoder(mode)->decode(frame.data(), decoded.data());
     EXPECT_EQ(decoded, expected);
+}
+
+TEST_P(AdpcmWidth, FrameDecodingMatchesSampleDecodingOnAnyCodes)
+{
+    // Random codes reach what speech does not: long runs of the largest codes,
+    // saturated coefficients and reconstructions far past 16 bits. Whole frames
+    // must decode exactly as the codes do one by one, state carried across frames.
+    const auto [mode, bits] = GetParam();
+    const auto info = qwfc::FindMode(mode);
+    ASSERT_TRUE(info);
+    std::mt19937 random(static_cast<unsigned>(mode));
+    AdpcmDecoder sampleDecoder(*CodebookOfWidth(bits));
+    auto frameDecoder = qwfc::MakeDecoder(mode);
+    const int topCode = (1 << bits) - 1;
+    for (int f = 0; f < 400; ++f) {
+        // Runs of one code in some frames drive the step and the predictor to their limits.
+        const bool run = f % 50 >= 20 && f % 50 < 30;
+        const int runCode = f % 2 ? topCode / 2 : topCode / 2 + 1;
+        std::vector<uint8_t> frame(info->frameBytes, 0);
+        std::vector<int16_t> expected;
+        for (int n = 0; n < 240; ++n) {
+            const int code = run ? runCode : static_cast<int>(random() & static_cast<unsigned>(topCode));
+            const int bit = n * bits;
+            frame[bit / 8] |= static_cast<uint8_t>(code << bit % 8);
+            if (bit % 8 + bits > 8)
+                frame[bit / 8 + 1] |= static_cast<uint8_t>(code >> (8 - bit % 8));
+            expected.push_back(sampleDecoder.decodeSample(code));
+        }
+        std::vector<int16_t> decoded(240);
+        frameDecoder->decode(frame.data(), decoded.data());
+        ASSERT_EQ(decoded, expected) << "frame " << f;
+    }
 }
 
 TEST_P(AdpcmWidth, DecoderFollowsTheSignal)
