@@ -37,7 +37,10 @@ const AdpcmCodebook kCodebooks[3] = {
 };
 
 // 32-bit products wrap as the coder's integer arithmetic does.
-int32_t Mul32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) * b); }
+int32_t Mul32(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 bool SameSign(int32_t v, int32_t w) { return (v >> 15) == (w >> 15); }
 
@@ -76,8 +79,10 @@ void AdaptPoles(int32_t& a1, int32_t& a2, int32_t p, int32_t p1, int32_t p2)
 // A zero coefficient after the difference `dq`, given the older difference it weighs.
 int32_t AdaptZero(int32_t b, int32_t dq, int32_t older)
 {
+    // Differences stay within 16 bits, so a sign is the top bit.
+    const int32_t signsDiffer = (dq ^ older) >> 31;
     const int32_t t = MaskOf(dq != 0) & 128;
-    return (Mul32(b, 32640) >> 15) + NegatedIf(!SameSign(dq, older), t);
+    return (Mul32(b, 32640) >> 15) + ((t ^ signsDiffer) - signsDiffer);
 }
 
 // The decoder's output: the reconstruction as 16 bits, scaled back up and saturated.
@@ -122,46 +127,35 @@ int32_t AdpcmPredictor::update(int32_t dq)
 void AdpcmPredictor::reconstructFrame(std::span<const int32_t, kAdpcmFrameSamples> dq,
                                       std::span<int32_t, kAdpcmFrameSamples> signal)
 {
-    // The zeros see only the differences, so they run over the whole frame
-    // first and leave the poles a short chain per sample.
+    // The differences with the taps' history before them, oldest first.
     std::array<int32_t, kTaps + kAdpcmFrameSamples> history;
     std::reverse_copy(dq_, dq_ + kTaps, history.begin());
     std::copy(dq.begin(), dq.end(), history.begin() + kTaps);
-    std::array<int32_t, kAdpcmFrameSamples> sez;
-    runZeros(history, sez);
 
-    int32_t a1 = a1_, a2 = a2_, sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, sezBefore = sez_;
+    std::array<int32_t, kTaps> b;
+    std::copy_n(b_, kTaps, b.begin());
+    int32_t a1 = a1_, a2 = a2_, sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, sez = sez_;
     for (int n = 0; n < kAdpcmFrameSamples; ++n) {
-        const int32_t sr = se + dq[n];
-        const int32_t p = sezBefore + dq[n];
+        // recent[0] is this sample's difference, recent[-i] the one i samples before.
+        const int32_t* recent = &history[static_cast<size_t>(n + kTaps)];
+        const int32_t sr = se + recent[0];
+        const int32_t p = sez + recent[0];
         AdaptPoles(a1, a2, p, p1, p2);
+        sez = 0;
+        for (int i = 0; i < kTaps; ++i) {
+            b[i] = AdaptZero(b[i], recent[0], recent[-1 - i]);
+            sez += Mul32(b[i], recent[-i]) >> 14;
+        }
         sr2 = sr1;
         sr1 = sr;
         p2 = p1;
         p1 = p;
-        sezBefore = sez[n];
-        se = sezBefore + PoleSum(a1, a2, sr1, sr2);
+        se = sez + PoleSum(a1, a2, sr1, sr2);
         signal[n] = sr;
     }
-    a1_ = a1, a2_ = a2, sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = sezBefore;
-    std::reverse_copy(history.end() - kTaps, history.end(), dq_);
-}
-
-void AdpcmPredictor::runZeros(std::span<const int32_t> history, std::span<int32_t, kAdpcmFrameSamples> sez)
-{
-    std::array<int32_t, kTaps> b;
-    std::copy_n(b_, kTaps, b.begin());
-    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
-        // recent[0] is this sample's difference, recent[i] the one i samples before.
-        const int32_t* recent = &history[static_cast<size_t>(n + kTaps)];
-        int32_t sum = 0;
-        for (int i = 0; i < kTaps; ++i) {
-            b[i] = AdaptZero(b[i], recent[0], recent[-1 - i]);
-            sum += Mul32(b[i], recent[-i]) >> 14;
-        }
-        sez[n] = sum;
-    }
+    a1_ = a1, a2_ = a2, sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = sez;
     std::copy(b.begin(), b.end(), b_);
+    std::reverse_copy(history.end() - kTaps, history.end(), dq_);
 }
 
 int AdpcmChannel::quantize(int32_t d) const

@@ -42,9 +42,6 @@ public:
 
 private:
     static constexpr int kTaps = 6;
-    // The zero section of the frame: the taps' output after each difference.
-    void runZeros(std::span<const int32_t> history, std::span<int32_t, kAdpcmFrameSamples> sez);
-
     int32_t a1_ = 0, a2_ = 0;
     int32_t b_[6] = {};
     int32_t dq_[6] = {}; // dq_[0] is the most recent
