@@ -50,12 +50,6 @@ int32_t Clamp32(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi
 // guess: they are made with masks instead of branches.
 int32_t MaskOf(bool condition) { return -static_cast<int32_t>(condition); }
 
-int32_t Select(bool condition, int32_t ifTrue, int32_t ifFalse)
-{
-    const int32_t mask = MaskOf(condition);
-    return (ifTrue & mask) | (ifFalse & ~mask);
-}
-
 // `value`, negated when `negate` holds.
 int32_t NegatedIf(bool negate, int32_t value)
 {
@@ -64,12 +58,15 @@ int32_t NegatedIf(bool negate, int32_t value)
 }
 
 // One step of the two pole coefficients after the partial signal `p`.
-void AdaptPoles(int32_t& a1, int32_t& a2, int32_t p, int32_t p1, int32_t p2)
+// Inlined into the per-sample loops, where it is the longest chain of dependent steps.
+[[gnu::always_inline]] inline void AdaptPoles(int32_t& a1, int32_t& a2, int32_t p, int32_t p1, int32_t p2)
 {
     const bool sameAsLast = SameSign(p, p1);
-    const int32_t fa1 = Clamp32(4 * a1, -32768, 32767);
-    const int32_t pull = Select(sameAsLast, std::min(-fa1, 32767), fa1);
-    a2 = (Mul32(a2, 32512) >> 15) + NegatedIf(!SameSign(p, p2), 128) + (pull >> 7);
+    // The pull of a1 on a2: 4 * a1 within 16 bits, negated after a repeated
+    // sign, over 128. As |a1| <= 27648 that is a1 / 32 within 9 bits, in fewer
+    // steps on the chain that carries a1 from sample to sample.
+    const int32_t pull = Clamp32(NegatedIf(sameAsLast, a1) >> 5, -256, 255);
+    a2 = (Mul32(a2, 32512) >> 15) + NegatedIf(!SameSign(p, p2), 128) + pull;
     a2 = Clamp32(a2, -12288, 12288);
     a1 = (Mul32(a1, 32640) >> 15) + NegatedIf(!sameAsLast, 192);
     const int32_t limit = 15360 - a2;
