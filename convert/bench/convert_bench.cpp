@@ -1,6 +1,7 @@
 // Decoding ten minutes of ADPCM speech into a WAVE file, the whole job with
 // its file work, beside sox decoding the same audio coded as IMA ADPCM (4 bits
-// a sample, as mode 5). Prints how long ours takes per second of sox's.
+// a sample, as mode 5). Prints how long ours takes per second of sox's, with
+// and without the flush to the disk that our job does and sox does not.
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 #include <unistd.h>
 
@@ -35,6 +39,56 @@ class PrintingPrompt final : public jobs::Prompt {
 public:
     jobs::Answer ask(int, const std::string&, jobs::Buttons) override { return jobs::Answer::Yes; }
     void tell(int, const std::string& text, jobs::Icon) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+};
+
+// Output files that skip the flush to the disk and pass everything else on.
+// Only to show what the flush costs: the job itself always flushes.
+class UnflushedOutput final : public platform::OutputFile {
+public:
+    explicit UnflushedOutput(std::unique_ptr<platform::OutputFile> inner) : inner_(std::move(inner)) {}
+    std::error_code write(std::span<const std::byte> data) override { return inner_->write(data); }
+    std::error_code flush() override { return {}; }
+    std::error_code close() override { return inner_->close(); }
+
+private:
+    std::unique_ptr<platform::OutputFile> inner_;
+};
+
+class UnflushedFileSystem final : public platform::FileSystem {
+public:
+    explicit UnflushedFileSystem(platform::FileSystem& native) : native_(native) {}
+    platform::Result<std::vector<platform::FolderEntry>> listFolder(const std::string& folder) override
+    {
+        return native_.listFolder(folder);
+    }
+    platform::Result<platform::FileStatus> status(const std::string& path) override { return native_.status(path); }
+    platform::Result<std::unique_ptr<platform::InputFile>> openRead(const std::string& path) override
+    {
+        return native_.openRead(path);
+    }
+    platform::Result<std::unique_ptr<platform::OutputFile>> create(const std::string& path,
+                                                                   platform::CreateMode mode) override
+    {
+        auto created = native_.create(path, mode);
+        if (created)
+            created.value = std::make_unique<UnflushedOutput>(std::move(created.value));
+        return created;
+    }
+    std::error_code rename(const std::string& from, const std::string& to) override { return native_.rename(from, to); }
+    std::error_code renameReplacing(const std::string& from, const std::string& to) override
+    {
+        return native_.renameReplacing(from, to);
+    }
+    platform::Result<platform::FileIdentity> identity(const std::string& path) override
+    {
+        return native_.identity(path);
+    }
+    std::error_code remove(const std::string& path) override { return native_.remove(path); }
+    std::error_code makeFolder(const std::string& path) override { return native_.makeFolder(path); }
+    platform::Result<platform::VolumeSpace> space(const std::string& path) override { return native_.space(path); }
+
+private:
+    platform::FileSystem& native_;
 };
 
 // Speech-like sound: voiced syllables of a gliding pitch with ten harmonics,
@@ -83,10 +137,12 @@ public:
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
     std::string qwf(int mode) const { return path("speech-" + std::to_string(mode) + ".qwf"); }
     ConversionContext context() { return {*files_, *coder_, progress_, cancel_, prompt_}; }
+    ConversionContext unflushedContext() { return {unflushed_, *coder_, progress_, cancel_, prompt_}; }
 
 private:
     std::filesystem::path folder_;
     std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
+    UnflushedFileSystem unflushed_{*files_};
     std::unique_ptr<StreamCoder> coder_ = MakeReentrantCoder();
     NoProgress progress_;
     PrintingPrompt prompt_;
@@ -108,6 +164,15 @@ void QwfDecode(benchmark::State& state)
             state.SkipWithError("the conversion failed");
 }
 
+void QwfDecodeUnflushed(benchmark::State& state)
+{
+    const int mode = static_cast<int>(state.range(0));
+    const ConversionPaths paths{Files().qwf(mode), Files().path("decoded.wav")};
+    for (auto _ : state)
+        if (ConvertQwfToWave(paths, Files().unflushedContext()) != jobs::EndCode::Done)
+            state.SkipWithError("the conversion failed");
+}
+
 void SoxImaDecode(benchmark::State& state)
 {
     const std::string command =
@@ -119,6 +184,7 @@ void SoxImaDecode(benchmark::State& state)
 
 // Both run as whole programs' work (files, a process for sox): wall-clock time.
 BENCHMARK(QwfDecode)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(QwfDecodeUnflushed)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SoxImaDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each run's time per iteration, to print the ratios at the end.
