@@ -73,13 +73,17 @@ int32_t NegatedIf(bool negate, int32_t value)
     a1 = Clamp32(a1, -limit, limit);
 }
 
-// A zero coefficient after the difference `dq`, given the older difference it weighs.
-int32_t AdaptZero(int32_t b, int32_t dq, int32_t older)
+// What a difference pushes the zero coefficients by: 128 with its sign, 0
+// when there is no difference.
+int32_t PushOf(int32_t dq) { return NegatedIf(dq < 0, MaskOf(dq != 0) & 128); }
+
+// A zero coefficient after a difference's `push`, given the older difference
+// it weighs: the push counts up when both have one sign, down when not.
+// Differences stay within 16 bits, so a sign is the top bit.
+int32_t AdaptZero(int32_t b, int32_t push, int32_t older)
 {
-    // Differences stay within 16 bits, so a sign is the top bit.
-    const int32_t signsDiffer = (dq ^ older) >> 31;
-    const int32_t t = MaskOf(dq != 0) & 128;
-    return (Mul32(b, 32640) >> 15) + ((t ^ signsDiffer) - signsDiffer);
+    const int32_t olderNegative = older >> 31;
+    return (Mul32(b, 32640) >> 15) + ((push ^ olderNegative) - olderNegative);
 }
 
 // The decoder's output: the reconstruction as 16 bits, scaled back up and saturated.
@@ -104,8 +108,9 @@ int32_t AdpcmPredictor::update(int32_t dq)
     const int32_t sr = se_ + dq;
     const int32_t p = sez_ + dq;
     AdaptPoles(a1_, a2_, p, p1_, p2_);
+    const int32_t push = PushOf(dq);
     for (int i = 0; i < kTaps; ++i)
-        b_[i] = AdaptZero(b_[i], dq, dq_[i]);
+        b_[i] = AdaptZero(b_[i], push, dq_[i]);
 
     std::copy_backward(dq_, dq_ + kTaps - 1, dq_ + kTaps);
     dq_[0] = dq;
@@ -138,9 +143,10 @@ void AdpcmPredictor::reconstructFrame(std::span<const int32_t, kAdpcmFrameSample
         const int32_t sr = se + recent[0];
         const int32_t p = sez + recent[0];
         AdaptPoles(a1, a2, p, p1, p2);
+        const int32_t push = PushOf(recent[0]);
         sez = 0;
         for (int i = 0; i < kTaps; ++i) {
-            b[i] = AdaptZero(b[i], recent[0], recent[-1 - i]);
+            b[i] = AdaptZero(b[i], push, recent[-1 - i]);
             sez += Mul32(b[i], recent[-i]) >> 14;
         }
         sr2 = sr1;
