@@ -1,7 +1,6 @@
 #pragma once
 // ADPCM modes 4, 5 and 6: 3, 4 or 5 bits per sample, 240 samples per frame.
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -43,8 +42,8 @@ public:
 private:
     static constexpr int kTaps = 6;
     int32_t a1_ = 0, a2_ = 0;
-    int32_t b_[6] = {};
-    int32_t dq_[6] = {}; // dq_[0] is the most recent
+    int32_t b_[kTaps] = {};
+    int32_t dq_[kTaps] = {}; // dq_[0] is the most recent
     int32_t sr1_ = 0, sr2_ = 0;
     int32_t p1_ = 0, p2_ = 0;
     int32_t se_ = 0, sez_ = 0;
