@@ -2,6 +2,7 @@
 // Starts the real application in-process: document, frame and views, with its settings under
 // a scratch key and a recorded recorder drive in place of the PC's devices.
 #include "app/FerrowApp.h"
+#include "document/testing/RecordingShell.h"
 #include "fw/MessageBox.h"
 #include "recorder/testing/RecordedDeviceProbe.h"
 
@@ -71,7 +72,7 @@ protected:
 
     CFerrowApp& Start()
     {
-        app_ = std::make_unique<CFerrowApp>(probe_, *files_);
+        app_ = std::make_unique<CFerrowApp>(probe_, *files_, shell_);
         app_->UseSettingsKey(key_);
         EXPECT_TRUE(app_->InitInstance());
         Pump();
@@ -103,6 +104,7 @@ protected:
     std::string key_;
     recorder::testing::RecordedDeviceProbe probe_;
     std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
+    RecordingShell shell_;
     std::unique_ptr<CFerrowApp> app_;
     std::vector<fw::MessageBoxRequest> messages_;
 };

@@ -15,7 +15,7 @@ TEST_F(StartupTest, ASecondStartBringsTheRunningCopyForwardAndEnds)
     Start();
     ::ShowWindow(Frame().Handle(), SW_MINIMIZE);
     Pump();
-    CFerrowApp second(probe_, *files_);
+    CFerrowApp second(probe_, *files_, shell_);
     second.UseSettingsKey(key_);
     EXPECT_FALSE(second.InitInstance());
     EXPECT_EQ(second.Frame(), nullptr);

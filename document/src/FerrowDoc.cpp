@@ -5,8 +5,9 @@
 
 namespace quillet {
 
-CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files)
-    : files_(files)
+CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files,
+                       ShellServices& shell)
+    : files_(files), shell_(shell)
 {
     recorder::DiscoverySettings settings;
     settings.drive = profile.GetInt("USB", "drive", -1);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's single document: the recorder's state, the links between the six views,
 // the current PC folder, the recorder's space, and the records of the running jobs.
+#include "document/ShellServices.h"
 #include "fw/Application.h"
 #include "platform/FileSystem.h"
 #include "recorder/Discovery.h"
@@ -26,10 +27,13 @@ inline constexpr signed char kNoRecorder = recorder::kNoDrive;
 class CFerrowDoc : public fw::Document {
 public:
     // Reads the "USB" overrides from the profile and, without a drive override, searches for the recorder.
-    CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files);
+    CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files,
+               ShellServices& shell);
 
     // The file services the views and the jobs work through, on both sides.
     platform::FileSystem& Files() { return files_; }
+    // The shell services that Wine only imitates (format dialog, ...).
+    ShellServices& Shell() { return shell_; }
 
     bool HasRecorder() const { return m_cDrive.load() >= 'A'; }
 
@@ -69,6 +73,7 @@ public:
 
 private:
     platform::FileSystem& files_;
+    ShellServices& shell_;
 };
 
 } // namespace quillet
