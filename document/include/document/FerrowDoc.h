@@ -3,6 +3,8 @@
 // the current PC folder, the recorder's space, and the records of the running jobs.
 #include "document/ShellServices.h"
 #include "fw/Application.h"
+#include "fw/Handle.h"
+#include "jobs/Job.h"
 #include "platform/FileSystem.h"
 #include "recorder/Discovery.h"
 
@@ -62,9 +64,10 @@ public:
     std::vector<std::string> m_arrJobNames;
     std::atomic<int> m_nJobCount{0};
     std::atomic<int> m_nJobIndex{0};
-    HANDLE m_hRecorderJob = nullptr;
-    HANDLE m_hConvertJob = nullptr;
-    std::atomic<int> m_bCancel{0};
+    // The running workers' threads: non-null while a job runs (the busy markers).
+    fw::UniqueKernelHandle m_hRecorderJob;
+    fw::UniqueKernelHandle m_hConvertJob;
+    jobs::CancelFlag m_bCancel{false};
     std::atomic<int> m_bBusy{0};
     int m_nUploadUnits = 0;
     int m_bToWave = 0;
