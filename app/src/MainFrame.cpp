@@ -123,6 +123,8 @@ int CMainFrame::OnCreate()
             {{0, true, 100}, {text::kSelectionPane, false, 70}, {text::kFreeSpacePane, false, 200}}))
         return -1;
     ApplyLayout();
+    dirTree_.OnInitialUpdate(profile_);
+    dirList_.OnInitialUpdate(profile_, flashList_.Handle(), Handle());
 
     HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
     const std::string about = fw::Resources::String(text::kAbout);
@@ -141,8 +143,7 @@ void CMainFrame::ApplyLayout()
     pcSide_.SetRowInfo(0, profile_.GetInt(kForms, "DToolBar", 43), profile_.GetInt(kForms, "DToolBarMin", 40));
     // The stored height of the recorder toolbar is kept for the next save only: the form is always 43 high.
     recorderSide_.SetRowInfo(0, kRecorderToolbarHeight, profile_.GetInt(kForms, "FToolBarMin", 40));
-    dirForm_.m_strFilter = profile_.GetString(kSettings, "CB_Filter", "*");
-    dirForm_.UpdateData(false);
+    dirForm_.RestoreFilter(profile_.GetString(kSettings, "CB_Filter", "*"));
     layoutReady_ = true;
     LayoutChildren();
 }
@@ -398,6 +399,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnStatusIcon(wParam, lParam);
     case UM_UPDATE_MEMORY:
         return OnUpdateMemory(wParam);
+    case UM_CONVERT:
+        return OnConvert(wParam);
     default:
         break;
     }

@@ -53,8 +53,10 @@ constexpr std::array kTable = {
     StringEntry{kDeleteFailed, "\"%s\" could not be deleted.\n%s"},
     StringEntry{kSwapUndoFailed, "The move could not be undone: \"%s\" is left as \"%s\".\n%s"},
     StringEntry{kFolderUnreadable, "The folder \"%s\" could not be read.\n%s"},
-    StringEntry{kJobNotStarted, "The job could not be started.\n%s"},
+    StringEntry{kJobNotStarted, "The job could not be started.
+%s"},
     StringEntry{kNoPcFolder, "Choose a PC folder to copy the files into."},
+    StringEntry{kDrivesShown, "Open a PC folder first: the list shows the drives, not a folder."},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

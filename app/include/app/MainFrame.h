@@ -82,6 +82,8 @@ private:
     void OnDeviceRemoval(DWORD unitMask);
     LRESULT OnStatusIcon(WPARAM code, LPARAM value);
     LRESULT OnUpdateMemory(WPARAM selectedUnits);
+    // The PC side's job starters (PcStarters.cpp).
+    LRESULT OnConvert(WPARAM toWave);
 
     CFerrowDoc& document_;
     const fw::Profile& profile_;

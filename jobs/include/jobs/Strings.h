@@ -62,6 +62,7 @@ inline constexpr int kSwapUndoFailed = 61263;
 inline constexpr int kFolderUnreadable = 61264;
 inline constexpr int kJobNotStarted = 61270;
 inline constexpr int kNoPcFolder = 61271;
+inline constexpr int kDrivesShown = 61272;
 
 // The literal shown for a file that may not go to the recorder.
 inline constexpr std::string_view kCanNotDownload = "Can Not Download This File";

@@ -3,6 +3,7 @@
 #include "document/ShellServices.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace quillet {
@@ -22,10 +23,43 @@ public:
         return formatSucceeds;
     }
 
+    struct ProgramCall {
+        std::string program;
+        std::string commandLine;
+    };
+    struct MailCall {
+        std::string path;
+        std::string name;
+    };
+
+    void StartProgram(const std::string& program, const std::string& commandLine) override
+    {
+        programs.push_back({program, commandLine});
+    }
+    void OpenDocument(const std::string& path) override { documents.push_back(path); }
+    void OpenManual(const std::string& path) override { manuals.push_back(path); }
+    unsigned long SendMail(const std::string& path, const std::string& name) override
+    {
+        mails.push_back({path, name});
+        return mailResult;
+    }
+    // Recycles for real, as the user's Yes to the shell's question would.
+    int RecycleFiles(const std::vector<std::string>& paths) override
+    {
+        recycleCalls.push_back(paths);
+        return RecycleWithShell(paths, FOF_MULTIDESTFILES | FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
+    }
+
     std::vector<FormatCall> formatCalls;
     bool formatSucceeds = true;
     // What the dialog does to the drive while it is open (e.g. wipes the scratch drive).
     std::function<void(char drive)> onFormat;
+    std::vector<ProgramCall> programs;
+    std::vector<std::string> documents;
+    std::vector<std::string> manuals;
+    std::vector<MailCall> mails;
+    unsigned long mailResult = 0;
+    std::vector<std::vector<std::string>> recycleCalls;
 };
 
 } // namespace quillet
