@@ -123,6 +123,7 @@ int CMainFrame::OnCreate()
             {{0, true, 100}, {text::kSelectionPane, false, 70}, {text::kFreeSpacePane, false, 200}}))
         return -1;
     ApplyLayout();
+    jobPrompt_ = std::make_unique<MessageBoxPrompt>(Handle());
     dirTree_.OnInitialUpdate(profile_);
     dirList_.OnInitialUpdate(profile_, flashList_.Handle(), Handle());
 

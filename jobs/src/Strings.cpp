@@ -53,8 +53,7 @@ constexpr std::array kTable = {
     StringEntry{kDeleteFailed, "\"%s\" could not be deleted.\n%s"},
     StringEntry{kSwapUndoFailed, "The move could not be undone: \"%s\" is left as \"%s\".\n%s"},
     StringEntry{kFolderUnreadable, "The folder \"%s\" could not be read.\n%s"},
-    StringEntry{kJobNotStarted, "The job could not be started.
-%s"},
+    StringEntry{kJobNotStarted, "The job could not be started.\n%s"},
     StringEntry{kNoPcFolder, "Choose a PC folder to copy the files into."},
     StringEntry{kDrivesShown, "Open a PC folder first: the list shows the drives, not a folder."},
 };

@@ -5,6 +5,7 @@
 #include "document/resource.h"
 #include "fw/Resources.h"
 #include "jobs/Strings.h"
+#include "panes/DirList.h"
 #include "panes/ToolbarButtons.h"
 #include "recorder/Storage.h"
 
@@ -44,10 +45,44 @@ void CFlashForm::EnableButtons(bool enable)
         ::EnableWindow(Item(button.controlId), enable);
 }
 
+void CFlashForm::OnConvertProgress(WPARAM phase, LPARAM percentAddress)
+{
+    const int percent = percentAddress ? *reinterpret_cast<const std::int32_t*>(percentAddress) : 0;
+    const auto complete = [](int value) {
+        return jobs::MessageText(jobs::text::kPercentComplete, {std::to_string(value)});
+    };
+    switch (phase) {
+    case 0:
+        document_.m_bBusy = 1;
+        currentBar_.SetRange(0, 100);
+        currentBar_.SetPos(0);
+        ::SetWindowTextA(currentBar_.Handle(), complete(0).c_str());
+        break;
+    case 1:
+        currentBar_.SetPos(percent);
+        ::SetWindowTextA(currentBar_.Handle(), complete(percent).c_str());
+        break;
+    case 2:
+        document_.m_hConvertJob.reset();
+        document_.m_bBusy = 0;
+        currentBar_.SetPos(0);
+        ::SetWindowTextA(currentBar_.Handle(), "");
+        if (document_.m_pDirList)
+            ::SendMessageA(document_.m_pDirList->Handle(), UM_REFRESH_LIST, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
 LRESULT CFlashForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == UM_ENABLE_BUTTONS) {
         EnableButtons(wParam != 0);
+        return 0;
+    }
+    if (message == UM_CONVERT_PROGRESS) {
+        OnConvertProgress(wParam, lParam);
         return 0;
     }
     return FormView::WindowProc(message, wParam, lParam);

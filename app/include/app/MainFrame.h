@@ -4,6 +4,7 @@
 #include "controls/ProgressBar.h"
 #include "controls/StSplitterWnd.h"
 #include "document/FerrowDoc.h"
+#include "document/JobWorker.h"
 #include "fw/Profile.h"
 #include "fw/StatusBar.h"
 #include "fw/Wnd.h"
@@ -103,6 +104,8 @@ private:
     CFlashTree flashTree_;
     CFlashList flashList_;
     std::unique_ptr<CProgressBar> memoryBar_;
+    // Shows the workers' questions and failures on this thread, owned by the frame.
+    std::unique_ptr<MessageBoxPrompt> jobPrompt_;
 
     bool layoutReady_ = false;
     int lastHeight_ = -1;

@@ -28,6 +28,8 @@ protected:
 
 private:
     void EnableButtons(bool enable);
+    // The conversion jobs' reports: only the Current bar shows them.
+    void OnConvertProgress(WPARAM phase, LPARAM percentAddress);
 
     CFerrowDoc& document_;
     std::array<CHoverButton, kButtonCount> buttons_;
