@@ -371,5 +371,53 @@ TEST_F(RecorderSideTest, FormatDoesNothingWhenTheRecorderLeftWhileTheQuestionWas
     EXPECT_EQ(FileNames(drive_.Folder(0)).size(), 2u);
 }
 
+// Keys reach the list as a user's key presses do; Ctrl is held through the thread's key state.
+void PressKey(HWND window, UINT key, bool control)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    ::SendMessageA(window, WM_KEYDOWN, key, 0);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+}
+
+TEST_F(RecorderSideTest, KeysOfTheRecorderListAskTheFrameToDeleteAndMove)
+{
+    PutRecordings(2, 3);
+    const std::string first = ReadFile(drive_.Folder(2) / Name('C', 1));
+    StartOn(2);
+    HWND list = RecorderList();
+
+    ASSERT_TRUE(SelectNamed(list, {"IC_C0001.QWF"}));
+    PressKey(list, VK_DOWN, false);
+    EXPECT_EQ(ReadFile(drive_.Folder(2) / Name('C', 1)), first) << "Down alone only moves the focus";
+    ASSERT_TRUE(SelectNamed(list, {"IC_C0001.QWF"}));
+    PressKey(list, VK_DOWN, true);
+    EXPECT_EQ(ReadFile(drive_.Folder(2) / Name('C', 2)), first);
+
+    ASSERT_TRUE(SelectNamed(list, {"IC_C0001.QWF", "IC_C0003.QWF"}));
+    boxes_.Answer({IDCANCEL});
+    PressKey(list, VK_DELETE, false);
+    EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"2 file(s) will be deleted.\nDo you want to continue ?"}));
+    EXPECT_EQ(FileNames(drive_.Folder(2)).size(), 3u);
+}
+
+TEST_F(RecorderSideTest, TheSelectionIsSummedUpInTheStatusBar)
+{
+    WriteFile(drive_.Folder(0) / "IC_A0001.QWF", Content(1, 1));
+    WriteFile(drive_.Folder(0) / "IC_A0002.QWF", Content(32768, 2));
+    WriteFile(drive_.Folder(0) / "IC_A0003.QWF", Content(5000, 3));
+    StartOn(0);
+    ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0001.QWF", "IC_A0002.QWF"}));
+    Pump();
+    EXPECT_EQ(Frame().StatusBar().Text(), "2 item(s) selected");
+    EXPECT_EQ(Frame().StatusBar().PaneText(1), "32.0KB") << "32,769 bytes";
+    SelectRows(RecorderList(), {});
+    Pump();
+    EXPECT_EQ(Frame().StatusBar().Text(), "Ready");
+}
+
 } // namespace
 } // namespace quillet::test
