@@ -6,6 +6,7 @@
 #include "document/Messages.h"
 #include "document/resource.h"
 #include "panes/DirList.h"
+#include "panes/FlashViews.h"
 #include "qwfc/header.h"
 
 #include <dbt.h>
@@ -417,6 +418,36 @@ TEST_F(RecorderSideTest, TheSelectionIsSummedUpInTheStatusBar)
     SelectRows(RecorderList(), {});
     Pump();
     EXPECT_EQ(Frame().StatusBar().Text(), "Ready");
+}
+
+// Drags the list's selected rows as the mouse does and lets go over `target`'s centre.
+void DragRowsOnto(HWND list, HWND target)
+{
+    NMLISTVIEW begin{};
+    begin.hdr = {list, static_cast<UINT_PTR>(::GetDlgCtrlID(list)), LVN_BEGINDRAG};
+    begin.iItem = 0;
+    ::SendMessageA(::GetParent(list), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    RECT rect{};
+    ::GetWindowRect(target, &rect);
+    POINT drop{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ::ScreenToClient(list, &drop);
+    ::SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(drop.x, drop.y));
+    ::SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+}
+
+TEST_F(RecorderSideTest, RowsDroppedOnThePcListAreDownloadedAndDroppedElsewhereNothingHappens)
+{
+    PutRecordings(0, 2);
+    StartOn(0);
+    ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0002.QWF"}));
+    DragRowsOnto(RecorderList(), Doc().m_pFlashTree->Handle());
+    EXPECT_FALSE(JobRuns());
+    EXPECT_TRUE(FileNames(pc_.Path()).empty());
+
+    DragRowsOnto(RecorderList(), PcList());
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(FileNames(pc_.Path()), (std::vector<std::string>{"IC_A0002.QWF"}));
+    EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0002.QWF"), ReadFile(drive_.Folder(0) / "IC_A0002.QWF"));
 }
 
 } // namespace
