@@ -1,5 +1,6 @@
 // The recorder side driven as a user drives it: rows selected through the list-view messages,
 // buttons pressed with BM_CLICK, message boxes answered by script; results checked on disk.
+#include "app/testing/BoxPresser.h"
 #include "app/testing/RecorderFixture.h"
 #include "app/testing/TextLog.h"
 
@@ -448,6 +449,29 @@ TEST_F(RecorderSideTest, RowsDroppedOnThePcListAreDownloadedAndDroppedElsewhereN
     ASSERT_TRUE(WaitForIdle());
     EXPECT_EQ(FileNames(pc_.Path()), (std::vector<std::string>{"IC_A0002.QWF"}));
     EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0002.QWF"), ReadFile(drive_.Folder(0) / "IC_A0002.QWF"));
+}
+
+TEST_F(RecorderSideTest, RealMessageBoxesAreAnsweredThroughTheirButtons)
+{
+    PutRecordings(0, 3);
+    StartOn(0);
+    const fw::MessageBoxAnswerer script = fw::SetMessageBoxAnswerer(nullptr); // the real boxes
+    ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0001.QWF"}));
+    {
+        BoxPresser cancel(::GetCurrentThreadId(), IDCANCEL);
+        Press(IDC_RECORDER_DELETE);
+        EXPECT_TRUE(cancel.Pressed());
+        EXPECT_NE(cancel.Text().find("1 file(s) will be deleted."), std::string::npos) << cancel.Text();
+    }
+    EXPECT_EQ(FileNames(drive_.Folder(0)).size(), 3u);
+    {
+        BoxPresser ok(::GetCurrentThreadId(), IDOK);
+        Press(IDC_RECORDER_DELETE);
+        EXPECT_TRUE(ok.Pressed());
+    }
+    EXPECT_TRUE(WaitForIdle());
+    fw::SetMessageBoxAnswerer(script);
+    EXPECT_EQ(FileNames(drive_.Folder(0)), (std::vector<std::string>{"IC_A0001.QWF", "IC_A0002.QWF"}));
 }
 
 } // namespace
