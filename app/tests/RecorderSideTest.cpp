@@ -474,5 +474,36 @@ TEST_F(RecorderSideTest, RealMessageBoxesAreAnsweredThroughTheirButtons)
     EXPECT_EQ(FileNames(drive_.Folder(0)), (std::vector<std::string>{"IC_A0001.QWF", "IC_A0002.QWF"}));
 }
 
+TEST_F(RecorderSideTest, RowsFollowTheStoredSortAndAClickOnAHeader)
+{
+    WriteFile(drive_.Folder(0) / "IC_A0001.QWF", Content(5000, 1));
+    WriteFile(drive_.Folder(0) / "IC_A0002.MP3", Content(9000, 2));
+    WriteFile(drive_.Folder(0) / "IC_A0003.QWF", Content(12000, 3));
+    const std::vector<std::string> byName = {"IC_A0001.QWF", "IC_A0002.MP3", "IC_A0003.QWF"};
+    const struct {
+        int stored;
+        int clickedColumn; // -1: none
+        std::vector<std::string> rows;
+    } cases[] = {
+        {1, -1, byName},
+        {-1, -1, {byName.rbegin(), byName.rend()}},
+        {-2, -1, {"IC_A0003.QWF", "IC_A0002.MP3", "IC_A0001.QWF"}}, // sizes, largest first
+        {-3, 0, byName},                                            // the default, then Name clicked
+    };
+    for (const auto& c : cases) {
+        Settings().WriteInt("UserSettings", "SortFlashCol", c.stored);
+        StartOn(0);
+        if (c.clickedColumn >= 0) {
+            NMLISTVIEW click{};
+            click.hdr = {RecorderList(), static_cast<UINT_PTR>(::GetDlgCtrlID(RecorderList())), LVN_COLUMNCLICK};
+            click.iItem = -1;
+            click.iSubItem = c.clickedColumn;
+            ::SendMessageA(::GetParent(RecorderList()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+        }
+        EXPECT_EQ(ColumnTexts(RecorderList()), c.rows) << c.stored;
+        Close();
+    }
+}
+
 } // namespace
 } // namespace quillet::test
