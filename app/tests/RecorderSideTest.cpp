@@ -505,5 +505,24 @@ TEST_F(RecorderSideTest, RowsFollowTheStoredSortAndAClickOnAHeader)
     }
 }
 
+TEST_F(RecorderSideTest, TheFolderSavedAtTheLastCloseIsShownWhereTheRecorderHasIt)
+{
+    PutRecordings(2, 1);
+    const struct {
+        int saved;
+        int shown;
+    } cases[] = {{2, 2}, {4, 0} /* no MUSIC below product 7680 */, {7, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        Settings().WriteInt("UserSettings", "WorkingFlashFolder", c.saved);
+        Start();
+        CFlashTree& tree = *Doc().m_pFlashTree;
+        EXPECT_EQ(Doc().m_nFlashFolder, c.shown) << c.saved;
+        EXPECT_EQ(reinterpret_cast<HTREEITEM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET, 0)), tree.Node(c.shown))
+            << c.saved;
+        EXPECT_EQ(ColumnTexts(RecorderList()).size(), c.shown == 2 ? 1u : 0u) << c.saved;
+        Close();
+    }
+}
+
 } // namespace
 } // namespace quillet::test
