@@ -107,7 +107,7 @@ bool CMainFrame::CreateClient()
         !flashForm_.Create(recorderSide_.Handle(), top) ||
         !recorderBrowser_.CreateStatic(recorderSide_.Handle(), 1, 2, bottom) ||
         !flashTree_.Create(recorderBrowser_.Handle(), top) ||
-        !flashList_.Create(recorderBrowser_.Handle(), right, titles_))
+        !flashList_.Create(recorderBrowser_.Handle(), right, titles_, profile_))
         return false;
     pcBrowser_.SetColumnInfo(0, 300, 0);
     recorderBrowser_.SetColumnInfo(0, 200, 0);
@@ -126,6 +126,9 @@ int CMainFrame::OnCreate()
     jobPrompt_ = std::make_unique<MessageBoxPrompt>(Handle());
     dirTree_.OnInitialUpdate(profile_);
     dirList_.OnInitialUpdate(profile_, flashList_.Handle(), Handle());
+    // Recorder rows dropped on the PC list are downloaded, as button 1002 does.
+    flashList_.SetDropSettings({dirList_.Handle(), UM_COPY_TO_PC, Handle(), ::LoadCursorA(nullptr, IDC_ARROW),
+                                ::LoadCursorA(nullptr, IDC_NO)});
 
     HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
     const std::string about = fw::Resources::String(text::kAbout);
@@ -400,6 +403,16 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnStatusIcon(wParam, lParam);
     case UM_UPDATE_MEMORY:
         return OnUpdateMemory(wParam);
+    case UM_COPY_TO_PC:
+        return OnCopyToPc();
+    case UM_COPY_TO_RECORDER:
+        return OnCopyToRecorder();
+    case UM_DELETE:
+        return OnDelete();
+    case UM_MOVE_ITEM:
+        return OnMoveItem(wParam != 0);
+    case UM_FORMAT:
+        return OnFormat();
     case UM_CONVERT:
         return OnConvert(wParam);
     default:

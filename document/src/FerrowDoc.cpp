@@ -20,7 +20,7 @@ CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe,
 
 bool CFerrowDoc::CanCloseFrame()
 {
-    if (m_bBusy.load() != 0) {
+    if (m_bBusy.load() != 0 || JobRuns()) {
         fw::ShowMessageBox(fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr,
                            jobs::text::kBusy, MB_ICONERROR);
         return false;

@@ -13,6 +13,9 @@
 #include "panes/FlashViews.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quillet {
 
@@ -65,6 +68,17 @@ public:
 
     LRESULT OnDeviceChange(WPARAM event, LPARAM record);
 
+    // Questions and messages of the frame and its workers, as message boxes on this thread.
+    jobs::Prompt& Prompt() { return *jobPrompt_; }
+
+    // The recorder side's requests (RecorderStarters.cpp): 0 when a job started or the work was
+    // done, 1 when refused or cancelled.
+    LRESULT OnCopyToPc();
+    LRESULT OnCopyToRecorder();
+    LRESULT OnDelete();
+    LRESULT OnMoveItem(bool up);
+    LRESULT OnFormat();
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
@@ -83,6 +97,10 @@ private:
     void OnDeviceRemoval(DWORD unitMask);
     LRESULT OnStatusIcon(WPARAM code, LPARAM value);
     LRESULT OnUpdateMemory(WPARAM selectedUnits);
+    // The recorder a recorder job works on, after the checks every recorder job makes: a
+    // recorder, a selection, no recorder job running.
+    std::optional<char> RecorderForJob(const std::vector<std::string>& selection);
+    LRESULT StartRecorderJob(UINT progressMessage, char drive, JobBody body);
     // The PC side's job starters (PcStarters.cpp).
     LRESULT OnConvert(WPARAM toWave);
 

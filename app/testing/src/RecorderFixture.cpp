@@ -1,6 +1,8 @@
 #include "app/testing/RecorderFixture.h"
 
+#include "document/Messages.h"
 #include "document/resource.h"
+#include "panes/DirList.h"
 
 namespace quillet::test {
 
@@ -10,12 +12,16 @@ void RecorderFixture::SetUp()
     ASSERT_TRUE(drive_.Mapped()) << "this test program runs with a scratch drive mapped (QUILLET_TEST_DRIVE)";
     drive_.CreateFolders();
     Settings().WriteInt("USB", "drive", drive_.DriveSetting());
+    Settings().WriteString("UserSettings", "WorkingDirectory", pc_.WithSeparator());
 }
 
 void RecorderFixture::StartOn(int folderIndex)
 {
     Start();
-    Doc().m_strDirPath = pc_.WithSeparator();
+    if (Doc().m_strDirPath != pc_.WithSeparator()) {
+        Doc().m_strDirPath = pc_.WithSeparator();
+        Doc().m_pDirList->Send(UM_REFRESH_LIST);
+    }
     ChooseFolder(folderIndex);
 }
 

@@ -39,6 +39,9 @@ public:
 
     bool HasRecorder() const { return m_cDrive.load() >= 'A'; }
 
+    // A recorder job or a conversion runs (its worker's thread is there).
+    bool JobRuns() const { return m_hRecorderJob || m_hConvertJob; }
+
     // Refuses while a job runs.
     bool CanCloseFrame() override;
 
