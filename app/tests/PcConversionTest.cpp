@@ -163,6 +163,22 @@ TEST_F(PcConversionTest, AnExistingTargetIsAskedAboutAndNoStartsNothing)
     EXPECT_EQ(ReadFile(pc_.Path() / "memo.WAV"), "kept");
 }
 
+TEST_F(PcConversionTest, AFailedConversionKeepsTheTargetItWasToReplace)
+{
+    WriteFile(pc_.Path() / "memo.qwf", Content(40, 7));
+    WriteFile(pc_.Path() / "memo.WAV", "kept");
+    StartIn(pc_.Path());
+    boxes_.Answer({IDYES});
+    SelectNamed(PcList(), {"memo.qwf"});
+    ClickPc(IDC_TO_WAVE);
+    WaitForTheConversion();
+
+    ASSERT_EQ(boxes_.Texts().size(), 2u) << "the question, then the failure";
+    EXPECT_EQ(boxes_.Texts()[1], jobs::MessageText(text::kCannotConvert));
+    EXPECT_EQ(ReadFile(pc_.Path() / "memo.WAV"), "kept");
+    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.WAV", "memo.qwf")) << "no partial file beside it";
+}
+
 TEST_F(PcConversionTest, TheStarterRefusesWhatItCannotConvert)
 {
     PutPcFiles({"a.qwf", "b.qwf", "notes.txt"});

@@ -53,6 +53,18 @@ protected:
         Pump();
     }
 
+    // Clicks a column's heading as the mouse does.
+    void ClickHeader(int column)
+    {
+        HWND header = ListView_GetHeader(PcList());
+        RECT rect{};
+        ::SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
+        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ::SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::SendMessageA(header, WM_LBUTTONUP, 0, point);
+        Pump();
+    }
+
     // Edits a row's name in place and confirms it with Enter.
     void Rename(int row, const char* name)
     {

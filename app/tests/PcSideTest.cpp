@@ -68,6 +68,22 @@ TEST_F(PcListTest, TheStoredFilterIsUsedOnlyWhenItIsOneOfTheEntries)
     }
 }
 
+TEST_F(PcListTest, AClickedSortColumnIsKeptForTheNextRun)
+{
+    PutPcFiles({"a.wav", "b.wav"});
+    StartIn(pc_.Path());
+    ClickHeader(0);
+    EXPECT_THAT(Rows(), ElementsAre("a.wav", "b.wav"));
+    ClickHeader(0);
+    EXPECT_THAT(Rows(), ElementsAre("b.wav", "a.wav"));
+    Close();
+    EXPECT_EQ(Settings().GetInt("UserSettings", "SortCol", 0), -1) << "the name column, descending";
+
+    Start();
+    EXPECT_EQ(List().SortState(), -1);
+    EXPECT_THAT(Rows(), ElementsAre("b.wav", "a.wav"));
+}
+
 TEST_F(PcListTest, OpeningASubFolderSelectsItInTheTreeAndUpFolderGoesBack)
 {
     fs::create_directory(pc_.Path() / "Talks");
