@@ -312,12 +312,6 @@ void EnsureFolder(platform::FileSystem& files, const std::string& folder)
         files.makeFolder(folder);
 }
 
-std::string UpperExtension(const std::string& name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : jobs::ToUpper(name.substr(dot));
-}
-
 } // namespace
 
 void CFlashList::AddRow(int row, const std::string& path, const platform::FolderEntry& entry)
@@ -326,15 +320,14 @@ void CFlashList::AddRow(int row, const std::string& path, const platform::Folder
     const UINT flags = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_SMALLICON;
     if (!::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags))
         ::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags);
-    const std::string extension = UpperExtension(entry.name);
+    const fw::UniqueIcon shellIcon(info.hIcon);
+    const std::string extension = jobs::ToUpper(jobs::ExtensionOf(entry.name));
     std::string type = info.szTypeName;
     if (type.empty())
         type = extension + " file";
     int icon = info.iIcon;
     if (icon == 0)
-        icon = systemImages_.AddIcon(true, extension, info.hIcon);
-    if (info.hIcon)
-        ::DestroyIcon(info.hIcon);
+        icon = systemImages_.AddIcon(true, extension, shellIcon.get());
     InsertItem(row, entry.name, icon);
     SetItemText(row, 1, convert::GetSizeText(entry.status.size));
     SetItemText(row, 2, type);
