@@ -55,7 +55,7 @@ LRESULT CMainFrame::OnCopyToPc()
         return 1;
     // Without a PC folder the PC list shows the drives: there is nowhere to copy to.
     if (document_.m_strDirPath.empty()) {
-        Tell(*jobPrompt_, text::kNoPcFolder);
+        Tell(*jobPrompt_, text::kDrivesShown);
         return 1;
     }
     document_.m_arrJobNames = names;

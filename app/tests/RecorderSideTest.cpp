@@ -131,7 +131,8 @@ TEST_F(RecorderSideTest, ADownloadWithoutAPcFolderIsRefused)
     SelectRows(RecorderList(), {0});
     Press(IDC_COPY_TO_PC);
     EXPECT_FALSE(JobRuns());
-    EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"Choose a PC folder to copy the files into."}));
+    EXPECT_EQ(boxes_.Texts(),
+              (std::vector<std::string>{"Open a PC folder first: the list shows the drives, not a folder."}));
 }
 
 TEST_F(RecorderSideTest, AWorkerCopiesWhatWasChosenWhenItStartedWhateverTheUserBrowsesMeanwhile)

@@ -56,7 +56,6 @@ constexpr std::array kTable = {
     StringEntry{kOwnTarget, "\"%s\" is both the source and the target."},
     StringEntry{kDamagedFile, "\"%s\" is damaged: the file is shorter than its header."},
     StringEntry{kJobNotStarted, "The job could not be started.\n%s"},
-    StringEntry{kNoPcFolder, "Choose a PC folder to copy the files into."},
     StringEntry{kDrivesShown, "Open a PC folder first: the list shows the drives, not a folder."},
 };
 

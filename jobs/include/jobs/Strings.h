@@ -63,7 +63,6 @@ inline constexpr int kFolderUnreadable = 61264;
 inline constexpr int kOwnTarget = 61265;
 inline constexpr int kDamagedFile = 61266;
 inline constexpr int kJobNotStarted = 61270;
-inline constexpr int kNoPcFolder = 61271;
 inline constexpr int kDrivesShown = 61272;
 
 // The literal shown for a file that may not go to the recorder.
