@@ -68,6 +68,21 @@ TEST_F(PcListTest, TheStoredFilterIsUsedOnlyWhenItIsOneOfTheEntries)
     }
 }
 
+TEST_F(PcListTest, TheSelectedFilesAreSummedUpInTheStatusBar)
+{
+    WriteFile(pc_.Path() / "one.wav", Content(1, 1));
+    WriteFile(pc_.Path() / "two.wav", Content(32768, 2));
+    fs::create_directory(pc_.Path() / "d");
+    StartIn(pc_.Path());
+    ASSERT_TRUE(SelectNamed(PcList(), {"one.wav", "two.wav", "d"}));
+    Pump();
+    EXPECT_THAT(Frame().StatusBar().Text(), ::testing::StartsWith("2 item(s) selected")) << "folders are not counted";
+    EXPECT_EQ(Frame().StatusBar().PaneText(1), "32.0KB") << "32,769 bytes";
+    SelectRows(PcList(), {});
+    Pump();
+    EXPECT_EQ(Frame().StatusBar().Text(), "Ready");
+}
+
 TEST_F(PcListTest, AClickedSortColumnIsKeptForTheNextRun)
 {
     PutPcFiles({"a.wav", "b.wav"});
