@@ -169,6 +169,9 @@ TEST_F(PcListTest, RenameRefusesReservedCharactersAndRenamesToValidNames)
     Rename(FindRow(PcList(), "old.wav"), "new.wav");
     EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("new.wav"));
     EXPECT_THAT(Rows(), ElementsAre("new.wav"));
+    const std::string renamedType = ItemText(PcList(), 0, kTypeColumn);
+    ClickPc(IDC_PC_REFRESH);
+    EXPECT_EQ(ItemText(PcList(), 0, kTypeColumn), renamedType) << "the row reads as a refill shows it";
 }
 
 TEST_F(PcListTest, DeleteMovesTheSelectedRowsToTheRecycleBin)
