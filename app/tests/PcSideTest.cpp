@@ -116,6 +116,29 @@ TEST_F(PcListTest, OpeningASubFolderSelectsItInTheTreeAndUpFolderGoesBack)
     EXPECT_THAT(Rows(), Contains("Talks"));
 }
 
+TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemWhenReopened)
+{
+    for (const char* name : {"zeta", "alpha", "secret"})
+        fs::create_directory(pc_.Path() / name);
+    ASSERT_TRUE(MakeHidden(pc_.Path() / "secret"));
+    StartIn(pc_.Path());
+    const auto childTexts = [this] {
+        std::vector<std::string> texts;
+        for (HTREEITEM child : Tree().Children(Tree().SelectedNode())) {
+            texts.push_back(Tree().NodeText(child));
+            EXPECT_NE(TreeView_GetChild(Tree().Handle(), child), nullptr) << "expandable: " << texts.back();
+        }
+        return texts;
+    };
+    EXPECT_THAT(childTexts(), ElementsAre("alpha", "zeta"));
+
+    fs::create_directory(pc_.Path() / "beta");
+    ::SendMessageA(Tree().Handle(), WM_KEYDOWN, VK_LEFT, 0); // collapses the folder
+    ::SendMessageA(Tree().Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    Pump();
+    EXPECT_THAT(childTexts(), ElementsAre("alpha", "beta", "zeta"));
+}
+
 TEST_F(PcListTest, TheDriveListLeavesOutTheRecorderAndADriveRowOpensItsRoot)
 {
     StartIn(pc_.Path());
