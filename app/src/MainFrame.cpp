@@ -106,7 +106,7 @@ bool CMainFrame::CreateClient()
     if (!recorderSide_.CreateStatic(mainSplitter_.Handle(), 2, 1, bottom) ||
         !flashForm_.Create(recorderSide_.Handle(), top) ||
         !recorderBrowser_.CreateStatic(recorderSide_.Handle(), 1, 2, bottom) ||
-        !flashTree_.Create(recorderBrowser_.Handle(), top) ||
+        !flashTree_.Create(recorderBrowser_.Handle(), top, profile_) ||
         !flashList_.Create(recorderBrowser_.Handle(), right, titles_, profile_))
         return false;
     pcBrowser_.SetColumnInfo(0, 300, 0);

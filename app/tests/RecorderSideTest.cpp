@@ -1,11 +1,13 @@
 // The recorder side driven as a user drives it: rows selected through the list-view messages,
 // buttons pressed with BM_CLICK, message boxes answered by script; results checked on disk.
+#include "app/testing/BoxPresser.h"
 #include "app/testing/RecorderFixture.h"
 #include "app/testing/TextLog.h"
 
 #include "document/Messages.h"
 #include "document/resource.h"
 #include "panes/DirList.h"
+#include "panes/FlashViews.h"
 #include "qwfc/header.h"
 
 #include <dbt.h>
@@ -417,6 +419,109 @@ TEST_F(RecorderSideTest, TheSelectionIsSummedUpInTheStatusBar)
     SelectRows(RecorderList(), {});
     Pump();
     EXPECT_EQ(Frame().StatusBar().Text(), "Ready");
+}
+
+// Drags the list's selected rows as the mouse does and lets go over `target`'s centre.
+void DragRowsOnto(HWND list, HWND target)
+{
+    NMLISTVIEW begin{};
+    begin.hdr = {list, static_cast<UINT_PTR>(::GetDlgCtrlID(list)), LVN_BEGINDRAG};
+    begin.iItem = 0;
+    ::SendMessageA(::GetParent(list), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    RECT rect{};
+    ::GetWindowRect(target, &rect);
+    POINT drop{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ::ScreenToClient(list, &drop);
+    ::SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(drop.x, drop.y));
+    ::SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+}
+
+TEST_F(RecorderSideTest, RowsDroppedOnThePcListAreDownloadedAndDroppedElsewhereNothingHappens)
+{
+    PutRecordings(0, 2);
+    StartOn(0);
+    ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0002.QWF"}));
+    DragRowsOnto(RecorderList(), Doc().m_pFlashTree->Handle());
+    EXPECT_FALSE(JobRuns());
+    EXPECT_TRUE(FileNames(pc_.Path()).empty());
+
+    DragRowsOnto(RecorderList(), PcList());
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(FileNames(pc_.Path()), (std::vector<std::string>{"IC_A0002.QWF"}));
+    EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0002.QWF"), ReadFile(drive_.Folder(0) / "IC_A0002.QWF"));
+}
+
+TEST_F(RecorderSideTest, RealMessageBoxesAreAnsweredThroughTheirButtons)
+{
+    PutRecordings(0, 3);
+    StartOn(0);
+    const fw::MessageBoxAnswerer script = fw::SetMessageBoxAnswerer(nullptr); // the real boxes
+    ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0001.QWF"}));
+    {
+        BoxPresser cancel(::GetCurrentThreadId(), IDCANCEL);
+        Press(IDC_RECORDER_DELETE);
+        EXPECT_TRUE(cancel.Pressed());
+        EXPECT_NE(cancel.Text().find("1 file(s) will be deleted."), std::string::npos) << cancel.Text();
+    }
+    EXPECT_EQ(FileNames(drive_.Folder(0)).size(), 3u);
+    {
+        BoxPresser ok(::GetCurrentThreadId(), IDOK);
+        Press(IDC_RECORDER_DELETE);
+        EXPECT_TRUE(ok.Pressed());
+    }
+    EXPECT_TRUE(WaitForIdle());
+    fw::SetMessageBoxAnswerer(script);
+    EXPECT_EQ(FileNames(drive_.Folder(0)), (std::vector<std::string>{"IC_A0001.QWF", "IC_A0002.QWF"}));
+}
+
+TEST_F(RecorderSideTest, RowsFollowTheStoredSortAndAClickOnAHeader)
+{
+    WriteFile(drive_.Folder(0) / "IC_A0001.QWF", Content(5000, 1));
+    WriteFile(drive_.Folder(0) / "IC_A0002.MP3", Content(9000, 2));
+    WriteFile(drive_.Folder(0) / "IC_A0003.QWF", Content(12000, 3));
+    const std::vector<std::string> byName = {"IC_A0001.QWF", "IC_A0002.MP3", "IC_A0003.QWF"};
+    const struct {
+        int stored;
+        int clickedColumn; // -1: none
+        std::vector<std::string> rows;
+    } cases[] = {
+        {1, -1, byName},
+        {-1, -1, {byName.rbegin(), byName.rend()}},
+        {-2, -1, {"IC_A0003.QWF", "IC_A0002.MP3", "IC_A0001.QWF"}}, // sizes, largest first
+        {-3, 0, byName},                                            // the default, then Name clicked
+    };
+    for (const auto& c : cases) {
+        Settings().WriteInt("UserSettings", "SortFlashCol", c.stored);
+        StartOn(0);
+        if (c.clickedColumn >= 0) {
+            NMLISTVIEW click{};
+            click.hdr = {RecorderList(), static_cast<UINT_PTR>(::GetDlgCtrlID(RecorderList())), LVN_COLUMNCLICK};
+            click.iItem = -1;
+            click.iSubItem = c.clickedColumn;
+            ::SendMessageA(::GetParent(RecorderList()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+        }
+        EXPECT_EQ(ColumnTexts(RecorderList()), c.rows) << c.stored;
+        Close();
+    }
+}
+
+TEST_F(RecorderSideTest, TheFolderSavedAtTheLastCloseIsShownWhereTheRecorderHasIt)
+{
+    PutRecordings(2, 1);
+    const struct {
+        int saved;
+        int shown;
+    } cases[] = {{2, 2}, {4, 0} /* no MUSIC below product 7680 */, {7, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        Settings().WriteInt("UserSettings", "WorkingFlashFolder", c.saved);
+        Start();
+        CFlashTree& tree = *Doc().m_pFlashTree;
+        EXPECT_EQ(Doc().m_nFlashFolder, c.shown) << c.saved;
+        EXPECT_EQ(reinterpret_cast<HTREEITEM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET, 0)), tree.Node(c.shown))
+            << c.saved;
+        EXPECT_EQ(ColumnTexts(RecorderList()).size(), c.shown == 2 ? 1u : 0u) << c.saved;
+        Close();
+    }
 }
 
 } // namespace

@@ -247,14 +247,16 @@ TEST_F(QwfToolTest, InterruptCancelsAndRemovesThePartialOutput)
 #else
     // Ten minutes of sound in a CELP mode: far longer to code than the test waits.
     write("pc/long.wav", MonoWave(8000, TestSamples(8000 * 600)));
-    const std::string target = path("pc/long.QWF");
+    // The output is written under a temporary name beside it until complete.
+    const std::string partial = path("pc/~long.QWF.tmp");
     const std::string script = "./qwf encode --mode 2 " + Quoted(path("pc/long.wav")) + " 2>" +
-                               Quoted(path("stderr.txt")) + " & pid=$!; while [ ! -e " + Quoted(target) +
+                               Quoted(path("stderr.txt")) + " & pid=$!; while [ ! -e " + Quoted(partial) +
                                " ]; do sleep 0.05; done; sleep 0.3; kill -INT $pid; wait $pid";
     const int raw = std::system(("sh -c '" + script + "'").c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
     EXPECT_NE(Slurp(path("stderr.txt")).find("cancelled"), std::string::npos);
     EXPECT_FALSE(present("pc/long.QWF"));
+    EXPECT_FALSE(present("pc/~long.QWF.tmp"));
     EXPECT_TRUE(present("pc/long.wav"));
 #endif
 }

@@ -34,6 +34,15 @@ HWND MainFrameOf(HWND view) { return ::GetAncestor(view, GA_ROOT); }
 
 namespace text = jobs::text;
 
+// The folder saved at the last close when this recorder has it, else folder A: MUSIC exists
+// only on some models, and a saved value may be anything.
+int RestoredFolder(int saved, std::int32_t productNumber)
+{
+    const bool music =
+        saved == recorder::kMusicFolder && static_cast<unsigned>(productNumber) >= recorder::kFirstMusicModel;
+    return recorder::IsVoiceFolder(saved) || music ? saved : 0;
+}
+
 } // namespace
 
 CFlashForm::CFlashForm(CFerrowDoc& document) : FormView(IDD_FLASHFORM), document_(document) {}
@@ -461,11 +470,13 @@ bool CFlashList::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     return CListViewEx::OnReflected(message, wParam, lParam, result);
 }
 
-bool CFlashTree::Create(HWND parent, UINT id)
+bool CFlashTree::Create(HWND parent, UINT id, const fw::Profile& profile)
 {
     if (!FolderTreeView::Create(parent, id, TVS_LINESATROOT | TVS_SHOWSELALWAYS, "FlashTreeView"))
         return false;
     document_.m_pFlashTree = this;
+    document_.m_nFlashFolder =
+        RestoredFolder(profile.GetInt("UserSettings", "WorkingFlashFolder", -1), document_.m_nProductNumber);
     CreateFolderImages();
     // The frame answers with SelectFolder(-1), which builds the nodes when a recorder is present.
     ::PostMessageA(MainFrameOf(parent), WM_COMMAND, ID_REFRESH, 0);

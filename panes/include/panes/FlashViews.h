@@ -92,7 +92,8 @@ public:
 
     explicit CFlashTree(CFerrowDoc& document) : document_(document) {}
     ~CFlashTree() override;
-    bool Create(HWND parent, UINT id);
+    // Starts on the folder saved at the last close ("WorkingFlashFolder") where the recorder has it.
+    bool Create(HWND parent, UINT id, const fw::Profile& profile);
 
     // Makes a recorder folder current (-1: the document's); the refresh entry of the recorder side.
     // Returns 1 with a recorder present, 0 without.
