@@ -2,6 +2,8 @@
 // the progress on the recorder form's bars and the files the workers leave.
 #include "PcSideFixture.h"
 
+#include "app/testing/TextLog.h"
+
 #include "convert/WaveWriter.h"
 #include "document/Messages.h"
 #include "document/resource.h"
@@ -21,43 +23,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace text = jobs::text;
-
-// Records the Current bar's text each time the recorder form has handled a conversion report.
-class ConversionReports {
-public:
-    ConversionReports(HWND form, HWND bar) : form_(form), bar_(bar)
-    {
-        current_ = this;
-        hook_ = ::SetWindowsHookExA(WH_CALLWNDPROCRET, Handled, nullptr, ::GetCurrentThreadId());
-    }
-    ~ConversionReports()
-    {
-        ::UnhookWindowsHookEx(hook_);
-        current_ = nullptr;
-    }
-    ConversionReports(const ConversionReports&) = delete;
-    ConversionReports& operator=(const ConversionReports&) = delete;
-
-    std::vector<std::string> barTexts;
-
-private:
-    static LRESULT CALLBACK Handled(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto& message = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (code == HC_ACTION && current_ && message.hwnd == current_->form_ &&
-            message.message == UM_CONVERT_PROGRESS) {
-            char text[64] = {};
-            ::GetWindowTextA(current_->bar_, text, sizeof text);
-            current_->barTexts.emplace_back(text);
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static inline ConversionReports* current_ = nullptr;
-    HWND form_;
-    HWND bar_;
-    HHOOK hook_ = nullptr;
-};
 
 // Presses a button of the next dialog titled "Dialog" that this thread shows, from inside its
 // modal loop, as the user's click does.
@@ -133,7 +98,7 @@ TEST_F(PcConversionTest, ARecordingConvertsToAWaveFileDecodedLikeTheCodecVectors
 {
     CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
     StartIn(pc_.Path());
-    ConversionReports reports(Doc().m_pFlashForm->Handle(), Button(IDC_CURRENT_BAR));
+    TextLog current(Button(IDC_CURRENT_BAR));
     SelectNamed(PcList(), {"memo.qwf"});
     ClickPc(IDC_TO_WAVE);
     WaitForTheConversion();
@@ -144,8 +109,24 @@ TEST_F(PcConversionTest, ARecordingConvertsToAWaveFileDecodedLikeTheCodecVectors
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(WaveSamples(pc_.Path() / "memo.WAV") == expected) << "decoded sample for sample";
     EXPECT_THAT(Rows(), Contains("memo.WAV")) << "the list shows the new file";
-    EXPECT_THAT(reports.barTexts, Contains("50% Complete")) << "the progress reaches the bars";
+    EXPECT_THAT(current.Texts(), Contains("50% Complete")) << "the progress reaches the bars";
     EXPECT_EQ(CurrentBarText(), "") << "and they are cleared at the end";
+}
+
+TEST_F(PcConversionTest, CancelDuringTheDecodingLeavesNoWaveFile)
+{
+    CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
+    StartIn(pc_.Path());
+    TextLog current(Button(IDC_CURRENT_BAR));
+    current.When("10% Complete", [this] { Click(Button(IDC_CANCEL_JOB)); });
+    SelectNamed(PcList(), {"memo.qwf"});
+    ClickPc(IDC_TO_WAVE);
+    WaitForTheConversion();
+
+    EXPECT_THAT(current.Texts(), Contains("10% Complete"));
+    EXPECT_THAT(current.Texts(), ::testing::Not(Contains("90% Complete"))) << "it stopped";
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.qwf"));
 }
 
 TEST_F(PcConversionTest, AnExistingTargetIsAskedAboutAndNoStartsNothing)

@@ -68,6 +68,21 @@ TEST_F(PcListTest, TheStoredFilterIsUsedOnlyWhenItIsOneOfTheEntries)
     }
 }
 
+TEST_F(PcListTest, TheSelectedFilesAreSummedUpInTheStatusBar)
+{
+    WriteFile(pc_.Path() / "one.wav", Content(1, 1));
+    WriteFile(pc_.Path() / "two.wav", Content(32768, 2));
+    fs::create_directory(pc_.Path() / "d");
+    StartIn(pc_.Path());
+    ASSERT_TRUE(SelectNamed(PcList(), {"one.wav", "two.wav", "d"}));
+    Pump();
+    EXPECT_THAT(Frame().StatusBar().Text(), ::testing::StartsWith("2 item(s) selected")) << "folders are not counted";
+    EXPECT_EQ(Frame().StatusBar().PaneText(1), "32.0KB") << "32,769 bytes";
+    SelectRows(PcList(), {});
+    Pump();
+    EXPECT_EQ(Frame().StatusBar().Text(), "Ready");
+}
+
 TEST_F(PcListTest, AClickedSortColumnIsKeptForTheNextRun)
 {
     PutPcFiles({"a.wav", "b.wav"});
@@ -99,6 +114,29 @@ TEST_F(PcListTest, OpeningASubFolderSelectsItInTheTreeAndUpFolderGoesBack)
     ClickPc(IDC_UP_FOLDER);
     EXPECT_EQ(Doc().m_strDirPath, pc_.WithSeparator());
     EXPECT_THAT(Rows(), Contains("Talks"));
+}
+
+TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemWhenReopened)
+{
+    for (const char* name : {"zeta", "alpha", "secret"})
+        fs::create_directory(pc_.Path() / name);
+    ASSERT_TRUE(MakeHidden(pc_.Path() / "secret"));
+    StartIn(pc_.Path());
+    const auto childTexts = [this] {
+        std::vector<std::string> texts;
+        for (HTREEITEM child : Tree().Children(Tree().SelectedNode())) {
+            texts.push_back(Tree().NodeText(child));
+            EXPECT_NE(TreeView_GetChild(Tree().Handle(), child), nullptr) << "expandable: " << texts.back();
+        }
+        return texts;
+    };
+    EXPECT_THAT(childTexts(), ElementsAre("alpha", "zeta"));
+
+    fs::create_directory(pc_.Path() / "beta");
+    ::SendMessageA(Tree().Handle(), WM_KEYDOWN, VK_LEFT, 0); // collapses the folder
+    ::SendMessageA(Tree().Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    Pump();
+    EXPECT_THAT(childTexts(), ElementsAre("alpha", "beta", "zeta"));
 }
 
 TEST_F(PcListTest, TheDriveListLeavesOutTheRecorderAndADriveRowOpensItsRoot)
@@ -154,6 +192,9 @@ TEST_F(PcListTest, RenameRefusesReservedCharactersAndRenamesToValidNames)
     Rename(FindRow(PcList(), "old.wav"), "new.wav");
     EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("new.wav"));
     EXPECT_THAT(Rows(), ElementsAre("new.wav"));
+    const std::string renamedType = ItemText(PcList(), 0, kTypeColumn);
+    ClickPc(IDC_PC_REFRESH);
+    EXPECT_EQ(ItemText(PcList(), 0, kTypeColumn), renamedType) << "the row reads as a refill shows it";
 }
 
 TEST_F(PcListTest, DeleteMovesTheSelectedRowsToTheRecycleBin)

@@ -39,6 +39,12 @@ bool IsListedType(const std::string& extension)
     return extension == ".QWF" || extension == ".WAV" || extension == ".MP3" || extension == ".WMA";
 }
 
+// The shell's type name, or the extension's own when the shell has none (".WAV file").
+std::string TypeText(const std::string& shellType, const std::string& name)
+{
+    return shellType.empty() ? jobs::ToUpper(jobs::ExtensionOf(name)) + " file" : shellType;
+}
+
 // The MAPISendMail results that need no word from us: sent, cancelled by the user, no logon.
 bool IsQuietMailResult(unsigned long result) { return result == 0 || result == 1 || result == 3; }
 
@@ -128,8 +134,7 @@ void CDirList::FillFolder(std::string folder)
             continue;
         const std::uint64_t size = (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
         InsertItem(row, name, IconFor(extension, info.iconIndex, info.icon.get()));
-        SetRowTexts(row, {isFolder ? std::string() : convert::GetSizeText(size),
-                          info.typeName.empty() ? extension + " file" : info.typeName,
+        SetRowTexts(row, {isFolder ? std::string() : convert::GetSizeText(size), TypeText(info.typeName, name),
                           convert::GetKindText(document_.Files(), path)});
         ++row;
     }
@@ -266,9 +271,10 @@ bool CDirList::Rename(const NMLVDISPINFOA& edit)
     if (rename.Rename() != 0)
         return false;
     const std::vector<WIN32_FIND_DATAA> found = FindEntries(newPath);
-    if (!found.empty())
-        SetItemText(edit.item.iItem, 0, found.front().cFileName);
-    SetItemText(edit.item.iItem, kTypeColumn, ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName);
+    const std::string nameOnDisk = found.empty() ? newName : found.front().cFileName;
+    SetItemText(edit.item.iItem, 0, nameOnDisk);
+    SetItemText(edit.item.iItem, kTypeColumn,
+                TypeText(ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName, nameOnDisk));
     return true;
 }
 
