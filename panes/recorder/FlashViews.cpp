@@ -509,16 +509,8 @@ int CFlashTree::NodeCount() const { return static_cast<int>(Send(TVM_GETCOUNT));
 
 HTREEITEM CFlashTree::Insert(HTREEITEM parent, int stringId, int index)
 {
-    const std::string text = fw::Resources::String(static_cast<UINT>(stringId));
-    TVINSERTSTRUCTA insert{};
-    insert.hParent = parent;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    insert.item.pszText = const_cast<char*>(text.c_str());
-    insert.item.iImage = closedImage_;
-    insert.item.iSelectedImage = openImage_;
     Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
-    HTREEITEM node = reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    HTREEITEM node = InsertNode(parent, fw::Resources::String(static_cast<UINT>(stringId)), closedImage_, openImage_);
     nodes_[static_cast<size_t>(index)] = node;
     return node;
 }
