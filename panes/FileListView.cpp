@@ -55,4 +55,16 @@ bool FolderTreeView::Create(HWND parent, UINT id, DWORD styles, const char* text
     return Wnd::Create(p);
 }
 
+HTREEITEM FolderTreeView::InsertNode(HTREEITEM parent, const std::string& text, int image, int selectedImage)
+{
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.pszText = const_cast<char*>(text.c_str());
+    insert.item.iImage = image;
+    insert.item.iSelectedImage = selectedImage;
+    return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
 } // namespace quillet

@@ -121,7 +121,7 @@ bool CFerrowApp::InitInstance()
     LoadLanguageResources();
     LoadColumnTitles();
 
-    document_ = std::make_unique<CFerrowDoc>(GetProfile(), probe_, files_);
+    document_ = std::make_unique<CFerrowDoc>(GetProfile(), probe_, files_, shell_);
     frame_ = std::make_unique<CMainFrame>(*document_, GetProfile(), probe_, m_columns);
     int showCommand = SW_SHOWNORMAL;
     if (!frame_->Create(showCommand))

@@ -106,8 +106,8 @@ bool CMainFrame::CreateClient()
     if (!recorderSide_.CreateStatic(mainSplitter_.Handle(), 2, 1, bottom) ||
         !flashForm_.Create(recorderSide_.Handle(), top) ||
         !recorderBrowser_.CreateStatic(recorderSide_.Handle(), 1, 2, bottom) ||
-        !flashTree_.Create(recorderBrowser_.Handle(), top) ||
-        !flashList_.Create(recorderBrowser_.Handle(), right, titles_))
+        !flashTree_.Create(recorderBrowser_.Handle(), top, profile_) ||
+        !flashList_.Create(recorderBrowser_.Handle(), right, titles_, profile_))
         return false;
     pcBrowser_.SetColumnInfo(0, 300, 0);
     recorderBrowser_.SetColumnInfo(0, 200, 0);
@@ -123,6 +123,12 @@ int CMainFrame::OnCreate()
             {{0, true, 100}, {text::kSelectionPane, false, 70}, {text::kFreeSpacePane, false, 200}}))
         return -1;
     ApplyLayout();
+    jobPrompt_ = std::make_unique<MessageBoxPrompt>(Handle());
+    dirTree_.OnInitialUpdate(profile_);
+    dirList_.OnInitialUpdate(profile_, flashList_.Handle(), Handle());
+    // Recorder rows dropped on the PC list are downloaded, as button 1002 does.
+    flashList_.SetDropSettings({dirList_.Handle(), UM_COPY_TO_PC, Handle(), ::LoadCursorA(nullptr, IDC_ARROW),
+                                ::LoadCursorA(nullptr, IDC_NO)});
 
     HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
     const std::string about = fw::Resources::String(text::kAbout);
@@ -141,8 +147,7 @@ void CMainFrame::ApplyLayout()
     pcSide_.SetRowInfo(0, profile_.GetInt(kForms, "DToolBar", 43), profile_.GetInt(kForms, "DToolBarMin", 40));
     // The stored height of the recorder toolbar is kept for the next save only: the form is always 43 high.
     recorderSide_.SetRowInfo(0, kRecorderToolbarHeight, profile_.GetInt(kForms, "FToolBarMin", 40));
-    dirForm_.m_strFilter = profile_.GetString(kSettings, "CB_Filter", "*");
-    dirForm_.UpdateData(false);
+    dirForm_.RestoreFilter(profile_.GetString(kSettings, "CB_Filter", "*"));
     layoutReady_ = true;
     LayoutChildren();
 }
@@ -398,6 +403,18 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnStatusIcon(wParam, lParam);
     case UM_UPDATE_MEMORY:
         return OnUpdateMemory(wParam);
+    case UM_COPY_TO_PC:
+        return OnCopyToPc();
+    case UM_COPY_TO_RECORDER:
+        return OnCopyToRecorder();
+    case UM_DELETE:
+        return OnDelete();
+    case UM_MOVE_ITEM:
+        return OnMoveItem(wParam != 0);
+    case UM_FORMAT:
+        return OnFormat();
+    case UM_CONVERT:
+        return OnConvert(wParam);
     default:
         break;
     }

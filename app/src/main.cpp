@@ -1,13 +1,15 @@
 // Quillet: the recorder's two-pane file manager.
 #include "app/FerrowApp.h"
 #include "document/DiskManager.h"
+#include "document/ShellServices.h"
 #include "document/resource.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     quillet::CDiskManager disks;
     const auto files = quillet::platform::MakeNativeFileSystem();
-    quillet::CFerrowApp app(disks, *files);
+    const auto shell = quillet::MakeWindowsShell();
+    quillet::CFerrowApp app(disks, *files, *shell);
     if (!app.InitInstance())
         return app.ExitInstance();
     HACCEL accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));

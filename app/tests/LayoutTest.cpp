@@ -1,4 +1,4 @@
-#include "FrameFixture.h"
+#include "app/testing/FrameFixture.h"
 
 #include "document/resource.h"
 
@@ -202,9 +202,10 @@ TEST_F(LayoutTest, TheFrameRefusesToCloseWhileAJobRuns)
     Frame().Send(WM_CLOSE);
     Pump();
     EXPECT_TRUE(::IsWindow(Frame().Handle()));
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, "Uploading/Downloading/Formating Now!!!");
-    EXPECT_EQ(messages_[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    const auto shown = boxes_.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Uploading/Downloading/Formating Now!!!");
+    EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     EXPECT_TRUE(Settings().GetInt("UserForms", "FrameSplit", -1) >= 0) << "the layout is saved before the refusal";
     Doc().m_bBusy = 0;
 }

@@ -1,4 +1,4 @@
-#include "FrameFixture.h"
+#include "app/testing/FrameFixture.h"
 
 #include "document/resource.h"
 

@@ -1,4 +1,4 @@
-#include "FrameFixture.h"
+#include "app/testing/FrameFixture.h"
 
 #include "fw/Resources.h"
 #include "fw/Wnd.h"
@@ -15,7 +15,7 @@ TEST_F(StartupTest, ASecondStartBringsTheRunningCopyForwardAndEnds)
     Start();
     ::ShowWindow(Frame().Handle(), SW_MINIMIZE);
     Pump();
-    CFerrowApp second(probe_, *files_);
+    CFerrowApp second(probe_, *files_, shell_);
     second.UseSettingsKey(key_);
     EXPECT_FALSE(second.InitInstance());
     EXPECT_EQ(second.Frame(), nullptr);

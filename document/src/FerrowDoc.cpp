@@ -5,8 +5,9 @@
 
 namespace quillet {
 
-CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files)
-    : files_(files)
+CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files,
+                       ShellServices& shell)
+    : files_(files), shell_(shell)
 {
     recorder::DiscoverySettings settings;
     settings.drive = profile.GetInt("USB", "drive", -1);
@@ -19,7 +20,7 @@ CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe,
 
 bool CFerrowDoc::CanCloseFrame()
 {
-    if (m_bBusy.load() != 0) {
+    if (m_bBusy.load() != 0 || JobRuns()) {
         fw::ShowMessageBox(fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr,
                            jobs::text::kBusy, MB_ICONERROR);
         return false;

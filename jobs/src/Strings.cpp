@@ -55,6 +55,8 @@ constexpr std::array kTable = {
     StringEntry{kFolderUnreadable, "The folder \"%s\" could not be read.\n%s"},
     StringEntry{kOwnTarget, "\"%s\" is both the source and the target."},
     StringEntry{kDamagedFile, "\"%s\" is damaged: the file is shorter than its header."},
+    StringEntry{kJobNotStarted, "The job could not be started.\n%s"},
+    StringEntry{kDrivesShown, "Open a PC folder first: the list shows the drives, not a folder."},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

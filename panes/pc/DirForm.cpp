@@ -3,8 +3,16 @@
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "document/resource.h"
-#include "panes/DirViews.h"
+#include "ShellInfo.h"
+#include "document/ShellServices.h"
+#include "panes/DirList.h"
+#include "panes/DirTree.h"
+#include "panes/FlashViews.h"
 #include "panes/ToolbarButtons.h"
+#include "panes/TypeDialog.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace quillet {
 namespace {
@@ -32,6 +40,14 @@ void CDirForm::OnInitialUpdate()
     UpdateData(false);
 }
 
+void CDirForm::RestoreFilter(const std::string& stored)
+{
+    // The text ends up in a search pattern: outside values must not reach other folders.
+    const bool isEntry = std::find(std::begin(kFilters), std::end(kFilters), stored) != std::end(kFilters);
+    m_strFilter = isEntry ? stored : "*";
+    UpdateData(false);
+}
+
 void CDirForm::UpdateData(bool saveAndValidate)
 {
     HWND combo = Item(IDC_TYPE_FILTER);
@@ -49,19 +65,83 @@ void CDirForm::UpdateData(bool saveAndValidate)
     }
 }
 
+void CDirForm::PostToFrame(UINT message, WPARAM wParam) const
+{
+    ::PostMessageA(::GetAncestor(Handle(), GA_ROOT), message, wParam, 0);
+}
+
+void CDirForm::UpFolder()
+{
+    std::string parent = document_.m_strDirPath;
+    if (!parent.empty() && parent.back() == '\\')
+        parent.pop_back();
+    const auto cut = parent.rfind('\\');
+    parent.resize(cut == std::string::npos ? 0 : cut);
+    // Nothing above a drive root, nor above the drive list.
+    if (!parent.empty() && document_.m_pDirTree)
+        document_.m_pDirTree->Navigate("..");
+}
+
+void CDirForm::ConvertToQwf()
+{
+    UpdateData(true);
+    CType quality;
+    if (quality.DoModal(::GetAncestor(Handle(), GA_ROOT)) == IDOK)
+        PostToFrame(UM_CONVERT, 0);
+}
+
 bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
 {
-    switch (id) {
-    case IDC_ABOUT:
-        if (code == BN_CLICKED)
-            ::PostMessageA(::GetAncestor(Handle(), GA_ROOT), WM_COMMAND, ID_APP_ABOUT, 0);
-        break;
-    case IDC_TYPE_FILTER:
+    if (id == IDC_TYPE_FILTER) {
         if (code == CBN_SELCHANGE) {
             UpdateData(true);
             if (document_.m_pDirList)
                 document_.m_pDirList->Send(UM_REFRESH_LIST, 0, 0);
         }
+        result = 0;
+        return true;
+    }
+    if (code != BN_CLICKED)
+        return false;
+    CDirList* list = document_.m_pDirList;
+    switch (id) {
+    case IDC_UP_FOLDER:
+        UpFolder();
+        break;
+    case IDC_NEW_FOLDER:
+        if (list)
+            list->Send(UM_NEW_FOLDER);
+        break;
+    case IDC_TO_WAVE:
+        UpdateData(true);
+        PostToFrame(UM_CONVERT, 1);
+        break;
+    case IDC_PC_DELETE:
+        if (list)
+            list->Send(WM_KEYDOWN, VK_DELETE, 0);
+        break;
+    case IDC_TO_QWF:
+        ConvertToQwf();
+        break;
+    case IDC_PC_REFRESH:
+        if (list)
+            list->Post(UM_REFRESH_LIST);
+        if (document_.m_pFlashList)
+            document_.m_pFlashList->Post(UM_REFRESH_LIST);
+        break;
+    case IDC_PLAY:
+        if (list)
+            list->Open(-1);
+        break;
+    case IDC_HELP_BUTTON:
+        document_.Shell().OpenManual(ProgramFolder() + "SoftwareManual.pdf");
+        break;
+    case IDC_ABOUT:
+        PostToFrame(WM_COMMAND, ID_APP_ABOUT);
+        break;
+    case IDC_EMAIL:
+        if (list)
+            list->Post(UM_SEND_MAIL);
         break;
     default:
         return false;

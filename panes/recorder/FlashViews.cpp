@@ -5,6 +5,12 @@
 #include "document/resource.h"
 #include "fw/Resources.h"
 #include "jobs/Strings.h"
+#include "convert/FileTexts.h"
+#include "fw/MessageBox.h"
+#include "jobs/FileNames.h"
+#include "panes/DirList.h"
+#include "panes/DirTree.h"
+#include "recorder/RecorderFolders.h"
 #include "panes/ToolbarButtons.h"
 #include "recorder/Storage.h"
 
@@ -26,6 +32,17 @@ static_assert(std::size(kButtons) == CFlashForm::kButtonCount);
 
 HWND MainFrameOf(HWND view) { return ::GetAncestor(view, GA_ROOT); }
 
+namespace text = jobs::text;
+
+// The folder saved at the last close when this recorder has it, else folder A: MUSIC exists
+// only on some models, and a saved value may be anything.
+int RestoredFolder(int saved, std::int32_t productNumber)
+{
+    const bool music =
+        saved == recorder::kMusicFolder && static_cast<unsigned>(productNumber) >= recorder::kFirstMusicModel;
+    return recorder::IsVoiceFolder(saved) || music ? saved : 0;
+}
+
 } // namespace
 
 CFlashForm::CFlashForm(CFerrowDoc& document) : FormView(IDD_FLASHFORM), document_(document) {}
@@ -38,55 +55,421 @@ void CFlashForm::OnInitialUpdate()
     currentBar_.Attach(Item(IDC_CURRENT_BAR));
 }
 
-void CFlashForm::EnableButtons(bool enable)
+LRESULT CFlashForm::EnableButtons(int enable)
+{
+    if (enable == lastEnable_)
+        return 1;
+    lastEnable_ = enable;
+    for (const auto& button : kButtons)
+        if (button.controlId != IDC_CANCEL_JOB)
+            ::EnableWindow(Item(button.controlId), enable != 0);
+    // A running job keeps its Cancel, whatever the recorder does meanwhile.
+    if (!document_.JobRuns())
+        ::EnableWindow(Item(IDC_CANCEL_JOB), FALSE);
+    return 0;
+}
+
+void CFlashForm::SetButtonState(bool enable, bool noCancel)
 {
     for (const auto& button : kButtons)
-        ::EnableWindow(Item(button.controlId), enable);
+        if (button.controlId != IDC_FLASHBTN && button.controlId != IDC_CANCEL_JOB)
+            ::EnableWindow(Item(button.controlId), enable);
+    ::EnableWindow(Item(IDC_CANCEL_JOB), !enable && !noCancel);
+}
+
+void CFlashForm::JobBegins()
+{
+    document_.m_bBusy = 1;
+    SetButtonState(false, false);
+}
+
+void CFlashForm::JobEnded(bool enable, bool noCancel)
+{
+    // Either job may end while the other runs: the busy state and Cancel stay with the other.
+    if (document_.JobRuns()) {
+        SetButtonState(false, false);
+        return;
+    }
+    document_.m_bBusy = 0;
+    SetButtonState(enable, noCancel);
+}
+
+void CFlashForm::SetBar(CTextProgressCtrl& bar, int pos, const std::string& text)
+{
+    bar.SetPos(pos);
+    ::SetWindowTextA(bar.Handle(), text.c_str());
+}
+
+void CFlashForm::SendToFrame(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    ::SendMessageA(MainFrameOf(Handle()), message, wParam, lParam);
+}
+
+void CFlashForm::SetStatusText(const std::string& text)
+{
+    SendToFrame(UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+namespace {
+
+std::string Percent(int percent) { return jobs::MessageText(text::kPercentComplete, {std::to_string(percent)}); }
+
+std::string PercentOfFiles(int percent, int file, int count)
+{
+    return jobs::MessageText(text::kPercentCompleteOfFiles,
+                             {std::to_string(percent), std::to_string(file), std::to_string(count)});
+}
+
+// The name of job file `index`, or nothing for an index the job has no name for.
+std::string JobName(const CFerrowDoc& document, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= document.m_arrJobNames.size())
+        return {};
+    return document.m_arrJobNames[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+void CFlashForm::OnCopyProgress(WPARAM phase, LPARAM value)
+{
+    const int count = document_.m_nJobCount;
+    const int index = document_.m_nJobIndex;
+    switch (phase) {
+    case 0:
+        JobBegins();
+        currentBar_.SetRange(0, 100);
+        SetBar(currentBar_, 0, Percent(0));
+        if (index != 0) {
+            SetBar(totalBar_, index, PercentOfFiles(count ? index * 100 / count : 0, index + 1, count));
+        } else if (value != 0) {
+            totalBar_.SetRange(0, static_cast<int>(value));
+            SetBar(totalBar_, 0, PercentOfFiles(0, 1, count));
+        }
+        SetStatusText(JobName(document_, index));
+        break;
+    case 1:
+        SetBar(currentBar_, static_cast<int>(value), Percent(static_cast<int>(value)));
+        if (value == 0)
+            SetBar(totalBar_, index, PercentOfFiles(count ? index * 100 / count : 0, index + 1, count));
+        break;
+    case 2:
+        document_.m_hRecorderJob.reset();
+        JobEnded(true, false);
+        SetBar(currentBar_, 0, "");
+        SetBar(totalBar_, 0, "");
+        if (document_.m_pFlashList)
+            document_.m_pFlashList->Post(UM_REFRESH_LIST);
+        if (document_.m_pDirList)
+            document_.m_pDirList->Post(UM_REFRESH_LIST);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFlashForm::OnDeleteProgress(WPARAM phase, LPARAM value)
+{
+    const int count = document_.m_nJobCount;
+    switch (phase) {
+    case 0:
+        // The cancel flag stays as it is: a Cancel pressed before this report still counts.
+        JobBegins();
+        currentBar_.SetRange(0, static_cast<int>(value));
+        SetBar(currentBar_, 0, PercentOfFiles(0, 0, count));
+        break;
+    case 1: {
+        const int done = static_cast<int>(value) + 1;
+        SetStatusText(JobName(document_, static_cast<int>(value)));
+        SetBar(currentBar_, done, PercentOfFiles(count ? done * 100 / count : 0, done, count));
+        break;
+    }
+    case 2:
+        document_.m_hRecorderJob.reset();
+        JobEnded(true, false);
+        if (value == static_cast<LPARAM>(jobs::EndCode::Cancelled))
+            fw::ShowMessageBox(MainFrameOf(Handle()), text::kTransferCancelled);
+        SetBar(currentBar_, 0, "");
+        if (document_.m_pFlashList)
+            document_.m_pFlashList->Send(UM_REFRESH_LIST);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFlashForm::OnConvertProgress(WPARAM phase, const std::int32_t* percent)
+{
+    const int value = percent ? *percent : 0;
+    switch (phase) {
+    case 0:
+        JobBegins();
+        currentBar_.SetRange(0, 100);
+        SetBar(currentBar_, 0, Percent(0));
+        break;
+    case 1:
+        SetBar(currentBar_, value, Percent(value));
+        break;
+    case 2:
+        document_.m_hConvertJob.reset();
+        SetBar(currentBar_, 0, "");
+        if (document_.m_pDirList)
+            document_.m_pDirList->Send(UM_REFRESH_LIST);
+        JobEnded(document_.HasRecorder(), !document_.HasRecorder());
+        break;
+    default:
+        break;
+    }
+}
+
+bool CFlashForm::OnCommand(UINT id, UINT, HWND, LRESULT& result)
+{
+    result = 0;
+    switch (id) {
+    case IDC_COPY_TO_RECORDER:
+        SendToFrame(UM_COPY_TO_RECORDER);
+        return true;
+    case IDC_COPY_TO_PC:
+        SendToFrame(UM_COPY_TO_PC);
+        return true;
+    case IDC_FORMAT:
+        if (document_.m_hRecorderJob)
+            fw::ShowMessageBox(MainFrameOf(Handle()), text::kBusy, MB_ICONERROR);
+        else
+            SendToFrame(UM_FORMAT);
+        return true;
+    case IDC_LIST_UP:
+    case IDC_LIST_DOWN:
+        SendToFrame(UM_MOVE_ITEM, id == IDC_LIST_UP ? 1 : 0);
+        return true;
+    case IDC_CANCEL_JOB:
+        document_.m_bCancel = true;
+        return true;
+    case IDC_RECORDER_DELETE:
+        if (document_.m_pFlashList)
+            document_.m_pFlashList->Send(WM_KEYDOWN, VK_DELETE, 0);
+        return true;
+    default:
+        return false;
+    }
 }
 
 LRESULT CFlashForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == UM_ENABLE_BUTTONS) {
-        EnableButtons(wParam != 0);
+    switch (message) {
+    case UM_ENABLE_BUTTONS:
+        return EnableButtons(static_cast<int>(wParam));
+    case UM_SELECTION_BUTTONS:
+        // A list refilled while a job runs leaves the running state as it is.
+        if (!document_.JobRuns())
+            SetButtonState(wParam != 0, lParam != 0);
         return 0;
+    case UM_COPY_PROGRESS:
+        OnCopyProgress(wParam, lParam);
+        return 0;
+    case UM_DELETE_PROGRESS:
+        OnDeleteProgress(wParam, lParam);
+        return 0;
+    case UM_CONVERT_PROGRESS:
+        OnConvertProgress(wParam, reinterpret_cast<const std::int32_t*>(lParam));
+        return 0;
+    default:
+        return FormView::WindowProc(message, wParam, lParam);
     }
-    return FormView::WindowProc(message, wParam, lParam);
 }
 
-bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles)
+bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile)
 {
-    if (!FileListView::Create(parent, id, titles))
+    if (!CListViewEx::Create(parent, id, {0, 0, 100, 100}, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS))
         return false;
     document_.m_pFlashList = this;
+    Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP,
+         LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+    SetImageList(systemImages_.GetImageList(true), LVSIL_SMALL);
+    ::SetWindowTextA(Handle(), "FlashListView");
+    InsertColumn(0, titles.name, LVCFMT_LEFT, 200);
+    InsertColumn(1, titles.size, LVCFMT_RIGHT, 100);
+    InsertColumn(2, titles.type, LVCFMT_LEFT, 100);
+    InsertColumn(3, titles.kind, LVCFMT_CENTER, 100);
+    SetSortColumn(true, profile.GetInt("UserSettings", "SortFlashCol", -3));
+    ColorSortColumn(true);
     return true;
 }
 
-void CFlashList::Fill(int)
+std::vector<std::string> CFlashList::SelectedNames() const
 {
-    // Listing the folder's rows belongs to the recorder list's own refill; here the list follows
-    // the recorder's presence and reads its space for the status bar.
-    const bool present = document_.HasRecorder();
-    if (!present)
-        Send(LVM_DELETEALLITEMS);
-    ::EnableWindow(Handle(), present);
-    if (!present)
-        return;
-    const std::string root = {static_cast<char>(document_.m_cDrive.load()), ':', '\\'};
-    if (const auto space = document_.Files().space(root)) {
-        document_.m_nFlashFree = space.value.freeBytes;
-        document_.m_nFlashTotal = space.value.totalBytes;
-    }
-    HWND frame = MainFrameOf(Handle());
-    ::SendMessageA(frame, UM_STATUS_ICON, STATUS_FREE_SPACE, static_cast<LPARAM>(document_.m_nFlashFree));
-    if (document_.m_pFlashForm)
-        document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
+    std::vector<std::string> names;
+    for (int row = NextItem(-1, LVNI_SELECTED); row >= 0; row = NextItem(row, LVNI_SELECTED))
+        names.push_back(ItemText(row, 0));
+    return names;
 }
 
-bool CFlashTree::Create(HWND parent, UINT id)
+namespace {
+
+// Makes a folder that is missing; a failure shows as an empty list.
+void EnsureFolder(platform::FileSystem& files, const std::string& folder)
+{
+    if (!files.status(folder))
+        files.makeFolder(folder);
+}
+
+} // namespace
+
+void CFlashList::AddRow(int row, const std::string& path, const platform::FolderEntry& entry)
+{
+    SHFILEINFOA info{};
+    const UINT flags = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_SMALLICON;
+    if (!::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags))
+        ::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags);
+    const fw::UniqueIcon shellIcon(info.hIcon);
+    const std::string extension = jobs::ToUpper(jobs::ExtensionOf(entry.name));
+    std::string type = info.szTypeName;
+    if (type.empty())
+        type = extension + " file";
+    int icon = info.iIcon;
+    if (icon == 0)
+        icon = systemImages_.AddIcon(true, extension, shellIcon.get());
+    InsertItem(row, entry.name, icon);
+    SetItemText(row, 1, convert::GetSizeText(entry.status.size));
+    SetItemText(row, 2, type);
+    SetItemText(row, 3, convert::GetKindText(document_.Files(), path));
+}
+
+void CFlashList::Fill(int folderIndex)
+{
+    Send(LVM_DELETEALLITEMS);
+    if (!document_.HasRecorder()) {
+        ::EnableWindow(Handle(), FALSE);
+        return;
+    }
+    ::EnableWindow(Handle(), TRUE);
+    const std::string refreshing = fw::Resources::String(IDS_REFRESH_DEVICE);
+    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    if (folderIndex < 0 || folderIndex > 5)
+        folderIndex = document_.m_nFlashFolder;
+
+    // Showing a folder creates it when it is missing. Asked of the file system by full path:
+    // the process's current folder is never changed, as workers may run meanwhile.
+    platform::FileSystem& files = document_.Files();
+    const auto recorder = recorder::RecorderLayout::ForDrive(static_cast<char>(document_.m_cDrive.load()));
+    const std::string folder = recorder.folderOf(folderIndex);
+    if (recorder::IsVoiceFolder(folderIndex))
+        EnsureFolder(files, recorder.voiceRoot());
+    EnsureFolder(files, folder);
+
+    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    SetRedraw(false);
+    Send(LVM_DELETEALLITEMS);
+    if (const auto entries = recorder::ListRecorderFolder(files, recorder, folderIndex)) {
+        int row = 0;
+        for (const auto& entry : entries.value)
+            AddRow(row++, recorder.join(folder, entry.name), entry);
+    }
+    SortItems(-1);
+
+    if (document_.m_pFlashForm)
+        document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
+    ::SetFocus(Handle());
+    // A volume whose space cannot be read shows no free space.
+    const auto space = files.space(folder);
+    document_.m_nFlashFree = space ? space.value.freeBytes : 0;
+    document_.m_nFlashTotal = space ? space.value.totalBytes : 0;
+    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_FREE_SPACE,
+                   static_cast<LPARAM>(document_.m_nFlashFree));
+    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
+    SetRedraw(true);
+    if (document_.m_pFlashForm)
+        document_.m_pFlashForm->Post(UM_SELECTION_BUTTONS, 1, 0);
+}
+
+void CFlashList::SendSelectionSummary()
+{
+    if (!document_.HasRecorder())
+        return;
+    if (SelectedCount() < 1) {
+        ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
+        return;
+    }
+    SelectionSummary summary{};
+    const auto recorder = recorder::RecorderLayout::ForDrive(static_cast<char>(document_.m_cDrive.load()));
+    for (const std::string& name : SelectedNames()) {
+        const auto status = document_.Files().status(recorder.filePath(document_.m_nFlashFolder, name));
+        if (!status || status.value.isFolder)
+            continue;
+        ++summary.nFiles;
+        summary.nUnits += static_cast<std::int32_t>(recorder::UnitsOf(status.value.size));
+        summary.nBytes = static_cast<std::int32_t>(static_cast<std::uint32_t>(summary.nBytes) +
+                                                   static_cast<std::uint32_t>(status.value.size));
+    }
+    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
+}
+
+void CFlashList::OnKeyDown(UINT key)
+{
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    switch (key) {
+    case VK_DELETE:
+        ::SendMessageA(MainFrameOf(Handle()), UM_DELETE, 0, 0);
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        if (control)
+            ::SendMessageA(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
+        break;
+    case VK_TAB:
+        if (document_.m_pDirTree)
+            ::SetFocus(document_.m_pDirTree->Handle());
+        break;
+    default:
+        break;
+    }
+}
+
+void CFlashList::FocusFirstRow()
+{
+    if (!document_.m_hRecorderJob && ItemCount() > 0 && SelectedCount() == 0)
+        SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+LRESULT CFlashList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UM_REFRESH_LIST:
+        Fill(-1);
+        return 1;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam));
+        break;
+    case WM_SETFOCUS: {
+        const LRESULT result = CListViewEx::WindowProc(message, wParam, lParam);
+        FocusFirstRow();
+        return result;
+    }
+    default:
+        break;
+    }
+    return CListViewEx::WindowProc(message, wParam, lParam);
+}
+
+bool CFlashList::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_NOTIFY) {
+        const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+        if (code == LVN_ITEMCHANGED || code == NM_CLICK) {
+            SendSelectionSummary();
+            result = 0;
+            return true;
+        }
+    }
+    return CListViewEx::OnReflected(message, wParam, lParam, result);
+}
+
+bool CFlashTree::Create(HWND parent, UINT id, const fw::Profile& profile)
 {
     if (!FolderTreeView::Create(parent, id, TVS_LINESATROOT | TVS_SHOWSELALWAYS, "FlashTreeView"))
         return false;
     document_.m_pFlashTree = this;
+    document_.m_nFlashFolder =
+        RestoredFolder(profile.GetInt("UserSettings", "WorkingFlashFolder", -1), document_.m_nProductNumber);
     CreateFolderImages();
     // The frame answers with SelectFolder(-1), which builds the nodes when a recorder is present.
     ::PostMessageA(MainFrameOf(parent), WM_COMMAND, ID_REFRESH, 0);
@@ -126,16 +509,8 @@ int CFlashTree::NodeCount() const { return static_cast<int>(Send(TVM_GETCOUNT));
 
 HTREEITEM CFlashTree::Insert(HTREEITEM parent, int stringId, int index)
 {
-    const std::string text = fw::Resources::String(static_cast<UINT>(stringId));
-    TVINSERTSTRUCTA insert{};
-    insert.hParent = parent;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    insert.item.pszText = const_cast<char*>(text.c_str());
-    insert.item.iImage = closedImage_;
-    insert.item.iSelectedImage = openImage_;
     Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
-    HTREEITEM node = reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    HTREEITEM node = InsertNode(parent, fw::Resources::String(static_cast<UINT>(stringId)), closedImage_, openImage_);
     nodes_[static_cast<size_t>(index)] = node;
     return node;
 }

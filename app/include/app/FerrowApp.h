@@ -21,7 +21,9 @@ public:
     static constexpr const char* kCompany = "Torvane";
     static constexpr const char* kClientClassStem = "AfxMDIFrame42";
 
-    CFerrowApp(recorder::DeviceProbe& probe, platform::FileSystem& files) : probe_(probe), files_(files) {}
+    CFerrowApp(recorder::DeviceProbe& probe, platform::FileSystem& files, ShellServices& shell)
+        : probe_(probe), files_(files), shell_(shell)
+    {}
     ~CFerrowApp() override;
 
     // Settings go below this key of HKEY_CURRENT_USER instead of Software\Torvane\<title> (tests).
@@ -46,6 +48,7 @@ public:
 private:
     recorder::DeviceProbe& probe_;
     platform::FileSystem& files_;
+    ShellServices& shell_;
     std::optional<std::string> settingsKey_;
     std::unique_ptr<CFerrowDoc> document_;
     std::unique_ptr<CMainFrame> frame_;

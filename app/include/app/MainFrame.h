@@ -4,6 +4,7 @@
 #include "controls/ProgressBar.h"
 #include "controls/StSplitterWnd.h"
 #include "document/FerrowDoc.h"
+#include "document/JobWorker.h"
 #include "fw/Profile.h"
 #include "fw/StatusBar.h"
 #include "fw/Wnd.h"
@@ -12,6 +13,9 @@
 #include "panes/FlashViews.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quillet {
 
@@ -64,6 +68,17 @@ public:
 
     LRESULT OnDeviceChange(WPARAM event, LPARAM record);
 
+    // Questions and messages of the frame and its workers, as message boxes on this thread.
+    jobs::Prompt& Prompt() { return *jobPrompt_; }
+
+    // The recorder side's requests (RecorderStarters.cpp): 0 when a job started or the work was
+    // done, 1 when refused or cancelled.
+    LRESULT OnCopyToPc();
+    LRESULT OnCopyToRecorder();
+    LRESULT OnDelete();
+    LRESULT OnMoveItem(bool up);
+    LRESULT OnFormat();
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
@@ -82,6 +97,12 @@ private:
     void OnDeviceRemoval(DWORD unitMask);
     LRESULT OnStatusIcon(WPARAM code, LPARAM value);
     LRESULT OnUpdateMemory(WPARAM selectedUnits);
+    // The recorder a recorder job works on, after the checks every recorder job makes: a
+    // recorder, a selection, no recorder job running.
+    std::optional<char> RecorderForJob(const std::vector<std::string>& selection);
+    LRESULT StartRecorderJob(UINT progressMessage, char drive, JobBody body);
+    // The PC side's job starters (PcStarters.cpp).
+    LRESULT OnConvert(WPARAM toWave);
 
     CFerrowDoc& document_;
     const fw::Profile& profile_;
@@ -101,6 +122,8 @@ private:
     CFlashTree flashTree_;
     CFlashList flashList_;
     std::unique_ptr<CProgressBar> memoryBar_;
+    // Shows the workers' questions and failures on this thread, owned by the frame.
+    std::unique_ptr<MessageBoxPrompt> jobPrompt_;
 
     bool layoutReady_ = false;
     int lastHeight_ = -1;

@@ -1,7 +1,10 @@
 #pragma once
 // The program's single document: the recorder's state, the links between the six views,
 // the current PC folder, the recorder's space, and the records of the running jobs.
+#include "document/ShellServices.h"
 #include "fw/Application.h"
+#include "fw/Handle.h"
+#include "jobs/Job.h"
 #include "platform/FileSystem.h"
 #include "recorder/Discovery.h"
 
@@ -26,12 +29,18 @@ inline constexpr signed char kNoRecorder = recorder::kNoDrive;
 class CFerrowDoc : public fw::Document {
 public:
     // Reads the "USB" overrides from the profile and, without a drive override, searches for the recorder.
-    CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files);
+    CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files,
+               ShellServices& shell);
 
     // The file services the views and the jobs work through, on both sides.
     platform::FileSystem& Files() { return files_; }
+    // The shell services that Wine only imitates (format dialog, ...).
+    ShellServices& Shell() { return shell_; }
 
     bool HasRecorder() const { return m_cDrive.load() >= 'A'; }
+
+    // A recorder job or a conversion runs (its worker's thread is there).
+    bool JobRuns() const { return m_hRecorderJob || m_hConvertJob; }
 
     // Refuses while a job runs.
     bool CanCloseFrame() override;
@@ -58,9 +67,10 @@ public:
     std::vector<std::string> m_arrJobNames;
     std::atomic<int> m_nJobCount{0};
     std::atomic<int> m_nJobIndex{0};
-    HANDLE m_hRecorderJob = nullptr;
-    HANDLE m_hConvertJob = nullptr;
-    std::atomic<int> m_bCancel{0};
+    // The running workers' threads: non-null while a job runs (the busy markers).
+    fw::UniqueKernelHandle m_hRecorderJob;
+    fw::UniqueKernelHandle m_hConvertJob;
+    jobs::CancelFlag m_bCancel{false};
     std::atomic<int> m_bBusy{0};
     int m_nUploadUnits = 0;
     int m_bToWave = 0;
@@ -69,6 +79,7 @@ public:
 
 private:
     platform::FileSystem& files_;
+    ShellServices& shell_;
 };
 
 } // namespace quillet

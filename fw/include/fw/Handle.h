@@ -66,6 +66,11 @@ struct ModuleTraits {
     static bool valid(HMODULE h) { return h != nullptr; }
     static void close(HMODULE h) { ::FreeLibrary(h); }
 };
+struct IconTraits {
+    static HICON invalid() { return nullptr; }
+    static bool valid(HICON h) { return h != nullptr; }
+    static void close(HICON h) { ::DestroyIcon(h); }
+};
 struct MenuTraits {
     static HMENU invalid() { return nullptr; }
     static bool valid(HMENU h) { return h != nullptr; }
@@ -78,6 +83,7 @@ using UniqueKey = UniqueHandle<HKEY, RegKeyTraits>;
 using UniqueGdiObject = UniqueHandle<HGDIOBJ, GdiObjectTraits>;
 using UniqueMemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
+using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 
 // Selects an object into a device context for one scope.
 class SelectObjectScope {

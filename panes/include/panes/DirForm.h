@@ -17,6 +17,8 @@ public:
     // The type filter the PC list applies; the frame restores and saves it.
     std::string m_strFilter = "*";
 
+    // Takes the stored filter when it is one of the combo's entries, otherwise "*", and shows it.
+    void RestoreFilter(const std::string& stored);
     // true: read the controls into the members; false: show the members in the controls.
     void UpdateData(bool saveAndValidate);
     CHoverButton& Button(int index) { return buttons_.at(static_cast<size_t>(index)); }
@@ -27,6 +29,10 @@ protected:
     bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
 
 private:
+    void UpFolder();
+    void ConvertToQwf();
+    void PostToFrame(UINT message, WPARAM wParam) const;
+
     CFerrowDoc& document_;
     std::array<CHoverButton, kButtonCount> buttons_;
 };

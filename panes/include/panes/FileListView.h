@@ -3,6 +3,8 @@
 // the application loaded at start-up.
 #include "fw/Wnd.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 namespace quillet {
@@ -24,6 +26,8 @@ public:
 class FolderTreeView : public fw::Wnd {
 public:
     bool Create(HWND parent, UINT id, DWORD styles, const char* text);
+    // Appends a node below `parent` (TVI_ROOT for the top) with its closed and open image.
+    HTREEITEM InsertNode(HTREEITEM parent, const std::string& text, int image, int selectedImage);
 };
 
 } // namespace quillet

@@ -1,13 +1,20 @@
 #pragma once
 // The recorder side: toolbar form, folder tree and file list.
 #include "controls/HoverButton.h"
+#include "controls/ListViewEx.h"
+#include "controls/SystemImageList.h"
 #include "controls/TextProgressCtrl.h"
 #include "fw/Dialog.h"
+#include "fw/Profile.h"
 #include "panes/FileListView.h"
+#include "platform/FileSystem.h"
 
 #include <commctrl.h>
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace quillet {
 
@@ -22,33 +29,61 @@ public:
     CTextProgressCtrl& TotalBar() { return totalBar_; }
     CTextProgressCtrl& CurrentBar() { return currentBar_; }
 
+    // The buttons of the recorder side for a recorder's presence; Cancel off. 1 when nothing changed.
+    LRESULT EnableButtons(int enable);
+    // Action buttons on or off; Cancel on exactly when both are 0 (a job runs).
+    void SetButtonState(bool enable, bool noCancel);
+
 protected:
     void OnInitialUpdate() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
 
 private:
-    void EnableButtons(bool enable);
+    void OnCopyProgress(WPARAM phase, LPARAM value);
+    void OnDeleteProgress(WPARAM phase, LPARAM value);
+    void OnConvertProgress(WPARAM phase, const std::int32_t* percent);
+    // A job begins: the document is busy and the buttons show the running state.
+    void JobBegins();
+    // A job has ended: the idle state, unless the other job still runs.
+    void JobEnded(bool enable, bool noCancel);
+    static void SetBar(CTextProgressCtrl& bar, int pos, const std::string& text);
+    void SetStatusText(const std::string& text);
+    void SendToFrame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     CFerrowDoc& document_;
     std::array<CHoverButton, kButtonCount> buttons_;
     CTextProgressCtrl totalBar_;
     CTextProgressCtrl currentBar_;
+    int lastEnable_ = 0;
 };
 
-class CFlashList : public FileListView {
+class CFlashList : public CListViewEx {
 public:
     explicit CFlashList(CFerrowDoc& document) : document_(document) {}
-    bool Create(HWND parent, UINT id, const ColumnTitles& titles);
+    bool Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile);
 
-    // Refills the list for a recorder folder; without a recorder it empties and disables itself.
+    // Refills the list for a recorder folder (an index outside 0..5: the document's folder);
+    // without a recorder it empties and disables itself. The document's folder is left as it is.
     void Fill(int folderIndex);
 
-    int SortState() const { return m_nSortKey; }
-    void SetSortState(int key) { m_nSortKey = key; }
+    // The selected rows' names (column 0), in the order the list reports them.
+    std::vector<std::string> SelectedNames() const;
+
+    int SortState() const { return SortKey(); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    void AddRow(int row, const std::string& path, const platform::FolderEntry& entry);
+    void SendSelectionSummary();
+    void OnKeyDown(UINT key);
+    void FocusFirstRow();
+
     CFerrowDoc& document_;
-    int m_nSortKey = -3;
+    CSystemImageList systemImages_;
 };
 
 class CFlashTree : public FolderTreeView {
@@ -57,7 +92,8 @@ public:
 
     explicit CFlashTree(CFerrowDoc& document) : document_(document) {}
     ~CFlashTree() override;
-    bool Create(HWND parent, UINT id);
+    // Starts on the folder saved at the last close ("WorkingFlashFolder") where the recorder has it.
+    bool Create(HWND parent, UINT id, const fw::Profile& profile);
 
     // Makes a recorder folder current (-1: the document's); the refresh entry of the recorder side.
     // Returns 1 with a recorder present, 0 without.

@@ -1,28 +1,19 @@
 #pragma once
 // Starts the real application in-process: document, frame and views, with its settings under
-// a scratch key and a recorded recorder drive in place of the PC's devices.
+// a scratch key, a recorded recorder drive in place of the PC's devices, a recording shell and
+// scripted message-box answers.
 #include "app/FerrowApp.h"
-#include "fw/MessageBox.h"
+#include "app/testing/MessageBoxScript.h"
+#include "app/testing/Pump.h"
+#include "document/testing/RecordingShell.h"
 #include "recorder/testing/RecordedDeviceProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace quillet::test {
-
-inline void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
 
 // A recorder at F: with the vendor's product 7680 listed by the USB mass-storage service.
 inline constexpr const char* kRecorderRegistry = R"(REGEDIT4
@@ -53,17 +44,12 @@ protected:
                 c = '_';
         ::RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
         probe_.loadRegistryExport(kRecorderRegistry);
-        fw::SetMessageBoxAnswerer([this](const fw::MessageBoxRequest& request) {
-            messages_.push_back(request);
-            return IDOK;
-        });
     }
 
     void TearDown() override
     {
         app_.reset();
         Pump();
-        fw::SetMessageBoxAnswerer(nullptr);
         ::RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
     }
 
@@ -71,7 +57,7 @@ protected:
 
     CFerrowApp& Start()
     {
-        app_ = std::make_unique<CFerrowApp>(probe_, *files_);
+        app_ = std::make_unique<CFerrowApp>(probe_, *files_, shell_);
         app_->UseSettingsKey(key_);
         EXPECT_TRUE(app_->InitInstance());
         Pump();
@@ -103,8 +89,9 @@ protected:
     std::string key_;
     recorder::testing::RecordedDeviceProbe probe_;
     std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
+    RecordingShell shell_;
+    MessageBoxScript boxes_;
     std::unique_ptr<CFerrowApp> app_;
-    std::vector<fw::MessageBoxRequest> messages_;
 };
 
 } // namespace quillet::test

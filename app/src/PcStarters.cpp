@@ -1,0 +1,91 @@
+// The main frame's starters for what the PC side asks of it: the conversions.
+#include "app/MainFrame.h"
+
+#include "convert/Conversion.h"
+#include "convert/ExportedCoder.h"
+#include "document/JobWorker.h"
+#include "document/Messages.h"
+#include "fw/MessageBox.h"
+#include "jobs/Strings.h"
+#include "panes/TypeDialog.h"
+
+#include <optional>
+#include <utility>
+
+namespace quillet {
+namespace {
+
+namespace text = jobs::text;
+using convert::Direction;
+
+// One conversion on the worker's thread, through the codec library's exports (one stream at a time).
+JobBody ConversionJob(platform::FileSystem& files, convert::ConversionPaths paths,
+                      std::optional<convert::QwfCoding> coding)
+{
+    return [&files, paths = std::move(paths), coding](jobs::ProgressSink& progress, const jobs::CancelFlag& cancel,
+                                                      jobs::Prompt& prompt) {
+        const auto coder = convert::MakeExportedCoder();
+        const convert::ConversionContext context{files, *coder, progress, cancel, prompt};
+        return coding ? convert::ConvertWaveToQwf(paths, *coding, context) : convert::ConvertQwfToWave(paths, context);
+    };
+}
+
+// The quality question, asked here on the user-interface thread before any worker starts.
+std::optional<convert::QwfCoding> AskQuality(HWND owner)
+{
+    CType quality;
+    if (quality.DoModal(owner) != IDOK)
+        return std::nullopt;
+    return convert::CodingForType(quality.m_strType);
+}
+
+} // namespace
+
+LRESULT CMainFrame::OnConvert(WPARAM toWave)
+{
+    const Direction direction = toWave == 1 ? Direction::ToWave : Direction::ToQwf;
+    if (dirList_.SelectedCount() != 1) {
+        fw::ShowMessageBox(Handle(), text::kChooseOne);
+        return 1;
+    }
+    if (document_.m_hConvertJob) {
+        fw::ShowMessageBox(Handle(), text::kConverting);
+        return 1;
+    }
+    // The drive list has no folder: a conversion there would work in the process's current folder.
+    if (document_.m_strDirPath.empty()) {
+        fw::ShowMessageBox(Handle(), text::kDrivesShown);
+        return 1;
+    }
+    document_.m_bToWave = 0;
+    document_.m_szConvertSource.clear();
+    document_.m_szConvertTarget.clear();
+    const int row = dirList_.NextItem(-1, LVNI_SELECTED);
+    if (row < 0)
+        return 1;
+    const std::string name = dirList_.ItemText(row, 0);
+
+    std::optional<convert::QwfCoding> coding;
+    if (direction == Direction::ToQwf && convert::TargetNameFor(name, direction)) {
+        coding = AskQuality(Handle());
+        if (!coding)
+            return 1;
+    }
+    auto paths = convert::PrepareConversion(document_.Files(), *jobPrompt_, document_.m_strDirPath, name, direction);
+    if (!paths)
+        return 1;
+
+    document_.m_bToWave = direction == Direction::ToWave ? 1 : 0;
+    document_.m_szConvertSource = paths->source;
+    document_.m_szConvertTarget = paths->target;
+    document_.m_bCancel = false;
+    WorkerSetup setup;
+    setup.progressWindow = flashForm_.Handle();
+    setup.progressMessage = UM_CONVERT_PROGRESS;
+    setup.passing = ProgressValue::ByAddress;
+    document_.m_hConvertJob =
+        StartJobWorker(document_, setup, *jobPrompt_, ConversionJob(document_.Files(), std::move(*paths), coding));
+    return document_.m_hConvertJob ? 0 : 1;
+}
+
+} // namespace quillet

@@ -1,0 +1,170 @@
+// The recorder side's requests to the frame: thin adapters that check on the user-interface
+// thread, ask their questions there, and hand the engine's job, with copies of everything it
+// needs, to one worker thread.
+#include "app/MainFrame.h"
+
+#include "document/Messages.h"
+#include "jobs/FileNames.h"
+#include "jobs/Strings.h"
+#include "recorder/DeleteJob.h"
+#include "recorder/RecorderFolders.h"
+#include "recorder/Reorder.h"
+#include "recorder/Transfer.h"
+
+namespace quillet {
+namespace {
+
+namespace text = jobs::text;
+
+void Tell(jobs::Prompt& prompt, int id, jobs::Icon icon = jobs::Icon::None)
+{
+    prompt.tell(id, jobs::MessageText(id), icon);
+}
+
+} // namespace
+
+std::optional<char> CMainFrame::RecorderForJob(const std::vector<std::string>& selection)
+{
+    const auto drive = static_cast<char>(document_.m_cDrive.load());
+    if (!recorder::IsDrive(drive))
+        return std::nullopt;
+    if (selection.empty()) {
+        Tell(*jobPrompt_, text::kChooseSome);
+        return std::nullopt;
+    }
+    if (document_.m_hRecorderJob) {
+        Tell(*jobPrompt_, text::kBusy, jobs::Icon::Error);
+        return std::nullopt;
+    }
+    return drive;
+}
+
+LRESULT CMainFrame::StartRecorderJob(UINT progressMessage, char drive, JobBody body)
+{
+    document_.m_bCancel = false;
+    const WorkerSetup setup{flashForm_.Handle(), progressMessage, ProgressValue::InParam, drive};
+    document_.m_hRecorderJob = StartJobWorker(document_, setup, *jobPrompt_, std::move(body));
+    return document_.m_hRecorderJob ? 0 : 1;
+}
+
+LRESULT CMainFrame::OnCopyToPc()
+{
+    const std::vector<std::string> names = flashList_.SelectedNames();
+    const auto drive = RecorderForJob(names);
+    if (!drive)
+        return 1;
+    // Without a PC folder the PC list shows the drives: there is nowhere to copy to.
+    if (document_.m_strDirPath.empty()) {
+        Tell(*jobPrompt_, text::kDrivesShown);
+        return 1;
+    }
+    document_.m_arrJobNames = names;
+    const recorder::DownloadRequest request{recorder::RecorderLayout::ForDrive(*drive), document_.m_nFlashFolder, names,
+                                            document_.m_strDirPath};
+    platform::FileSystem& files = document_.Files();
+    if (!recorder::ConfirmDownloadTargets(files, request, *jobPrompt_))
+        return 1;
+    return StartRecorderJob(
+        UM_COPY_PROGRESS, *drive,
+        [&files, request](jobs::ProgressSink& sink, const jobs::CancelFlag& cancel, jobs::Prompt& prompt) {
+            return recorder::Download(files, request, sink, cancel, prompt);
+        });
+}
+
+LRESULT CMainFrame::OnCopyToRecorder()
+{
+    std::vector<std::string> names;
+    for (const int row : dirList_.SelectedRows())
+        names.push_back(dirList_.ItemText(row, 0));
+    const auto drive = RecorderForJob(names);
+    if (!drive)
+        return 1;
+    document_.m_arrJobNames.clear();
+    for (const std::string& name : names)
+        document_.m_arrJobNames.push_back(jobs::ToUpper(name));
+    const recorder::UploadRequest request{.recorder = recorder::RecorderLayout::ForDrive(*drive),
+                                          .folderIndex = document_.m_nFlashFolder,
+                                          .productNumber = document_.m_nProductNumber,
+                                          .pcFolder = document_.m_strDirPath,
+                                          .names = names,
+                                          .recorderFileCount = flashList_.ItemCount(),
+                                          .recorderFreeBytes = document_.m_nFlashFree};
+    platform::FileSystem& files = document_.Files();
+    auto plan = recorder::PlanUpload(files, request, *jobPrompt_);
+    if (!plan)
+        return 1;
+    document_.m_nUploadUnits = static_cast<int>(plan->units);
+    return StartRecorderJob(UM_COPY_PROGRESS, *drive,
+                            [&files, plan = std::move(*plan)](jobs::ProgressSink& sink, const jobs::CancelFlag& cancel,
+                                                              jobs::Prompt& prompt) {
+                                return recorder::Upload(files, plan, sink, cancel, prompt);
+                            });
+}
+
+LRESULT CMainFrame::OnDelete()
+{
+    const std::vector<std::string> names = flashList_.SelectedNames();
+    const auto drive = RecorderForJob(names);
+    if (!drive)
+        return 1;
+    document_.m_arrJobNames = names;
+    const recorder::DeleteRequest request{recorder::RecorderLayout::ForDrive(*drive), document_.m_nFlashFolder, names};
+    if (!recorder::ConfirmDelete(request, *jobPrompt_))
+        return 1;
+    platform::FileSystem& files = document_.Files();
+    return StartRecorderJob(
+        UM_DELETE_PROGRESS, *drive,
+        [&files, request](jobs::ProgressSink& sink, const jobs::CancelFlag& cancel, jobs::Prompt& prompt) {
+            return recorder::DeleteAndRenumber(files, request, sink, cancel, prompt);
+        });
+}
+
+LRESULT CMainFrame::OnMoveItem(bool up)
+{
+    const std::vector<std::string> names = flashList_.SelectedNames();
+    if (names.size() != 1) {
+        Tell(*jobPrompt_, text::kChooseOne);
+        return 1;
+    }
+    if (document_.m_hRecorderJob) {
+        Tell(*jobPrompt_, text::kBusy, jobs::Icon::Error);
+        return 1;
+    }
+    const auto drive = static_cast<char>(document_.m_cDrive.load());
+    if (!recorder::IsDrive(drive))
+        return 1;
+    const recorder::ReorderRequest request{recorder::RecorderLayout::ForDrive(drive), document_.m_nFlashFolder,
+                                           names.front(), flashList_.ItemCount(),
+                                           up ? recorder::MoveDirection::Up : recorder::MoveDirection::Down};
+    const recorder::ReorderResult result = recorder::Reorder(document_.Files(), request, *jobPrompt_);
+    if (result.outcome == recorder::ReorderOutcome::NotMoved)
+        return 1;
+    // A failed move was undone, but the list shows what is on the recorder now either way.
+    flashList_.Send(UM_REFRESH_LIST, static_cast<WPARAM>(result.target), 0);
+    return result.outcome == recorder::ReorderOutcome::Moved ? 0 : 1;
+}
+
+LRESULT CMainFrame::OnFormat()
+{
+    // The recorder is taken before the question: the format goes to this drive or nowhere.
+    const auto drive = static_cast<char>(document_.m_cDrive.load());
+    if (!recorder::IsDrive(drive))
+        return 1;
+    if (document_.m_hRecorderJob) {
+        Tell(*jobPrompt_, text::kBusy, jobs::Icon::Error);
+        return 1;
+    }
+    if (!jobs::Agreed(
+            jobPrompt_->ask(text::kFormatQuestion, jobs::MessageText(text::kFormatQuestion), jobs::Buttons::OkCancel)))
+        return 1;
+    // The recorder may have changed or left while the question was open.
+    if (document_.m_cDrive.load() != drive)
+        return 1;
+    const std::int32_t product = document_.m_nProductNumber;
+    if (document_.Shell().FormatDrive(Handle(), drive) && document_.m_cDrive.load() == drive)
+        recorder::CreateRecorderFolders(document_.Files(), recorder::RecorderLayout::ForDrive(drive), product);
+    flashList_.Send(UM_REFRESH_LIST);
+    return 0;
+}
+
+} // namespace quillet

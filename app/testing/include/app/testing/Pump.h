@@ -1,0 +1,17 @@
+#pragma once
+// Waiting in GUI tests. Workers send to the user-interface thread, so a test never blocks: it
+// runs the thread's messages until what it waits for holds.
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+
+namespace quillet::test {
+
+// Dispatches every message waiting for this thread.
+void Pump();
+
+// Dispatches messages until `done` holds; false when it still does not hold after `limit`.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+} // namespace quillet::test

@@ -1,0 +1,57 @@
+#pragma once
+// The recorder of a GUI test: a scratch folder mapped as a drive letter in the Wine prefix (a
+// dosdevices link made before the test program runs, see quillet_gui_drive in CMake), which
+// the fixture names as the recorder through the "drive" setting. Also a scratch PC folder, and
+// plain file helpers for what the tests check on disk.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillet::test {
+
+// Writes `content` as the whole file, creating or replacing it.
+void WriteFile(const std::filesystem::path& path, const std::string& content);
+std::string ReadFile(const std::filesystem::path& path);
+// The names of the files (not folders) in a folder, sorted; empty when there is no folder.
+std::vector<std::string> FileNames(const std::filesystem::path& folder);
+// `size` bytes that differ from file to file (`seed`), so a swap or a mix-up shows.
+std::string Content(std::size_t size, int seed);
+
+class ScratchDrive {
+public:
+    // The letter mapped for this test program, taken from QUILLET_TEST_DRIVE; emptied.
+    ScratchDrive();
+
+    // False when the test program runs without its mapped drive (the test cannot run).
+    bool Mapped() const { return letter_ != 0; }
+    char Letter() const { return letter_; }
+    // The value of the "drive" setting that names this drive (0 = A:).
+    int DriveSetting() const { return letter_ - 'A'; }
+    std::filesystem::path Root() const;
+    // Voice\A to Voice\D for 0..3, MUSIC otherwise: the folders a formatted recorder has.
+    std::filesystem::path Folder(int index) const;
+    void CreateFolders() const;
+    // Removes everything on the drive.
+    void Clear() const;
+
+private:
+    char letter_ = 0;
+};
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // The Windows path with a trailing backslash, as the document keeps its PC folder.
+    std::string WithSeparator() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace quillet::test

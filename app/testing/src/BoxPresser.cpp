@@ -1,0 +1,81 @@
+#include "app/testing/BoxPresser.h"
+
+#include <chrono>
+
+namespace quillet::test {
+namespace {
+
+HWND FindMessageBox(DWORD thread)
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM result) {
+            char name[16] = {};
+            ::GetClassNameA(window, name, sizeof name);
+            if (std::string(name) != "#32770" || !::IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The texts of the box's static controls, one a line.
+std::string StaticTexts(HWND box)
+{
+    std::string texts;
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM result) {
+            char name[16] = {};
+            ::GetClassNameA(child, name, sizeof name);
+            char text[1024] = {};
+            if (std::string(name) == "Static" && ::GetWindowTextA(child, text, sizeof text) > 0)
+                *reinterpret_cast<std::string*>(result) += std::string(text) + "\n";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+} // namespace
+
+BoxPresser::BoxPresser(DWORD uiThread, int buttonId)
+    : watcher_([this, uiThread, buttonId] { Watch(uiThread, buttonId); })
+{}
+
+BoxPresser::~BoxPresser()
+{
+    stop_ = true;
+    watcher_.join();
+}
+
+std::string BoxPresser::Text() const
+{
+    std::lock_guard lock(mutex_);
+    return text_;
+}
+
+void BoxPresser::Watch(DWORD uiThread, int buttonId)
+{
+    // This thread is the outside tool: it may wait; the user-interface thread runs the box.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+        if (HWND box = FindMessageBox(uiThread)) {
+            if (HWND button = ::GetDlgItem(box, buttonId)) {
+                {
+                    std::lock_guard lock(mutex_);
+                    text_ = StaticTexts(box);
+                }
+                ::SendMessageA(button, BM_CLICK, 0, 0);
+                pressed_ = true;
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace quillet::test

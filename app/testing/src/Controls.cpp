@@ -1,0 +1,86 @@
+#include "app/testing/Controls.h"
+
+#include <commctrl.h>
+
+namespace quillet::test {
+
+std::string ItemText(HWND list, int row, int column)
+{
+    std::vector<char> buffer(1024);
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = buffer.data();
+    item.cchTextMax = static_cast<int>(buffer.size());
+    const auto length =
+        ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+std::vector<std::string> ColumnTexts(HWND list, int column)
+{
+    std::vector<std::string> texts;
+    const int rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row)
+        texts.push_back(ItemText(list, row, column));
+    return texts;
+}
+
+int FindRow(HWND list, const std::string& text)
+{
+    LVFINDINFOA find{};
+    find.flags = LVFI_STRING;
+    find.psz = text.c_str();
+    return static_cast<int>(
+        ::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
+
+namespace {
+
+void SetState(HWND list, int row, UINT state, UINT mask)
+{
+    LVITEMA item{};
+    item.state = state;
+    item.stateMask = mask;
+    ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void SelectOnly(HWND list, const std::vector<int>& rows)
+{
+    SetState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (const int row : rows)
+        SetState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+    if (!rows.empty())
+        SetState(list, rows.front(), LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+} // namespace
+
+void SelectRows(HWND list, std::initializer_list<int> rows) { SelectOnly(list, rows); }
+
+bool SelectNamed(HWND list, std::initializer_list<std::string> names)
+{
+    std::vector<int> rows;
+    for (const std::string& name : names) {
+        const int row = FindRow(list, name);
+        if (row < 0)
+            return false;
+        rows.push_back(row);
+    }
+    SelectOnly(list, rows);
+    return true;
+}
+
+std::vector<std::string> SelectedNames(HWND list)
+{
+    std::vector<std::string> names;
+    for (int row = -1;
+         (row = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0;)
+        names.push_back(ItemText(list, row, 0));
+    return names;
+}
+
+void Click(HWND button) { ::SendMessageA(button, BM_CLICK, 0, 0); }
+
+bool IsEnabled(HWND window) { return ::IsWindowEnabled(window) != FALSE; }
+
+} // namespace quillet::test

@@ -1,0 +1,78 @@
+#include "app/testing/RecorderFixture.h"
+
+#include "document/Messages.h"
+#include "document/resource.h"
+#include "panes/DirList.h"
+
+namespace quillet::test {
+
+void RecorderFixture::SetUp()
+{
+    FrameFixture::SetUp();
+    ASSERT_TRUE(drive_.Mapped()) << "this test program runs with a scratch drive mapped (QUILLET_TEST_DRIVE)";
+    drive_.CreateFolders();
+    Settings().WriteInt("USB", "drive", drive_.DriveSetting());
+    Settings().WriteString("UserSettings", "WorkingDirectory", pc_.WithSeparator());
+}
+
+void RecorderFixture::StartOn(int folderIndex)
+{
+    Start();
+    if (Doc().m_strDirPath != pc_.WithSeparator()) {
+        Doc().m_strDirPath = pc_.WithSeparator();
+        Doc().m_pDirList->Send(UM_REFRESH_LIST);
+    }
+    ChooseFolder(folderIndex);
+}
+
+void RecorderFixture::ChooseFolder(int folderIndex)
+{
+    CFlashTree& tree = *Doc().m_pFlashTree;
+    tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(folderIndex)));
+    Pump();
+}
+
+void RecorderFixture::PutFiles(int folderIndex, std::initializer_list<std::string> names, std::size_t size)
+{
+    int seed = static_cast<int>(FileNames(drive_.Folder(folderIndex)).size());
+    for (const std::string& name : names)
+        WriteFile(drive_.Folder(folderIndex) / name, Content(size, ++seed));
+}
+
+void RecorderFixture::PutPcFiles(std::initializer_list<std::string> names, std::size_t size)
+{
+    int seed = 100;
+    for (const std::string& name : names)
+        WriteFile(pc_.Path() / name, Content(size, ++seed));
+}
+
+HWND RecorderFixture::RecorderList() { return Doc().m_pFlashList->Handle(); }
+
+HWND RecorderFixture::PcList() { return Doc().m_pDirList->Handle(); }
+
+HWND RecorderFixture::Button(int id) { return Doc().m_pFlashForm->Item(id); }
+
+namespace {
+
+std::string WindowText(HWND window)
+{
+    char text[256] = {};
+    ::GetWindowTextA(window, text, static_cast<int>(sizeof text));
+    return text;
+}
+
+} // namespace
+
+std::string RecorderFixture::TotalBarText() { return WindowText(Button(IDC_TOTAL_BAR)); }
+
+std::string RecorderFixture::CurrentBarText() { return WindowText(Button(IDC_CURRENT_BAR)); }
+
+bool RecorderFixture::JobRuns() { return Doc().m_hRecorderJob || Doc().m_bBusy.load() != 0; }
+
+void RecorderFixture::ClickAndWait(int id)
+{
+    Click(Button(id));
+    EXPECT_TRUE(PumpUntil([this] { return !JobRuns(); })) << "the job did not end";
+}
+
+} // namespace quillet::test

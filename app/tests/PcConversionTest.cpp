@@ -1,0 +1,229 @@
+// Conversions started from the window: the checks before a worker starts, the quality question,
+// the progress on the recorder form's bars and the files the workers leave.
+#include "PcSideFixture.h"
+
+#include "app/testing/TextLog.h"
+
+#include "convert/WaveWriter.h"
+#include "document/Messages.h"
+#include "document/resource.h"
+#include "jobs/Strings.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace quillet::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+namespace text = jobs::text;
+
+// Presses a button of the next dialog titled "Dialog" that this thread shows, from inside its
+// modal loop, as the user's click does.
+class NextDialogClick {
+public:
+    explicit NextDialogClick(int buttonId)
+    {
+        button_ = buttonId;
+        timer_ = ::SetTimer(nullptr, 0, 50, Tick);
+    }
+    ~NextDialogClick() { ::KillTimer(nullptr, timer_); }
+    NextDialogClick(const NextDialogClick&) = delete;
+    NextDialogClick& operator=(const NextDialogClick&) = delete;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HWND dialog = ::FindWindowA("#32770", "Dialog");
+        if (dialog && ::GetWindowThreadProcessId(dialog, nullptr) == ::GetCurrentThreadId())
+            ::SendMessageA(::GetDlgItem(dialog, button_), BM_CLICK, 0, 0);
+    }
+
+    static inline int button_ = 0;
+    UINT_PTR timer_ = 0;
+};
+
+std::vector<char> Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The sample bytes of a WAVE file's "data" chunk.
+std::vector<char> WaveSamples(const fs::path& path)
+{
+    const std::vector<char> file = Bytes(path);
+    for (size_t at = 12; at + 8 <= file.size();) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, &file[at + 4], 4);
+        if (std::memcmp(&file[at], "data", 4) == 0)
+            return {file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                    file.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(at + 8 + size, file.size()))};
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+class PcConversionTest : public PcSideFixture {
+protected:
+    bool ConversionRuns() { return static_cast<bool>(Doc().m_hConvertJob) || Doc().m_bBusy.load() != 0; }
+
+    void WaitForTheConversion()
+    {
+        EXPECT_TRUE(PumpUntil([this] { return !ConversionRuns(); })) << "the conversion did not end";
+        Pump();
+    }
+
+    // A 16-bit mono WAVE file at 8000 Hz of the shared speech signal.
+    void WriteSpeechWave(const fs::path& path)
+    {
+        const char* root = std::getenv("QUILLET_VECTORS");
+        const std::vector<char> pcm = Bytes(fs::path(root ? root : ".") / "input" / "speech-a.raw");
+        ASSERT_FALSE(pcm.empty());
+        convert::WaveWriter writer(*files_);
+        writer.WaveSetFormat(8000);
+        const auto samples = std::as_bytes(std::span(pcm));
+        ASSERT_TRUE(writer.WaveCreate(path.string(), samples.size()) && writer.WaveWrite(samples) &&
+                    writer.WaveFinish());
+    }
+};
+
+TEST_F(PcConversionTest, ARecordingConvertsToAWaveFileDecodedLikeTheCodecVectors)
+{
+    CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
+    StartIn(pc_.Path());
+    TextLog current(Button(IDC_CURRENT_BAR));
+    SelectNamed(PcList(), {"memo.qwf"});
+    ClickPc(IDC_TO_WAVE);
+    WaitForTheConversion();
+
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.WAV", "memo.qwf"));
+    const std::vector<char> expected = Bytes(Vector("speech-a.m2.dec.raw"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(WaveSamples(pc_.Path() / "memo.WAV") == expected) << "decoded sample for sample";
+    EXPECT_THAT(Rows(), Contains("memo.WAV")) << "the list shows the new file";
+    EXPECT_THAT(current.Texts(), Contains("50% Complete")) << "the progress reaches the bars";
+    EXPECT_EQ(CurrentBarText(), "") << "and they are cleared at the end";
+}
+
+TEST_F(PcConversionTest, CancelDuringTheDecodingLeavesNoWaveFile)
+{
+    CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
+    StartIn(pc_.Path());
+    TextLog current(Button(IDC_CURRENT_BAR));
+    current.When("10% Complete", [this] { Click(Button(IDC_CANCEL_JOB)); });
+    SelectNamed(PcList(), {"memo.qwf"});
+    ClickPc(IDC_TO_WAVE);
+    WaitForTheConversion();
+
+    EXPECT_THAT(current.Texts(), Contains("10% Complete"));
+    EXPECT_THAT(current.Texts(), ::testing::Not(Contains("90% Complete"))) << "it stopped";
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.qwf"));
+}
+
+TEST_F(PcConversionTest, AnExistingTargetIsAskedAboutAndNoStartsNothing)
+{
+    CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
+    WriteFile(pc_.Path() / "memo.WAV", "kept");
+    StartIn(pc_.Path());
+    boxes_.Answer({IDNO});
+    SelectNamed(PcList(), {"memo.qwf"});
+    ClickPc(IDC_TO_WAVE);
+
+    const std::string target = pc_.WithSeparator() + "memo.WAV";
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(text::kOverwriteQuestion, {target})));
+    EXPECT_FALSE(ConversionRuns());
+    EXPECT_EQ(ReadFile(pc_.Path() / "memo.WAV"), "kept");
+}
+
+TEST_F(PcConversionTest, AFailedConversionKeepsTheTargetItWasToReplace)
+{
+    WriteFile(pc_.Path() / "memo.qwf", Content(40, 7));
+    WriteFile(pc_.Path() / "memo.WAV", "kept");
+    StartIn(pc_.Path());
+    boxes_.Answer({IDYES});
+    SelectNamed(PcList(), {"memo.qwf"});
+    ClickPc(IDC_TO_WAVE);
+    WaitForTheConversion();
+
+    ASSERT_EQ(boxes_.Texts().size(), 2u) << "the question, then the failure";
+    EXPECT_EQ(boxes_.Texts()[1], jobs::MessageText(text::kCannotConvert));
+    EXPECT_EQ(ReadFile(pc_.Path() / "memo.WAV"), "kept");
+    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.WAV", "memo.qwf")) << "no partial file beside it";
+}
+
+TEST_F(PcConversionTest, TheStarterRefusesWhatItCannotConvert)
+{
+    PutPcFiles({"a.qwf", "b.qwf", "notes.txt"});
+    StartIn(pc_.Path());
+    const struct {
+        std::vector<std::string> selected;
+        int message;
+    } cases[] = {
+        {{}, text::kChooseOne},
+        {{"a.qwf", "b.qwf"}, text::kChooseOne},
+        {{"notes.txt"}, text::kCannotConvert},
+    };
+    for (const auto& c : cases) {
+        boxes_.Clear();
+        SelectRows(PcList(), {});
+        for (const std::string& name : c.selected)
+            ListView_SetItemState(PcList(), FindRow(PcList(), name), LVIS_SELECTED, LVIS_SELECTED);
+        ClickPc(IDC_TO_WAVE);
+        EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(c.message))) << c.selected.size();
+        EXPECT_FALSE(ConversionRuns());
+    }
+    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("a.qwf", "b.qwf", "notes.txt"));
+}
+
+TEST_F(PcConversionTest, AWaveFileCodedInSpGivesTheFileTheEngineWrites)
+{
+    WriteSpeechWave(pc_.Path() / "memo.wav");
+    StartIn(pc_.Path());
+    SelectNamed(PcList(), {"memo.wav"});
+    {
+        const NextDialogClick quality(IDC_SP);
+        Frame().Post(UM_CONVERT, 0, 0); // what the form's hidden button posts
+        Pump();
+    }
+    WaitForTheConversion();
+    EXPECT_THAT(boxes_.Texts(), IsEmpty());
+    EXPECT_TRUE(Bytes(pc_.Path() / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
+    EXPECT_THAT(Rows(), Contains("memo.QWF"));
+}
+
+TEST_F(PcConversionTest, CancelInTheQualityQuestionStartsNothing)
+{
+    WriteSpeechWave(pc_.Path() / "memo.wav");
+    StartIn(pc_.Path());
+    SelectNamed(PcList(), {"memo.wav"});
+    {
+        const NextDialogClick quality(IDCANCEL);
+        Frame().Post(UM_CONVERT, 0, 0);
+        Pump();
+    }
+    EXPECT_FALSE(ConversionRuns());
+    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.wav"));
+}
+
+TEST_F(PcConversionTest, ASourceThatIsNoRecordingIsToldAndLeavesNoFile)
+{
+    WriteFile(pc_.Path() / "broken.qwf", Content(40, 7));
+    StartIn(pc_.Path());
+    SelectNamed(PcList(), {"broken.qwf"});
+    ClickPc(IDC_TO_WAVE);
+    WaitForTheConversion();
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(text::kCannotConvert)));
+    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("broken.qwf"));
+}
+
+} // namespace
+} // namespace quillet::test
