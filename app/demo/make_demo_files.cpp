@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     const struct {
         char folder;
         std::vector<uint16_t> modes;
-    } folders[] = {{'A', {1, 2, 0}}, {'B', {5}}, {'C', {}}, {'D', {2, 6}}};
+    } folders[] = {{'A', {4, 2, 0}}, {'B', {5}}, {'C', {}}, {'D', {2, 4}}};
     DemoWriter write;
     bool ok = true;
     double pitch = 110;
