@@ -22,6 +22,7 @@
 
 #include "convert/Conversion.h"
 #include "convert/WaveWriter.h"
+#include "jobs/testing/TimingReporter.h"
 
 namespace quillet::convert {
 namespace {
@@ -187,30 +188,16 @@ BENCHMARK(QwfDecode)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(QwfDecodeUnflushed)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SoxImaDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's time per iteration, to print the ratios at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void printRatios() const
-    {
-        const auto sox = seconds_.find("SoxImaDecode/real_time");
-        if (sox == seconds_.end())
-            return;
-        for (const auto& [name, time] : seconds_)
-            if (name.starts_with("QwfDecode"))
-                std::printf("%s / sox IMA ADPCM decode: %.2f\n", name.c_str(), time / sox->second);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+// Each of our runs per second of sox's.
+void PrintRatiosToSox(const jobs::testing::TimingReporter& reporter)
+{
+    const auto sox = reporter.time("SoxImaDecode/real_time");
+    if (!sox)
+        return;
+    for (const auto& [name, time] : reporter.times())
+        if (name.starts_with("QwfDecode"))
+            std::printf("%s / sox IMA ADPCM decode: %.2f\n", name.c_str(), time / *sox);
+}
 
 } // namespace
 } // namespace quillet::convert
@@ -218,8 +205,8 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    quillet::convert::RatioReporter reporter;
+    quillet::jobs::testing::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    quillet::convert::PrintRatiosToSox(reporter);
     benchmark::Shutdown();
 }

@@ -14,6 +14,7 @@
 
 #include "recorder/RecorderFolders.h"
 #include "recorder/Transfer.h"
+#include "jobs/testing/TimingReporter.h"
 
 namespace quillet::recorder {
 namespace {
@@ -108,28 +109,14 @@ void PlainCopy200MB(benchmark::State& state)
 }
 BENCHMARK(PlainCopy200MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Keeps each run's time per iteration, to print the ratio at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void printRatio() const
-    {
-        const auto download = seconds_.find("Download200MB/iterations:3/real_time");
-        const auto copy = seconds_.find("PlainCopy200MB/iterations:3/real_time");
-        if (download != seconds_.end() && copy != seconds_.end())
-            std::printf("download / plain copy of 200 MB: %.2f\n", download->second / copy->second);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+// How long the download takes per second of the plain copy.
+void PrintDownloadRatio(const jobs::testing::TimingReporter& reporter)
+{
+    const auto download = reporter.time("Download200MB/iterations:3/real_time");
+    const auto copy = reporter.time("PlainCopy200MB/iterations:3/real_time");
+    if (download && copy)
+        std::printf("download / plain copy of 200 MB: %.2f\n", *download / *copy);
+}
 
 } // namespace
 } // namespace quillet::recorder
@@ -137,8 +124,8 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    quillet::recorder::RatioReporter reporter;
+    quillet::jobs::testing::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    quillet::recorder::PrintDownloadRatio(reporter);
     benchmark::Shutdown();
 }
