@@ -48,8 +48,8 @@ struct RecorderTarget {
 
 // Reads --recorder (required), --folder (required when `needsFolder`) and
 // --model; nothing after telling what is wrong, with `status` set.
-std::optional<RecorderTarget> ReadRecorderTarget(const Invocation& invocation, Console& console, std::string_view command,
-                                             bool needsFolder, int& status)
+std::optional<RecorderTarget> ReadRecorderTarget(const Invocation& invocation, Console& console,
+                                                 std::string_view command, bool needsFolder, int& status)
 {
     RecorderTarget target;
     if (!invocation.has("recorder")) {
@@ -92,6 +92,38 @@ std::optional<std::vector<platform::FolderEntry>> ListFolder(RecorderTarget& tar
         return std::nullopt;
     }
     return listed.value;
+}
+
+// A NAME operand is the name of a file of the folder, never a path: a
+// separator, a drive colon or a dot-dot would reach another folder (deleting
+// without renumbering it) or leave the recorder.
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+// True when every name is, letter for letter, a file of the target's folder;
+// otherwise tells each one that is not, and nothing may be done.
+bool AllFilesOfFolder(const std::vector<std::string>& names, RecorderTarget& target, Console& console)
+{
+    bool plain = true;
+    for (const std::string& name : names)
+        if (!IsPlainName(name)) {
+            console.message(name + ": not a file name of a recorder folder (paths are not allowed)");
+            plain = false;
+        }
+    if (!plain)
+        return false;
+    const auto listed = ListFolder(target, console);
+    if (!listed)
+        return false;
+    bool found = true;
+    for (const std::string& name : names)
+        if (std::ranges::find(*listed, name, &platform::FolderEntry::name) == listed->end()) {
+            console.message(name + ": no such file in folder " + FolderName(target.folder));
+            found = false;
+        }
+    return found;
 }
 
 int StatusOf(EndCode end, Console& console)
@@ -193,6 +225,8 @@ int RunPull(const Invocation& invocation, Console& console)
         return status;
     if (!invocation.has("to"))
         return UsageError(console, "pull", "--to DIR is required");
+    if (!AllFilesOfFolder(invocation.operands(), *target, console))
+        return kFailed;
     const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(),
                                             invocation.value("to")};
     ConsolePrompt prompt(console);
@@ -209,6 +243,8 @@ int RunRemove(const Invocation& invocation, Console& console)
     auto target = ReadRecorderTarget(invocation, console, "rm", true, status);
     if (!target)
         return status;
+    if (!AllFilesOfFolder(invocation.operands(), *target, console))
+        return kFailed;
     const recorder::DeleteRequest request{target->layout, target->folder, invocation.operands()};
     ConsolePrompt prompt(console);
     if (!recorder::ConfirmDelete(request, prompt))
@@ -228,13 +264,11 @@ int RunMove(const Invocation& invocation, Console& console)
     const std::string way = invocation.operands()[1];
     if (way != "up" && way != "down")
         return UsageError(console, "move", "the direction is up or down");
+    if (!AllFilesOfFolder({name}, *target, console))
+        return kFailed;
     const auto listed = ListFolder(*target, console);
     if (!listed)
         return kFailed;
-    if (std::ranges::find(*listed, name, &platform::FolderEntry::name) == listed->end()) {
-        console.message(name + ": no such file in folder " + FolderName(target->folder));
-        return kFailed;
-    }
     const recorder::ReorderRequest request{target->layout, target->folder, name, static_cast<int>(listed->size()),
                                            way == "up" ? recorder::MoveDirection::Up : recorder::MoveDirection::Down};
     ConsolePrompt prompt(console);

@@ -344,6 +344,50 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
     EXPECT_FALSE(present("rec/MUSIC/MEMO.QWF"));
 }
 
+TEST_F(QwfToolTest, RecorderNamesAreNamesOfFilesInTheFolder)
+{
+    const Bytes a1 = Recording(5, 3, 1), a2 = Recording(5, 3, 2), b1 = Recording(5, 3, 3);
+    write("rec/Voice/A/IC_A0001.QWF", a1);
+    write("rec/Voice/A/IC_A0002.QWF", a2);
+    write("rec/Voice/B/IC_B0001.QWF", b1);
+    write("pc/keep.txt", Bytes(3, std::byte{'k'}));
+    const std::string recorder = path("rec");
+    struct Case {
+        std::vector<std::string> arguments; // after the command's recorder and folder
+        std::string named;                  // the operand the refusal names
+    };
+    for (const std::string command : {"rm", "pull", "move"}) {
+        for (const Case& c : {
+                 Case{{"../B/IC_B0001.QWF"}, "../B/IC_B0001.QWF"},
+                 Case{{"..\\B\\IC_B0001.QWF"}, "..\\B\\IC_B0001.QWF"},
+                 Case{{"../../../pc/keep.txt"}, "../../../pc/keep.txt"},
+                 Case{{"C:IC_A0001.QWF"}, "C:IC_A0001.QWF"},
+                 Case{{".."}, ".."},
+                 Case{{"ic_a0001.qwf"}, "ic_a0001.qwf"},
+                 Case{{"IC_A0009.QWF"}, "IC_A0009.QWF"},
+             }) {
+            std::vector<std::string> arguments = {command, "--recorder", recorder, "--folder", "A"};
+            if (command == "pull")
+                arguments.insert(arguments.end(), {"--to", path("back")});
+            // A refused name stops the whole command: the good one before it is not touched either.
+            if (command != "move")
+                arguments.insert(arguments.end(), {"--yes", "IC_A0001.QWF"});
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            if (command == "move")
+                arguments.push_back("down");
+            const ToolRun run = qwf(arguments);
+            EXPECT_EQ(run.status, 1) << command << " " << c.named << "\n" << run.err;
+            EXPECT_NE(run.err.find(c.named), std::string::npos) << command << "\n" << run.err;
+        }
+    }
+    EXPECT_EQ(read("rec/Voice/A/IC_A0001.QWF"), a1);
+    EXPECT_EQ(read("rec/Voice/A/IC_A0002.QWF"), a2);
+    EXPECT_EQ(read("rec/Voice/B/IC_B0001.QWF"), b1);
+    EXPECT_EQ(read("pc/keep.txt"), Bytes(3, std::byte{'k'}));
+    EXPECT_FALSE(present("back/IC_A0001.QWF"));
+    EXPECT_FALSE(present("back/IC_B0001.QWF"));
+}
+
 TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
 {
     std::vector<Bytes> sources;
