@@ -1,6 +1,7 @@
 #include "Console.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -20,11 +21,24 @@ namespace {
 constexpr int kBarWidth = 30;
 
 jobs::CancelFlag gCancel{false};
+volatile std::sig_atomic_t gSignal = 0;
 
-extern "C" void OnInterrupt(int)
+// Every signal that ends a run in the ordinary way: Ctrl+C, and on POSIX
+// `kill`, `timeout` and a closed terminal.
+constexpr std::array kCancelSignals = {
+    SIGINT,
+#ifndef _WIN32
+    SIGTERM,
+    SIGHUP,
+#endif
+};
+
+extern "C" void OnCancelSignal(int signal)
 {
+    gSignal = signal;
     gCancel.store(true);
-    std::signal(SIGINT, SIG_DFL);
+    // A second one ends the program at once.
+    std::signal(signal, SIG_DFL);
 }
 
 } // namespace
@@ -35,7 +49,17 @@ Console::Console(bool assumeYes)
 
 jobs::CancelFlag& Console::cancelFlag() { return gCancel; }
 
-void Console::catchInterrupt() { std::signal(SIGINT, OnInterrupt); }
+void Console::catchSignals()
+{
+    for (const int signal : kCancelSignals)
+        std::signal(signal, OnCancelSignal);
+#ifndef _WIN32
+    // A closed pipe is a failed write, told like any other, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+int Console::caughtSignal() { return gSignal; }
 
 void Console::output(const std::string& line)
 {

@@ -30,10 +30,13 @@ public:
     void showProgress(int percent, const std::string& note);
     void clearProgress();
 
-    // Set by Ctrl+C; every job polls it.
+    // Set by Ctrl+C and the other signals that cancel; every job polls it.
     static jobs::CancelFlag& cancelFlag();
-    // Routes Ctrl+C to cancelFlag(); a second Ctrl+C ends the program at once.
-    static void catchInterrupt();
+    // Routes SIGINT (and SIGTERM, SIGHUP where they exist) to cancelFlag();
+    // a second one ends the program at once.
+    static void catchSignals();
+    // The signal that cancelled the run, 0 when none came.
+    static int caughtSignal();
 
 private:
     void eraseBarLocked();

@@ -14,7 +14,12 @@
 #include "qwfc/modes.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+
+#include <csignal>
+#include <thread>
 #endif
 
 namespace quillet::cli {
@@ -240,22 +245,52 @@ TEST_F(QwfToolTest, PushCountsTheLimitOverAllFolders)
     EXPECT_FALSE(present("rec/Voice/A/IC_A0100.QWF"));
 }
 
-TEST_F(QwfToolTest, InterruptCancelsAndRemovesThePartialOutput)
+#ifndef _WIN32
+// Starts qwf with `arguments`, its standard error into `errorPath`; the process id.
+pid_t StartQwf(const std::vector<std::string>& arguments, const std::string& errorPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> line = {"./qwf"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : line)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, "./qwf", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+#endif
+
+TEST_F(QwfToolTest, SignalsCancelAndLeaveNoPartialOutput)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "interrupts are sent with kill on the build machine";
+    GTEST_SKIP() << "signals are sent with kill on the build machine";
 #else
     // Ten minutes of sound in a CELP mode: far longer to code than the test waits.
     write("pc/long.wav", MonoWave(8000, TestSamples(8000 * 600)));
-    const std::string target = path("pc/long.QWF");
-    const std::string script = "./qwf encode --mode 2 " + Quoted(path("pc/long.wav")) + " 2>" +
-                               Quoted(path("stderr.txt")) + " & pid=$!; while [ ! -e " + Quoted(target) +
-                               " ]; do sleep 0.05; done; sleep 0.3; kill -INT $pid; wait $pid";
-    const int raw = std::system(("sh -c '" + script + "'").c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    EXPECT_NE(Slurp(path("stderr.txt")).find("cancelled"), std::string::npos);
-    EXPECT_FALSE(present("pc/long.QWF"));
-    EXPECT_TRUE(present("pc/long.wav"));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t pid = StartQwf({"encode", "--mode", "2", path("pc/long.wav")}, path("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        // The signal comes once the output has begun, whatever name it is written under.
+        int raw = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &raw, WNOHANG)) == 0 && files_->listFolder(path("pc")).value.size() < 2)
+            std::this_thread::yield();
+        ASSERT_EQ(ended, 0) << "qwf ended before it was signalled: " << Slurp(path("stderr.txt"));
+        kill(pid, signal);
+        ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+        EXPECT_TRUE(WIFEXITED(raw)) << signal;
+        EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+        EXPECT_NE(Slurp(path("stderr.txt")).find("cancelled"), std::string::npos) << signal;
+        const auto left = files_->listFolder(path("pc"));
+        ASSERT_EQ(left.value.size(), 1u) << signal;
+        EXPECT_EQ(left.value[0].name, "long.wav");
+    }
 #endif
 }
 
