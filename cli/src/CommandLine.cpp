@@ -11,6 +11,38 @@ std::string Invocation::value(std::string_view option, std::string fallback) con
     return found == options_.end() ? fallback : found->second;
 }
 
+namespace {
+
+// The option an argument such as "--mode" or "-o" names, among the command's
+// own and the common ones.
+const OptionSpec* FindOption(const CommandSpec& command, std::string_view argument)
+{
+    const auto matches = [argument](const OptionSpec& option) {
+        if (argument.starts_with("--"))
+            return argument.substr(2) == option.name;
+        return option.shortName != 0 && argument.size() == 2 && argument[1] == option.shortName;
+    };
+    if (const auto found = std::ranges::find_if(command.options, matches); found != command.options.end())
+        return &*found;
+    if (const auto found = std::ranges::find_if(kCommonOptions, matches); found != kCommonOptions.end())
+        return &*found;
+    return nullptr;
+}
+
+void AppendOptionLine(std::string& usage, const OptionSpec& option)
+{
+    std::string left = "  ";
+    if (option.shortName != 0)
+        left.append(1, '-').append(1, option.shortName).append(", ");
+    left.append("--").append(option.name);
+    if (!option.valueName.empty())
+        left.append(" ").append(option.valueName);
+    left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
+    usage += left + std::string(option.help) + "\n";
+}
+
+} // namespace
+
 struct Parser {
     static ParseResult parse(const CommandSpec& command, std::span<const std::string> arguments)
     {
@@ -36,13 +68,13 @@ struct Parser {
                 optionsEnded = true;
                 continue;
             }
-            const auto equals = argument.find('=');
-            const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const auto option = std::ranges::find(command.options, name, &OptionSpec::name);
-            if (!argument.starts_with("--") || option == command.options.end()) {
+            const auto equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
+            const OptionSpec* option = FindOption(command, argument.substr(0, equals));
+            if (!option) {
                 result.error = "unknown option " + argument;
                 return result;
             }
+            const std::string name(option->name);
             if (option->valueName.empty()) {
                 if (equals != std::string::npos) {
                     result.error = "--" + name + " takes no value";
@@ -76,21 +108,16 @@ ParseResult ParseArguments(const CommandSpec& command, std::span<const std::stri
 std::string UsageOf(const CommandSpec& command)
 {
     std::string usage = "usage: qwf " + std::string(command.name);
-    if (!command.options.empty())
-        usage += " [options]";
+    usage += " [options]";
     if (!command.operands.empty())
         usage.append(" ").append(command.operands);
     usage.append("\n").append(command.summary).append("\n");
-    if (!command.options.empty())
-        usage += "options:\n";
-    for (const OptionSpec& option : command.options) {
-        std::string left = "  --" + std::string(option.name);
-        if (!option.valueName.empty())
-            left.append(" ").append(option.valueName);
-        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-        usage += left + std::string(option.help) + "\n";
-    }
-    usage += "  --help, -h            show this help\n";
+    usage += "options:\n";
+    for (const OptionSpec& option : command.options)
+        AppendOptionLine(usage, option);
+    for (const OptionSpec& option : kCommonOptions)
+        AppendOptionLine(usage, option);
+    AppendOptionLine(usage, {"help", "", "show this help", 'h'});
     return usage;
 }
 

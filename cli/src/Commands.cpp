@@ -8,6 +8,8 @@ namespace quillet::cli {
 namespace {
 
 const OptionSpec kJobs{"jobs", "N", "files converted at once (default: one per processor)"};
+const OptionSpec kOutput{"output", "OUT", "the output file, '-' for standard output", 'o'};
+const OptionSpec kBatch{"batch", "", "convert every operand beside itself, also two of them"};
 const OptionSpec kYes{"yes", "", "answer yes to every question (overwrite, delete)"};
 const OptionSpec kRecorder{"recorder", "ROOT", "the recorder's drive or mounted folder"};
 const OptionSpec kFolder{"folder", "F", "recorder folder: A, B, C, D or MUSIC"};
@@ -20,8 +22,8 @@ const std::vector<CommandSpec>& Table()
         {"decode",
          "IN.qwf [OUT.wav] | IN.qwf...",
          "Converts QWF recordings to 16-bit mono WAVE files. Without OUT, each\n"
-         "memo.qwf becomes memo.WAV beside it; several files convert at once.",
-         {kJobs, kYes},
+         "memo.qwf becomes memo.wav beside it; several files convert at once.",
+         {kOutput, kBatch, kJobs, kYes},
          1,
          kAnyCount,
          RunDecode},
@@ -31,6 +33,8 @@ const std::vector<CommandSpec>& Table()
          "OUT, each memo.wav becomes memo.QWF beside it; several files convert at once.",
          {{"mode", "N", "coding mode: 0, 1, 2 (CELP), 4, 5 or 6 (ADPCM)"},
           {"rate", "R", "sample rate in the header: 8000, 12000 or 16000 (default: the file's)"},
+          kOutput,
+          kBatch,
           kJobs,
           kYes},
          1,
@@ -101,7 +105,9 @@ int UsageError(Console& console, std::string_view command, const std::string& pr
     return kBadUsage;
 }
 
-int RunTool(std::span<const std::string> arguments, Console& console)
+namespace {
+
+int RunCommandLine(std::span<const std::string> arguments, Console& console)
 {
     if (arguments.empty()) {
         std::cerr << ToolUsage();
@@ -109,7 +115,11 @@ int RunTool(std::span<const std::string> arguments, Console& console)
     }
     const std::string& name = arguments.front();
     if (name == "--help" || name == "-h" || name == "help") {
-        std::cout << ToolUsage();
+        console.output(ToolUsage());
+        return kSuccess;
+    }
+    if (name == "--version") {
+        console.output("qwf " QWF_VERSION);
         return kSuccess;
     }
     const auto command = std::ranges::find(Table(), name, &CommandSpec::name);
@@ -120,7 +130,7 @@ int RunTool(std::span<const std::string> arguments, Console& console)
     }
     const ParseResult parsed = ParseArguments(*command, arguments.subspan(1));
     if (parsed.helpRequested) {
-        std::cout << UsageOf(*command);
+        console.output(UsageOf(*command));
         return kSuccess;
     }
     if (!parsed.invocation) {
@@ -129,7 +139,21 @@ int RunTool(std::span<const std::string> arguments, Console& console)
         return kBadUsage;
     }
     console.setAssumeYes(parsed.invocation->has("yes"));
+    console.setQuiet(parsed.invocation->has("quiet"));
+    console.setVerbose(parsed.invocation->has("verbose"));
     return command->run(*parsed.invocation, console);
+}
+
+} // namespace
+
+int RunTool(std::span<const std::string> arguments, Console& console)
+{
+    const int status = RunCommandLine(arguments, console);
+    if (const std::error_code error = console.outputError()) {
+        console.message("cannot write to standard output: " + error.message());
+        return kFailed;
+    }
+    return status;
 }
 
 } // namespace quillet::cli

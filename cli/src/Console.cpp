@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -65,7 +66,33 @@ void Console::output(const std::string& line)
 {
     std::lock_guard lock(mutex_);
     eraseBarLocked();
-    std::cout << line << '\n' << std::flush;
+    std::cout << line;
+    if (!line.ends_with('\n'))
+        std::cout << '\n';
+    std::cout << std::flush;
+    if (!std::cout && !outputError_) {
+        const int error = errno;
+        outputError_ = std::error_code(error != 0 ? error : EIO, std::generic_category());
+    }
+}
+
+void Console::setOutputError(std::error_code error)
+{
+    std::lock_guard lock(mutex_);
+    if (!outputError_)
+        outputError_ = error;
+}
+
+void Console::note(const std::string& text)
+{
+    if (!quiet_)
+        message(text);
+}
+
+void Console::detail(const std::string& text)
+{
+    if (verbose_)
+        message(text);
 }
 
 void Console::message(const std::string& text)
@@ -95,7 +122,7 @@ bool Console::confirm(const std::string& question)
 
 void Console::showProgress(int percent, const std::string& note)
 {
-    if (!terminalError_)
+    if (!terminalError_ || quiet_)
         return;
     std::lock_guard lock(mutex_);
     const int filled = percent * kBarWidth / 100;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "jobs/Job.h"
@@ -17,14 +18,24 @@ public:
     // `assumeYes` answers every question with Yes/OK without asking.
     explicit Console(bool assumeYes = false);
 
-    // A line of results on standard output.
+    // A line of results on standard output. A failed write is remembered:
+    // outputError() tells it at the end.
     void output(const std::string& line);
     // A message on standard error, "qwf: " first.
     void message(const std::string& text);
+    // A message that -q silences (warnings, notes).
+    void note(const std::string& text);
+    // A message that only -v shows (each file done).
+    void detail(const std::string& text);
+    // Why a write to standard output failed, nothing when none did.
+    std::error_code outputError() const { return outputError_; }
+    void setOutputError(std::error_code error);
     // A question: asked on a terminal, answered with `assumeYes` otherwise.
     bool confirm(const std::string& question);
 
     void setAssumeYes(bool assumeYes) { assumeYes_ = assumeYes; }
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+    void setVerbose(bool verbose) { verbose_ = verbose; }
 
     // The progress bar: overall percent and a short note beside it.
     void showProgress(int percent, const std::string& note);
@@ -45,6 +56,9 @@ private:
     bool assumeYes_;
     bool terminalInput_;
     bool terminalError_;
+    bool quiet_ = false;
+    bool verbose_ = false;
+    std::error_code outputError_;
     std::string bar_; // what the bar shows now, empty when none
 };
 

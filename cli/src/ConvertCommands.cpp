@@ -5,10 +5,11 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <thread>
 
 #include "Commands.h"
+#include "ConversionPlan.h"
+#include "StandardStreams.h"
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
 #include "convert/WaveReader.h"
@@ -97,53 +98,6 @@ std::optional<std::string> WaveInfo(platform::FileSystem& files, const std::stri
     return line;
 }
 
-// Works out the conversions: an IN OUT pair, or every operand an input whose
-// target is named beside it. Questions about existing targets come here, one by one.
-std::vector<ConversionPaths> PlanTasks(platform::FileSystem& files, const Invocation& invocation, Console& console,
-                                       Direction direction, int& status)
-{
-    const auto& operands = invocation.operands();
-    const std::string outputExtension = direction == Direction::ToWave ? ".WAV" : ".QWF";
-    std::vector<ConversionPaths> wanted;
-    if (operands.size() == 2 && jobs::ToUpper(jobs::ExtensionOf(operands[1])) == outputExtension) {
-        wanted.push_back({operands[0], operands[1]});
-    } else {
-        for (const std::string& input : operands) {
-            const std::string name = platform::SplitPath(input).name;
-            const auto target = convert::TargetNameFor(name, direction);
-            if (!target) {
-                console.message(input + ": " + std::string(jobs::TextOf(text::kCannotConvert)));
-                status = kFailed;
-                continue;
-            }
-            wanted.push_back({input, input.substr(0, input.size() - name.size()) + *target});
-        }
-    }
-    std::set<std::string> targets;
-    std::vector<ConversionPaths> tasks;
-    for (const ConversionPaths& paths : wanted) {
-        if (!targets.insert(paths.target).second) {
-            console.message(paths.source + ": another input converts to " + paths.target + " too");
-            status = kFailed;
-            continue;
-        }
-        std::error_code ignored;
-        const auto source = std::filesystem::u8path(paths.source);
-        if (std::filesystem::equivalent(source, std::filesystem::u8path(paths.target), ignored)) {
-            console.message(paths.target + ": the output would replace its own input");
-            status = kFailed;
-            continue;
-        }
-        ConsolePrompt prompt(console);
-        if (!convert::ConfirmReplace(files, prompt, paths.target)) {
-            status = kFailed;
-            continue;
-        }
-        tasks.push_back(paths);
-    }
-    return tasks;
-}
-
 bool JobsOptionValid(const Invocation& invocation)
 {
     return !invocation.has("jobs") || ParseNumber(invocation.value("jobs"), 1, 256);
@@ -177,6 +131,8 @@ int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
                                           : convert::ConvertWaveToQwf(paths, coding, context);
             if (end == jobs::EndCode::Cancelled)
                 prompt.tell(text::kLiteral, "cancelled", jobs::Icon::None);
+            if (end == jobs::EndCode::Done)
+                console.detail(paths.source + " -> " + paths.target);
             if (end != jobs::EndCode::Done)
                 allDone = false;
         }
@@ -188,6 +144,74 @@ int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
     pool.clear();
     console.clearProgress();
     return allDone && !Console::cancelFlag() ? kSuccess : kFailed;
+}
+
+// A task made ready to run on named files: standard input copied into the
+// scratch folder, standard output written there first.
+struct ReadyTask {
+    convert::ConversionPaths paths;
+    std::string output; // as the command line names it
+};
+
+std::optional<ReadyTask> MakeReady(platform::FileSystem& files, const ConversionTask& task,
+                                   std::optional<ScratchFolder>& scratch, std::size_t index, Console& console)
+{
+    ReadyTask ready{{task.input, task.output}, task.output};
+    if (!IsStandardStream(task.input) && !IsStandardStream(task.output))
+        return ready;
+    std::error_code error;
+    if (!scratch)
+        scratch = ScratchFolder::Create(error);
+    if (!scratch) {
+        console.message("cannot create a temporary folder: " + error.message());
+        return std::nullopt;
+    }
+    const std::string stem = std::to_string(index);
+    if (IsStandardStream(task.input)) {
+        ready.paths.source = scratch->path(stem + ".in");
+        if (const std::error_code failed = CopyStandardInput(files, ready.paths.source)) {
+            console.message("cannot read standard input: " + failed.message());
+            return std::nullopt;
+        }
+    }
+    if (IsStandardStream(task.output))
+        ready.paths.target = scratch->path(stem + ".out");
+    return ready;
+}
+
+int RunConversions(const Invocation& invocation, Console& console, Direction direction, convert::QwfCoding coding)
+{
+    auto files = platform::MakeNativeFileSystem();
+    int status = kSuccess;
+    const auto tasks = PlanConversions(*files, invocation, direction, console, status);
+    if (!tasks)
+        return status;
+    std::optional<ScratchFolder> scratch;
+    std::vector<ReadyTask> ready;
+    for (std::size_t i = 0; i < tasks->size(); ++i) {
+        auto task = MakeReady(*files, (*tasks)[i], scratch, i, console);
+        if (!task)
+            return kFailed;
+        ready.push_back(std::move(*task));
+    }
+    std::vector<convert::ConversionPaths> paths;
+    for (const ReadyTask& task : ready)
+        paths.push_back(task.paths);
+    const int ran = RunTasks(*files, paths, JobCount(invocation, paths.size()), console, direction, coding);
+    if (ran != kSuccess)
+        return ran;
+    for (const ReadyTask& task : ready) {
+        if (!IsStandardStream(task.output))
+            continue;
+        if (const auto failed = CopyToStandardOutput(*files, task.paths.target)) {
+            if (failed->output)
+                console.setOutputError(failed->error);
+            else
+                console.message("cannot read " + task.paths.target + ": " + failed->error.message());
+            return kFailed;
+        }
+    }
+    return kSuccess;
 }
 
 } // namespace
@@ -221,17 +245,13 @@ int RunDecode(const Invocation& invocation, Console& console)
 {
     if (!JobsOptionValid(invocation))
         return UsageError(console, "decode", "--jobs takes a number from 1 to 256");
-    auto files = platform::MakeNativeFileSystem();
-    int status = kSuccess;
-    const auto tasks = PlanTasks(*files, invocation, console, Direction::ToWave, status);
-    if (tasks.empty())
-        return status;
-    const int ran = RunTasks(*files, tasks, JobCount(invocation, tasks.size()), console, Direction::ToWave);
-    return status == kSuccess ? ran : status;
+    return RunConversions(invocation, console, Direction::ToWave, {});
 }
 
 int RunEncode(const Invocation& invocation, Console& console)
 {
+    if (!invocation.has("mode"))
+        return UsageError(console, "encode", "--mode is required");
     const auto mode = ParseNumber(invocation.value("mode"), 0, 65535);
     if (!mode || !qwfc::FindMode(static_cast<unsigned>(*mode)))
         return UsageError(console, "encode", "--mode must be 0, 1, 2, 4, 5 or 6");
@@ -244,14 +264,7 @@ int RunEncode(const Invocation& invocation, Console& console)
     }
     if (!JobsOptionValid(invocation))
         return UsageError(console, "encode", "--jobs takes a number from 1 to 256");
-
-    auto files = platform::MakeNativeFileSystem();
-    int status = kSuccess;
-    const auto tasks = PlanTasks(*files, invocation, console, Direction::ToQwf, status);
-    if (tasks.empty())
-        return status;
-    const int ran = RunTasks(*files, tasks, JobCount(invocation, tasks.size()), console, Direction::ToQwf, coding);
-    return status == kSuccess ? ran : status;
+    return RunConversions(invocation, console, Direction::ToQwf, coding);
 }
 
 } // namespace quillet::cli

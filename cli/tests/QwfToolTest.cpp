@@ -127,8 +127,10 @@ protected:
         return folder_.path(native);
     }
 
-    // Runs qwf with `arguments`, standard input empty, and collects its output.
-    ToolRun qwf(const std::vector<std::string>& arguments)
+    // Runs qwf with `arguments`, standard input from `input` (empty when not
+    // given), and collects its output (standard output goes to `output` when given).
+    ToolRun qwf(const std::vector<std::string>& arguments, const std::string& input = {},
+                const std::string& output = {})
     {
 #ifdef _WIN32
         std::string command = "qwf.exe";
@@ -139,9 +141,10 @@ protected:
 #endif
         for (const auto& argument : arguments)
             command.append(" ").append(Quoted(argument));
-        const std::string out = path("stdout.txt");
+        const std::string out = output.empty() ? path("stdout.txt") : output;
         const std::string err = path("stderr.txt");
-        command += " <" + std::string(nothing) + " >" + Quoted(out) + " 2>" + Quoted(err);
+        command +=
+            " <" + (input.empty() ? std::string(nothing) : Quoted(input)) + " >" + Quoted(out) + " 2>" + Quoted(err);
 #ifdef _WIN32
         // cmd.exe drops the outer quotes of a line that starts with one.
         const int status = std::system(("\"" + command + "\"").c_str());
@@ -149,7 +152,7 @@ protected:
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-        return {status, Slurp(out), Slurp(err)};
+        return {status, output.empty() ? Slurp(out) : std::string(), Slurp(err)};
     }
 
     Bytes read(const std::string& relative) { return ReadAll(*files_, path(relative)).value_or(Bytes{}); }
@@ -201,7 +204,7 @@ TEST_F(QwfToolTest, RecorderRoundTripAndConversions)
     EXPECT_EQ(read("back/IC_B0005.QWF"), second);
     EXPECT_EQ(read("back/IC_B0006.QWF"), first);
 
-    run = qwf({"decode", path("back/IC_B0005.QWF"), path("back/IC_B0006.QWF")});
+    run = qwf({"decode", "--batch", path("back/IC_B0005.QWF"), path("back/IC_B0006.QWF")});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const auto& [name, source] : {std::pair{"back/IC_B0005.WAV", second}, std::pair{"back/IC_B0006.WAV", first}}) {
         const Bytes samples = Decoded(source);
@@ -356,7 +359,7 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
                   std::string(text::kCanNotDownload)},
              Case{{"push", "--recorder", recorder, "--folder", "MUSIC", path("pc/memo.QWF")},
                   textOf(text::kMusicFileOnly)},
-             Case{{"decode", path("pc/notes.txt")}, textOf(text::kCannotConvert)},
+             Case{{"decode", path("pc/notes.txt")}, "notes.txt: not a .QWF file"},
              Case{{"decode", path("pc/stereo.wav"), path("pc/out.wav")}, textOf(text::kCannotConvert)},
              Case{{"encode", "--mode", "5", path("pc/stereo.wav")}, textOf(text::kWaveFormatUnsupported)},
              Case{{"decode", path("pc/memo.QWF")}, "memo.WAV\" already exists. It will be overwritten."},
@@ -423,6 +426,110 @@ TEST_F(QwfToolTest, RecorderNamesAreNamesOfFilesInTheFolder)
     EXPECT_FALSE(present("back/IC_B0001.QWF"));
 }
 
+TEST_F(QwfToolTest, TwoOperandsAreInputAndOutputWhateverTheirNames)
+{
+    const Bytes samples = TestSamples(240 * 6, 5);
+    const Bytes wave = MonoWave(8000, samples);
+    const Bytes recording = Encoded(4, samples);
+    const Bytes decoded = WaveHeader(8000, static_cast<std::uint32_t>(Decoded(recording).size())) + Decoded(recording);
+    write("pc/a.wav", wave);
+    write("pc/B.WAV", wave);
+    write("pc/r.qwf", recording);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> outputs; // the files written
+        Bytes content;                    // the bytes of each
+    };
+    for (const Case& c : {
+             Case{{"encode", "--mode", "4", path("pc/a.wav"), path("pc/out.bin")}, {"pc/out.bin"}, recording},
+             Case{{"encode", "--mode", "4", "-o", path("pc/o.qwf"), path("pc/a.wav")}, {"pc/o.qwf"}, recording},
+             Case{{"encode", "--mode", "4", "--batch", path("pc/a.wav"), path("pc/B.WAV")},
+                  {"pc/a.qwf", "pc/B.QWF"},
+                  recording},
+             Case{{"decode", path("pc/r.qwf"), path("pc/r.qwf.out")}, {"pc/r.qwf.out"}, decoded},
+             Case{{"decode", path("pc/r.qwf")}, {"pc/r.wav"}, decoded},
+         }) {
+        const ToolRun run = qwf(c.arguments);
+        ASSERT_EQ(run.status, 0) << c.outputs[0] << "\n" << run.err;
+        for (const std::string& output : c.outputs)
+            EXPECT_EQ(read(output), c.content) << output;
+    }
+    // No operand was taken for an input or an output it was not.
+    EXPECT_FALSE(present("pc/a.QWF") && !present("pc/a.qwf"));
+    EXPECT_FALSE(present("pc/out.QWF"));
+    EXPECT_EQ(read("pc/a.wav"), wave);
+}
+
+TEST_F(QwfToolTest, RefusedConversionsWriteNothing)
+{
+    const Bytes wave = MonoWave(8000, TestSamples(240 * 4, 6));
+    write("pc/a.wav", wave);
+    write("pc/c.wav", wave);
+    write("pc/notes.txt", Bytes(10, std::byte{'n'}));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{{"encode", "--mode", "4", path("pc/a.wav"), path("pc/a.wav")}, "would replace its own input"},
+             Case{{"encode", "--mode", "4", path("pc/a.wav"), path("pc/notes.txt"), path("pc/c.wav")},
+                  path("pc/notes.txt") + ": not a .WAV file"},
+             Case{{"encode", "--mode", "4", path("pc/a.wav"), path("nodir/x.qwf")},
+                  "cannot create " + path("nodir/x.qwf") + ": "},
+             Case{{"encode", "--mode", "4", path("pc/gone.wav"), path("pc/x.qwf")},
+                  "cannot open " + path("pc/gone.wav") + ": "},
+             Case{{"encode", "--mode", "4", "--batch", path("pc/a.wav"), path("pc/a.wav")}, "converts to"},
+         }) {
+        std::string line;
+        for (const auto& argument : c.arguments)
+            line += argument + " ";
+        const ToolRun run = qwf(c.arguments);
+        EXPECT_EQ(run.status, 1) << line << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << line << "\n" << run.err;
+        EXPECT_EQ(files_->listFolder(path("pc")).value.size(), 3u) << line;
+    }
+    EXPECT_EQ(read("pc/a.wav"), wave);
+}
+
+TEST_F(QwfToolTest, StandardInputAndOutput)
+{
+    const Bytes samples = TestSamples(240 * 5, 8);
+    write("pc/a.wav", MonoWave(8000, samples));
+    const Bytes recording = Encoded(5, samples);
+    write("pc/r.qwf", recording);
+    const Bytes pcm = Decoded(recording);
+    const Bytes decoded = WaveHeader(8000, static_cast<std::uint32_t>(pcm.size())) + pcm;
+
+    ToolRun run = qwf({"encode", "--mode", "5", "-", path("pc/from-stdin.qwf")}, path("pc/a.wav"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("pc/from-stdin.qwf"), recording);
+
+    run = qwf({"decode", path("pc/r.qwf"), "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Bytes(reinterpret_cast<const std::byte*>(run.out.data()),
+                    reinterpret_cast<const std::byte*>(run.out.data() + run.out.size())),
+              decoded);
+
+    run = qwf({"decode", "-q", "-", "-o", "-"}, path("pc/r.qwf"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.size(), decoded.size());
+    EXPECT_TRUE(run.err.empty()) << run.err;
+
+    run = qwf({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("qwf ")) << run.out;
+#ifndef _WIN32
+    // A full disk behind standard output is a failure, not a success.
+    for (const auto& arguments :
+         {std::vector<std::string>{"decode", path("pc/r.qwf"), "-"}, std::vector<std::string>{"info", path("pc/r.qwf")},
+          std::vector<std::string>{"--version"}}) {
+        run = qwf(arguments, {}, "/dev/full");
+        EXPECT_EQ(run.status, 1) << arguments.back();
+        EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+    }
+#endif
+}
+
 TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
 {
     std::vector<Bytes> sources;
@@ -437,7 +544,8 @@ TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
     ASSERT_EQ(run.status, 0) << run.err;
     for (int n = 0; n < 6; ++n) {
         const Bytes samples = Decoded(sources[static_cast<std::size_t>(n)]);
-        EXPECT_EQ(read("pc/memo" + std::to_string(n) + ".WAV"),
+        // A lower-case extension gives a lower-case one.
+        EXPECT_EQ(read("pc/memo" + std::to_string(n) + ".wav"),
                   WaveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples)
             << n;
     }
