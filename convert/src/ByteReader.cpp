@@ -1,31 +1,46 @@
 #include "ByteReader.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 
 namespace quillet::convert {
+
+std::size_t ByteReader::take(std::byte* out, std::size_t count, std::error_code& error)
+{
+    if (blockStart_ == blockEnd_) {
+        blockStart_ = 0;
+        blockEnd_ = file_.read(block_, error);
+        if (error)
+            blockEnd_ = 0;
+    }
+    const std::size_t taken = std::min(count, blockEnd_ - blockStart_);
+    if (out != nullptr && taken > 0)
+        std::memcpy(out, block_.data() + blockStart_, taken);
+    blockStart_ += taken;
+    position_ += taken;
+    return taken;
+}
 
 std::size_t ByteReader::readFull(std::span<std::byte> buffer, std::error_code& error)
 {
     error.clear();
     std::size_t done = 0;
     while (done < buffer.size()) {
-        const std::size_t got = file_.read(buffer.subspan(done), error);
+        const std::size_t got = take(buffer.data() + done, buffer.size() - done, error);
         if (error || got == 0)
             break;
         done += got;
     }
-    position_ += done;
     return done;
 }
 
 bool ByteReader::skip(std::uint64_t count, std::error_code& error)
 {
-    std::array<std::byte, 64 * 1024> scratch;
+    error.clear();
     while (count > 0) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, scratch.size()));
-        const std::size_t got = readFull(std::span(scratch).first(chunk), error);
-        if (got != chunk)
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, kBlockBytes));
+        const std::size_t got = take(nullptr, wanted, error);
+        if (error || got == 0)
             return false;
         count -= got;
     }

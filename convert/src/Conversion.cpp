@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "BlockWriter.h"
 #include "ByteReader.h"
 #include "LittleEndian.h"
 #include "convert/WaveReader.h"
 #include "convert/WaveWriter.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
+#include "platform/StagedFile.h"
 
 namespace quillet::convert {
 namespace {
@@ -28,11 +30,11 @@ void TellDeleteFailed(jobs::Prompt& prompt, const std::string& path, const std::
 
 std::uint64_t PercentOf(std::uint64_t done, std::uint64_t total) { return total == 0 ? 0 : done * 100 / total; }
 
-// One run of a conversion: reports its phases and, unless kept, removes the
-// target it wrote when it stops.
+// One run of a conversion: reports its phases, tells failures with what
+// they were about and, unless it completes, discards the target it started.
 class ConversionRun {
 public:
-    ConversionRun(const ConversionContext& context, const std::string& target) : context_(context), target_(target) {}
+    explicit ConversionRun(const ConversionContext& context) : context_(context) {}
     ConversionRun(const ConversionRun&) = delete;
     ConversionRun& operator=(const ConversionRun&) = delete;
 
@@ -40,14 +42,20 @@ public:
     void progressed(std::uint64_t percent) { report(ProgressPhase::Progress, static_cast<std::int64_t>(percent)); }
     bool cancelRequested() const { return context_.cancel.load(); }
 
-    // From here on the target is ours to remove if the job does not complete;
-    // `close` closes it first (an open file cannot be removed everywhere).
-    void targetCreated(std::function<void()> close) { closeTarget_ = std::move(close); }
+    // From here on the target, written under `temporaryPath` until complete,
+    // is the run's to discard if the job does not complete.
+    void targetStarted(std::string temporaryPath, std::function<std::error_code()> discard)
+    {
+        temporaryPath_ = std::move(temporaryPath);
+        discard_ = std::move(discard);
+    }
 
-    EndCode fail(int stringId)
+    EndCode fail(int stringId, const jobs::FailureDetail& detail)
     {
         discardTarget();
-        context_.prompt.tell(stringId, jobs::MessageText(stringId));
+        // The damaged-file text names the file; the others take no argument.
+        const std::string message = jobs::MessageText(stringId, {detail.path});
+        context_.prompt.tellFailure(stringId, message, jobs::Icon::None, detail);
         return end(EndCode::Failed);
     }
 
@@ -70,11 +78,10 @@ private:
 
     void discardTarget()
     {
-        if (!closeTarget_)
+        if (!discard_)
             return;
-        std::exchange(closeTarget_, nullptr)();
-        if (const std::error_code error = context_.files.remove(target_))
-            TellDeleteFailed(context_.prompt, target_, error);
+        if (const std::error_code error = std::exchange(discard_, nullptr)())
+            TellDeleteFailed(context_.prompt, temporaryPath_, error);
     }
 
     EndCode end(EndCode code)
@@ -84,8 +91,8 @@ private:
     }
 
     const ConversionContext& context_;
-    const std::string& target_;
-    std::function<void()> closeTarget_;
+    std::string temporaryPath_;
+    std::function<std::error_code()> discard_;
 };
 
 // The frames of a QWF stream, read front to back. Bytes of the first 16 that
@@ -137,13 +144,7 @@ bool ConfirmReplace(platform::FileSystem& files, jobs::Prompt& prompt, const std
     if (!files.status(target))
         return true;
     const std::string question = jobs::MessageText(text::kOverwriteQuestion, {target});
-    if (prompt.ask(text::kOverwriteQuestion, question, jobs::Buttons::YesNo) != jobs::Answer::Yes)
-        return false;
-    if (const std::error_code error = files.remove(target)) {
-        TellDeleteFailed(prompt, target, error);
-        return false;
-    }
-    return true;
+    return prompt.ask(text::kOverwriteQuestion, question, jobs::Buttons::YesNo) == jobs::Answer::Yes;
 }
 
 std::optional<ConversionPaths> PrepareConversion(platform::FileSystem& files, jobs::Prompt& prompt,
@@ -169,39 +170,46 @@ bool IsConvertibleWave(const WaveFormat& format)
 
 EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context)
 {
-    ConversionRun run(context, paths.target);
+    ConversionRun run(context);
+    const auto source = [&paths](std::error_code error = {}) { return jobs::FailureDetail{paths.source, error}; };
     auto opened = context.files.openRead(paths.source);
+    if (!opened)
+        return run.fail(text::kFileOpenFailed, source(opened.error));
     const auto status = context.files.status(paths.source);
-    if (!opened || !status)
-        return run.fail(text::kFileOpenFailed);
+    if (!status)
+        return run.fail(text::kFileOpenFailed, source(status.error));
 
     ByteReader reader(*opened.value);
     std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
     std::error_code error;
     if (reader.readFull(std::as_writable_bytes(std::span(header)), error) != header.size())
-        return run.fail(error ? text::kFileOpenFailed : text::kCannotConvert);
+        return run.fail(error ? text::kFileOpenFailed : text::kCannotConvert, source(error));
     run.started();
 
     QwfHeader info{};
     if (context.coder.openDecode(header, info) < 0)
-        return run.fail(text::kCannotConvert);
+        return run.fail(text::kCannotConvert, source());
 
     // The header may be longer than the bytes read so far, or shorter.
     const std::uint64_t headerLength = info.header_length;
-    const std::uint64_t payload = status.value.size > headerLength ? status.value.size - headerLength : 0;
+    if (headerLength > status.value.size)
+        return run.fail(text::kDamagedFile, source());
+    const std::uint64_t payload = status.value.size - headerLength;
     const std::uint64_t frames = payload / info.frame_bytes;
     const std::size_t carriedFrom = static_cast<std::size_t>(std::min<std::uint64_t>(headerLength, header.size()));
-    if (headerLength > header.size() && !reader.skip(headerLength - header.size(), error) && error)
-        return run.fail(text::kFileOpenFailed);
-    FrameSource source(reader, std::span(header).subspan(carriedFrom));
+    if (headerLength > header.size() && !reader.skip(headerLength - header.size(), error))
+        return run.fail(text::kFileOpenFailed, source(error ? error : platform::FileError::Shrunk));
+    FrameSource frameSource(reader, std::span(header).subspan(carriedFrom));
 
     WaveWriter writer(context.files);
+    const auto target = [&paths, &writer] { return jobs::FailureDetail{paths.target, writer.lastError()}; };
     writer.WaveSetFormat(info.sample_rate);
     if (!writer.WaveCreate(paths.target, frames * info.pcm_frame * 2)) {
         const bool tooLong = writer.lastError() == std::errc::file_too_large;
-        return run.fail(tooLong ? text::kCannotConvert : text::kFileOpenFailed);
+        return run.fail(tooLong ? text::kCannotConvert : text::kFileOpenFailed, target());
     }
-    run.targetCreated([&writer] { writer.WaveFinish(); });
+    run.targetStarted(writer.temporaryPath(), [&writer] { return writer.WaveDiscard(); });
+    BlockWriter output([&writer](std::span<const std::byte> block) { return writer.WaveWrite(block); });
 
     std::vector<std::uint8_t> frame(info.frame_bytes);
     std::vector<std::int16_t> pcm(info.pcm_frame);
@@ -210,30 +218,33 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
     for (std::uint64_t n = 0; n < frames; ++n) {
         if (run.cancelRequested())
             return run.cancelled();
-        if (!source.read(frame, error))
-            return run.fail(text::kFileOpenFailed);
+        if (!frameSource.read(frame, error))
+            return run.fail(text::kFileOpenFailed, source(error ? error : platform::FileError::Shrunk));
         context.coder.decode(frame.data(), pcm.data());
         for (std::size_t i = 0; i < pcm.size(); ++i)
             Put16(&samples[i * 2], static_cast<std::uint16_t>(pcm[i]));
-        if (!writer.WaveWrite(samples))
-            return run.fail(text::kFileOpenFailed);
+        if (!output.add(samples))
+            return run.fail(text::kFileOpenFailed, target());
         done += info.frame_bytes;
         if (done < payload)
             run.progressed(PercentOf(done, payload));
     }
     if (run.cancelRequested())
         return run.cancelled();
-    if (!writer.WaveFinish())
-        return run.fail(text::kFileOpenFailed);
+    if (!output.flush() || !writer.WaveFinish())
+        return run.fail(text::kFileOpenFailed, target());
     return run.completed();
 }
 
 EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const ConversionContext& context)
 {
-    ConversionRun run(context, paths.target);
+    ConversionRun run(context);
+    const auto source = [&paths](std::error_code error = {}) { return jobs::FailureDetail{paths.source, error}; };
     WaveReader reader(context.files);
-    if (!reader.WaveOpen(paths.source) || !IsConvertibleWave(reader.format()) || reader.dataAvailable() == 0)
-        return run.fail(text::kWaveFormatUnsupported);
+    if (!reader.WaveOpen(paths.source))
+        return run.fail(text::kWaveFormatUnsupported, source(reader.lastError()));
+    if (!IsConvertibleWave(reader.format()) || reader.dataAvailable() == 0)
+        return run.fail(text::kWaveFormatUnsupported, source());
 
     // A convertible file's rate is 8000 or 16000.
     const auto fileRate = static_cast<std::uint16_t>(reader.format().nSamplesPerSec);
@@ -241,40 +252,43 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
     std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
     const int headerLength = context.coder.openEncode(coding.sampleRate.value_or(fileRate), coding.mode, info, header);
     if (headerLength < 0)
-        return run.fail(text::kCannotConvert);
+        return run.fail(text::kCannotConvert, source());
 
-    auto created = context.files.create(paths.target, platform::CreateMode::Replace);
+    auto created = platform::StagedFile::Create(context.files, paths.target, platform::CreateMode::Replace);
     if (!created)
-        return run.fail(text::kFileOpenFailed);
-    platform::OutputFile& target = *created.value;
-    run.targetCreated([&target] { target.close(); });
+        return run.fail(text::kFileOpenFailed, {paths.target, created.error});
+    platform::StagedFile& target = *created.value;
+    run.targetStarted(target.temporaryPath(), [&target] { return target.discard(); });
     run.started();
 
+    std::error_code writeError;
+    BlockWriter output([&](std::span<const std::byte> block) { return !(writeError = target.write(block)); });
     const auto headerBytes = std::span(header).first(static_cast<std::size_t>(headerLength));
-    std::error_code error = target.write(std::as_bytes(headerBytes));
+    bool written = output.add(std::as_bytes(headerBytes));
     std::vector<std::byte> samples(std::size_t{info.pcm_frame} * 2);
     std::vector<std::int16_t> pcm(info.pcm_frame);
     std::vector<std::uint8_t> frame(info.frame_bytes);
     const std::uint64_t total = reader.dataAvailable();
     std::uint64_t done = 0;
-    while (!error && done < total) {
+    while (written && done < total) {
         if (run.cancelRequested())
             return run.cancelled();
         // A short last read leaves the rest of the frame silent.
         std::fill(samples.begin(), samples.end(), std::byte{0});
+        std::error_code error;
         const std::size_t got = reader.readData(samples, error);
         if (error || got == 0)
-            return run.fail(text::kFileOpenFailed);
+            return run.fail(text::kFileOpenFailed, source(error ? error : platform::FileError::Shrunk));
         for (std::size_t i = 0; i < pcm.size(); ++i)
             pcm[i] = static_cast<std::int16_t>(Get16(&samples[i * 2]));
         context.coder.encode(pcm.data(), frame.data());
-        error = target.write(std::as_bytes(std::span(frame)));
+        written = output.add(std::as_bytes(std::span(frame)));
         done += got;
         if (done < total)
             run.progressed(PercentOf(done, total));
     }
-    if (error || target.close())
-        return run.fail(text::kFileOpenFailed);
+    if (!written || !output.flush() || (writeError = target.commit()))
+        return run.fail(text::kFileOpenFailed, {paths.target, writeError});
     return run.completed();
 }
 

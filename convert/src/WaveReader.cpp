@@ -29,11 +29,12 @@ bool WaveReader::WaveOpen(const std::string& path)
     available_ = 0;
     consumed_ = 0;
     auto opened = files_.openRead(path);
+    error_ = opened.error;
     if (!opened)
         return false;
     file_ = std::move(opened.value);
     reader_ = std::make_unique<ByteReader>(*file_);
-    if (!readHeader(path)) {
+    if (!readHeader(path, error_)) {
         dataSize_ = 0;
         WaveClose();
         return false;
@@ -41,9 +42,8 @@ bool WaveReader::WaveOpen(const std::string& path)
     return true;
 }
 
-bool WaveReader::readHeader(const std::string& path)
+bool WaveReader::readHeader(const std::string& path, std::error_code& error)
 {
-    std::error_code error;
     std::array<std::byte, 12> riff{};
     if (reader_->readFull(riff, error) != riff.size() || !HasTag(&riff[0], "RIFF") || !HasTag(&riff[8], "WAVE"))
         return false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "LittleEndian.h"
 
@@ -38,7 +39,7 @@ bool WaveWriter::WaveCreate(const std::string& path, std::uint64_t dataBytes)
         error_ = std::make_error_code(std::errc::file_too_large);
         return false;
     }
-    auto created = files_.create(path, platform::CreateMode::Replace);
+    auto created = platform::StagedFile::Create(files_, path, platform::CreateMode::Replace);
     if (!created) {
         error_ = created.error;
         return false;
@@ -48,10 +49,7 @@ bool WaveWriter::WaveCreate(const std::string& path, std::uint64_t dataBytes)
     written_ = 0;
     const auto header = HeaderFor(format_, announced_);
     if ((error_ = file_->write(header))) {
-        // A header cut short is no WAVE file: nothing of it stays.
-        file_->close();
-        file_.reset();
-        files_.remove(path);
+        file_.reset(); // a header cut short is no WAVE file: nothing of it stays
         return false;
     }
     return true;
@@ -76,11 +74,15 @@ bool WaveWriter::WaveFinish()
         const std::byte pad{0};
         complete = !(error_ = file_->write(std::span(&pad, 1)));
     }
-    const std::error_code closed = file_->close();
-    file_.reset();
-    if (closed)
-        error_ = closed;
-    return complete && !closed;
+    if (complete)
+        error_ = file_->commit();
+    file_.reset(); // an incomplete file is discarded
+    return complete && !error_;
+}
+
+std::error_code WaveWriter::WaveDiscard()
+{
+    return file_ ? std::exchange(file_, nullptr)->discard() : std::error_code{};
 }
 
 } // namespace quillet::convert

@@ -478,7 +478,92 @@ TEST_F(ConversionTest, StarterAsksBeforeReplacingATarget)
     ASSERT_TRUE(paths);
     EXPECT_EQ(paths->source, folder_.path("memo.qwf"));
     EXPECT_EQ(paths->target, folder_.path("memo.WAV"));
-    EXPECT_FALSE(Exists(files_, paths->target));
+    // The question only asks: the file stays until a complete new one replaces it.
+    EXPECT_EQ(ReadAll(files_, paths->target), Bytes(7));
+}
+
+TEST_F(ConversionTest, ExistingTargetIsReplacedOnlyByACompleteFile)
+{
+    const QwfStream stream = EncodeStream(8000, 5, TestSamples(50 * 240));
+    Bytes damaged = stream.header;
+    damaged[12] = std::byte{200}; // the frames would start past the end of the file
+    Bytes badMagic = stream.header + stream.frames;
+    badMagic[0] = std::byte{'X'};
+    const Bytes old = MonoWave(8000, TestSamples(3));
+    enum class Fault { None, Write, Read, Cancel };
+    const struct {
+        const char* name;
+        Bytes source;
+        Fault fault;
+        EndCode end;
+    } cases[] = {
+        {"bad magic", badMagic, Fault::None, EndCode::Failed},
+        {"damaged header", damaged, Fault::None, EndCode::Failed},
+        {"full disk", stream.header + stream.frames, Fault::Write, EndCode::Failed},
+        {"read fault", stream.header + stream.frames, Fault::Read, EndCode::Failed},
+        {"cancelled", stream.header + stream.frames, Fault::Cancel, EndCode::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(files_, toWave_.source, c.source);
+        WriteAll(files_, toWave_.target, old);
+        if (c.fault == Fault::Write)
+            files_.failWritesAfter(46 + 10 * 480);
+        if (c.fault == Fault::Read)
+            files_.failReadsAfter(16 + 20 * 120);
+        cancel_ = false;
+        if (c.fault == Fault::Cancel)
+            progress_.cancelAtPercent(cancel_, 50);
+        EXPECT_EQ(ConvertQwfToWave(toWave_, context_), c.end);
+        EXPECT_EQ(ReadAll(files_, toWave_.target), old);
+        EXPECT_EQ(files_.listFolder(folder_.root()).value.size(), 2u) << "no temporary file stays";
+        files_.clearFaults();
+        progress_.onReport = nullptr;
+    }
+
+    cancel_ = false;
+    WriteAll(files_, toWave_.source, stream.header + stream.frames);
+    EXPECT_EQ(ConvertQwfToWave(toWave_, context_), EndCode::Done);
+    const auto wave = ReadAll(files_, toWave_.target);
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(Bytes(wave->begin() + 46, wave->end()), stream.decoded);
+    EXPECT_EQ(files_.listFolder(folder_.root()).value.size(), 2u);
+}
+
+TEST_F(ConversionTest, HeaderPointingPastTheEndIsReportedAsDamaged)
+{
+    Bytes header = EncodeStream(8000, 4, TestSamples(240)).header;
+    header[12] = std::byte{17}; // one byte more than the file holds
+    WriteAll(files_, toWave_.source, header);
+    EXPECT_EQ(ConvertQwfToWave(toWave_, context_), EndCode::Failed);
+    ASSERT_EQ(prompt_.told.size(), 1u);
+    EXPECT_EQ(prompt_.told[0].id, text::kDamagedFile);
+    EXPECT_EQ(prompt_.told[0].text, "\"" + toWave_.source + "\" is damaged: the file is shorter than its header.");
+    EXPECT_FALSE(Exists(files_, toWave_.target));
+    expectEndedWith(EndCode::Failed);
+}
+
+TEST_F(ConversionTest, FailuresNameTheFileAndTheReason)
+{
+    const std::string missingFolder = folder_.path("nodir");
+    const ConversionPaths noSource{folder_.path("absent.qwf"), folder_.path("absent.WAV")};
+    const ConversionPaths noTargetFolder{toQwf_.source, platform::JoinPath(missingFolder, "x.qwf")};
+    WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(480)));
+
+    ScriptedPrompt told;
+    const ConversionContext context{files_, *coder_, progress_, cancel_, told};
+    EXPECT_EQ(ConvertQwfToWave(noSource, context), EndCode::Failed);
+    EXPECT_EQ(ConvertWaveToQwf({noSource.source, toQwf_.target}, {8000, 5}, context), EndCode::Failed);
+    EXPECT_EQ(ConvertWaveToQwf(noTargetFolder, {8000, 5}, context), EndCode::Failed);
+    ASSERT_EQ(told.failures.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(told.failures[i].path, noSource.source);
+        EXPECT_EQ(told.failures[i].error, std::errc::no_such_file_or_directory);
+    }
+    EXPECT_EQ(told.failures[2].path, noTargetFolder.target);
+    EXPECT_EQ(told.failures[2].error, std::errc::no_such_file_or_directory);
+    // The window's texts stay as they were.
+    EXPECT_EQ(told.told[2].text, "File open failed.");
 }
 
 TEST_F(ConversionTest, StarterRefusesAWrongExtension)

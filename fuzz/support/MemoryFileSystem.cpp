@@ -91,6 +91,8 @@ public:
         return error_;
     }
 
+    std::error_code flush() override { return handle_.file() ? error_ : ErrorOf(std::errc::bad_file_descriptor); }
+
     std::error_code close() override
     {
         handle_.release();
@@ -177,12 +179,33 @@ Result<std::unique_ptr<platform::OutputFile>> MemoryFileSystem::create(const std
 
 std::error_code MemoryFileSystem::rename(const std::string& from, const std::string& to)
 {
+    return move(from, to, false);
+}
+
+std::error_code MemoryFileSystem::renameReplacing(const std::string& from, const std::string& to)
+{
+    return move(from, to, true);
+}
+
+Result<platform::FileIdentity> MemoryFileSystem::identity(const std::string& path)
+{
+    Result<platform::FileIdentity> result;
+    const auto found = files_.find(path);
+    if (found == files_.end())
+        result.error = ErrorOf(std::errc::no_such_file_or_directory);
+    else
+        result.value.index = reinterpret_cast<std::uintptr_t>(found->second.get());
+    return result;
+}
+
+std::error_code MemoryFileSystem::move(const std::string& from, const std::string& to, bool replace)
+{
     const auto found = files_.find(from);
     if (found == files_.end())
         return ErrorOf(std::errc::no_such_file_or_directory);
-    if (files_.contains(to))
+    if (files_.contains(to) && !replace)
         return ErrorOf(std::errc::file_exists);
-    if (found->second->handles > 0)
+    if (found->second->handles > 0 || isOpen(to))
         return ErrorOf(std::errc::permission_denied);
     auto file = found->second;
     files_.erase(found);

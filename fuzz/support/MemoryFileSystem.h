@@ -46,6 +46,8 @@ public:
     platform::Result<std::unique_ptr<platform::OutputFile>> create(const std::string& path,
                                                                    platform::CreateMode mode) override;
     std::error_code rename(const std::string& from, const std::string& to) override;
+    std::error_code renameReplacing(const std::string& from, const std::string& to) override;
+    platform::Result<platform::FileIdentity> identity(const std::string& path) override;
     std::error_code remove(const std::string& path) override;
     std::error_code makeFolder(const std::string& path) override;
     platform::Result<platform::VolumeSpace> space(const std::string& path) override;
@@ -58,6 +60,7 @@ public:
 
 private:
     bool isOpen(const std::string& path) const;
+    std::error_code move(const std::string& from, const std::string& to, bool replace);
 
     std::map<std::string, std::shared_ptr<File>> files_;
     std::shared_ptr<int> openFiles_ = std::make_shared<int>(0);

@@ -53,6 +53,8 @@ constexpr std::array kTable = {
     StringEntry{kDeleteFailed, "\"%s\" could not be deleted.\n%s"},
     StringEntry{kSwapUndoFailed, "The move could not be undone: \"%s\" is left as \"%s\".\n%s"},
     StringEntry{kFolderUnreadable, "The folder \"%s\" could not be read.\n%s"},
+    StringEntry{kOwnTarget, "\"%s\" cannot be copied onto itself."},
+    StringEntry{kDamagedFile, "\"%s\" is damaged: the file is shorter than its header."},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

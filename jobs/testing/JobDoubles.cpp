@@ -53,6 +53,12 @@ Answer ScriptedPrompt::ask(int stringId, const std::string& text, Buttons button
 
 void ScriptedPrompt::tell(int stringId, const std::string& text, Icon) { told.push_back({stringId, text}); }
 
+void ScriptedPrompt::tellFailure(int stringId, const std::string& text, Icon icon, const FailureDetail& detail)
+{
+    tell(stringId, text, icon);
+    failures.push_back(detail);
+}
+
 std::vector<int> ScriptedPrompt::toldIds() const
 {
     std::vector<int> ids;

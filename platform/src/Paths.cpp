@@ -20,4 +20,11 @@ PathParts SplitPath(const std::string& path)
     return {path.substr(0, cut + 1), path.substr(cut + 1)};
 }
 
+bool IsSameFile(FileSystem& fs, const std::string& first, const std::string& second)
+{
+    const auto a = fs.identity(first);
+    const auto b = fs.identity(second);
+    return a && b && a.value == b.value;
+}
+
 } // namespace quillet::platform

@@ -10,6 +10,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace quillet::platform {
 namespace {
 
@@ -22,6 +24,7 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() { reset(); }
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     // Closes now; the result tells whether the close succeeded.
     bool reset()
     {
@@ -92,6 +95,18 @@ public:
         }
         return {};
     }
+    std::error_code flush() override
+    {
+        if (error_)
+            return error_;
+        if (fd_.get() < 0)
+            return error_ = std::make_error_code(std::errc::bad_file_descriptor);
+        while (::fsync(fd_.get()) != 0) {
+            if (errno != EINTR)
+                return error_ = LastError();
+        }
+        return {};
+    }
     std::error_code close() override
     {
         if (fd_.get() >= 0 && !fd_.reset() && !error_)
@@ -103,6 +118,17 @@ private:
     Descriptor fd_;
     std::error_code error_;
 };
+
+// A rename lives in the folder's entries: it is on the disk once the folder
+// is flushed. Best effort only: the rename has happened by then, and calling
+// it failed would make a caller undo or redo a move that was done.
+void SyncFolderOf(const std::string& path)
+{
+    const std::string folder = SplitPath(path).folder;
+    const Descriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
 
 class PosixFileSystem final : public FileSystem {
 public:
@@ -144,18 +170,22 @@ public:
     Result<std::unique_ptr<InputFile>> openRead(const std::string& path) override
     {
         Result<std::unique_ptr<InputFile>> result;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+        // Without O_NONBLOCK opening a pipe waits for a writer, for ever.
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
             result.error = LastError();
             return result;
         }
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(fd);
+        if (S_ISDIR(st.st_mode))
             result.error = std::make_error_code(std::errc::is_a_directory);
-            return result;
-        }
-        result.value = std::make_unique<PosixInputFile>(fd);
+        else if (!S_ISREG(st.st_mode))
+            result.error = FileError::NotRegularFile;
+        else if (const int flags = ::fcntl(fd.get(), F_GETFL);
+                 flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+            result.error = LastError();
+        if (!result.error)
+            result.value = std::make_unique<PosixInputFile>(fd.release());
         return result;
     }
 
@@ -173,8 +203,10 @@ public:
 
     std::error_code rename(const std::string& from, const std::string& to) override
     {
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolderOf(to);
             return {};
+        }
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
             return LastError();
         // File systems without the no-replace flag: a hard link fails on an
@@ -186,7 +218,27 @@ public:
             ::unlink(to.c_str());
             return error;
         }
+        SyncFolderOf(to);
         return {};
+    }
+
+    std::error_code renameReplacing(const std::string& from, const std::string& to) override
+    {
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return LastError();
+        SyncFolderOf(to);
+        return {};
+    }
+
+    Result<FileIdentity> identity(const std::string& path) override
+    {
+        Result<FileIdentity> result;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            result.error = LastError();
+        else
+            result.value = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        return result;
     }
 
     std::error_code remove(const std::string& path) override

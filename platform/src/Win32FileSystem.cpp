@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet::platform {
 namespace {
@@ -105,6 +106,7 @@ public:
     ~Handle() { reset(); }
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
     bool reset()
     {
         bool ok = true;
@@ -173,6 +175,16 @@ public:
         }
         return {};
     }
+    std::error_code flush() override
+    {
+        if (error_)
+            return error_;
+        if (!handle_.valid())
+            return error_ = ToErrorCode(ERROR_INVALID_HANDLE);
+        if (!::FlushFileBuffers(handle_.get()))
+            return error_ = LastError();
+        return {};
+    }
     std::error_code close() override
     {
         if (handle_.valid() && !handle_.reset() && !error_)
@@ -226,12 +238,14 @@ public:
     Result<std::unique_ptr<InputFile>> openRead(const std::string& path) override
     {
         Result<std::unique_ptr<InputFile>> result;
-        HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (handle == INVALID_HANDLE_VALUE)
+        Handle handle(::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!handle.valid())
             result.error = LastError();
+        else if (::GetFileType(handle.get()) != FILE_TYPE_DISK) // a pipe or a device would wait for ever
+            result.error = FileError::NotRegularFile;
         else
-            result.value = std::make_unique<Win32InputFile>(handle);
+            result.value = std::make_unique<Win32InputFile>(handle.release());
         return result;
     }
 
@@ -251,7 +265,30 @@ public:
     std::error_code rename(const std::string& from, const std::string& to) override
     {
         // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing target.
-        return ::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), 0) ? std::error_code{} : LastError();
+        return move(from, to, 0);
+    }
+
+    std::error_code renameReplacing(const std::string& from, const std::string& to) override
+    {
+        return move(from, to, MOVEFILE_REPLACE_EXISTING);
+    }
+
+    Result<FileIdentity> identity(const std::string& path) override
+    {
+        Result<FileIdentity> result;
+        // No access asked for: even a file another program holds open can be identified; the
+        // backup flag lets folders be opened too.
+        const Handle handle(::CreateFileW(SystemPath(path).c_str(), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!handle.valid() || !::GetFileInformationByHandle(handle.get(), &info)) {
+            result.error = LastError();
+            return result;
+        }
+        result.value.device = info.dwVolumeSerialNumber;
+        result.value.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        return result;
     }
 
     std::error_code remove(const std::string& path) override
@@ -275,6 +312,15 @@ public:
         result.value.freeBytes = available.QuadPart;
         result.value.totalBytes = total.QuadPart;
         return result;
+    }
+
+private:
+    // Write-through: the move is on the disk before it is reported done.
+    static std::error_code move(const std::string& from, const std::string& to, DWORD flags)
+    {
+        const bool moved =
+            ::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), flags | MOVEFILE_WRITE_THROUGH);
+        return moved ? std::error_code{} : LastError();
     }
 };
 

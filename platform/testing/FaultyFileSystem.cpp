@@ -7,12 +7,16 @@ namespace {
 
 class FailingInput final : public InputFile {
 public:
-    FailingInput(std::unique_ptr<InputFile> inner, std::uint64_t failAfter) : inner_(std::move(inner)), left_(failAfter)
+    FailingInput(std::unique_ptr<InputFile> inner, std::uint64_t failAfter, bool ends)
+        : inner_(std::move(inner)), left_(failAfter), ends_(ends)
     {}
     std::size_t read(std::span<std::byte> buffer, std::error_code& error) override
     {
         if (left_ == 0) {
-            error = std::make_error_code(std::errc::io_error);
+            if (ends_)
+                error.clear();
+            else
+                error = std::make_error_code(std::errc::io_error);
             return 0;
         }
         const std::size_t got = inner_->read(buffer.first(std::min<std::uint64_t>(buffer.size(), left_)), error);
@@ -23,6 +27,7 @@ public:
 private:
     std::unique_ptr<InputFile> inner_;
     std::uint64_t left_;
+    bool ends_;
 };
 
 class FailingOutput final : public OutputFile {
@@ -30,21 +35,30 @@ public:
     FailingOutput(std::unique_ptr<OutputFile> inner, std::uint64_t failAfter)
         : inner_(std::move(inner)), left_(failAfter)
     {}
+    // Sticky as the real files are: flush and close report the full disk too.
     std::error_code write(std::span<const std::byte> data) override
     {
+        if (error_)
+            return error_;
         if (data.size() > left_) {
             inner_->write(data.first(left_));
             left_ = 0;
-            return std::make_error_code(std::errc::no_space_on_device);
+            return error_ = std::make_error_code(std::errc::no_space_on_device);
         }
         left_ -= data.size();
         return inner_->write(data);
     }
-    std::error_code close() override { return inner_->close(); }
+    std::error_code flush() override { return error_ ? error_ : inner_->flush(); }
+    std::error_code close() override
+    {
+        const std::error_code closed = inner_->close();
+        return error_ ? error_ : closed;
+    }
 
 private:
     std::unique_ptr<OutputFile> inner_;
     std::uint64_t left_;
+    std::error_code error_;
 };
 
 } // namespace
@@ -56,6 +70,11 @@ void FaultyFileSystem::failReadsAfter(std::uint64_t bytes) { readFault_ = ReadFa
 void FaultyFileSystem::failReadsOf(const std::string& path, std::uint64_t bytes)
 {
     readFault_ = ReadFault{path, bytes};
+}
+
+void FaultyFileSystem::shrinkReadsOf(const std::string& path, std::uint64_t bytes)
+{
+    readFault_ = ReadFault{path, bytes, true};
 }
 
 void FaultyFileSystem::failWritesAfter(std::uint64_t bytes) { writeFailsAfter_ = bytes; }
@@ -77,7 +96,7 @@ Result<std::unique_ptr<InputFile>> FaultyFileSystem::openRead(const std::string&
 {
     auto opened = native_->openRead(path);
     if (opened && readFault_ && (!readFault_->onlyPath || *readFault_->onlyPath == path))
-        opened.value = std::make_unique<FailingInput>(std::move(opened.value), readFault_->after);
+        opened.value = std::make_unique<FailingInput>(std::move(opened.value), readFault_->after, readFault_->ends);
     return opened;
 }
 
@@ -93,6 +112,13 @@ std::error_code FaultyFileSystem::rename(const std::string& from, const std::str
 {
     return native_->rename(from, to);
 }
+
+std::error_code FaultyFileSystem::renameReplacing(const std::string& from, const std::string& to)
+{
+    return native_->renameReplacing(from, to);
+}
+
+Result<FileIdentity> FaultyFileSystem::identity(const std::string& path) { return native_->identity(path); }
 
 std::error_code FaultyFileSystem::remove(const std::string& path) { return native_->remove(path); }
 

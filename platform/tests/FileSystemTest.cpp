@@ -1,11 +1,17 @@
 #include "platform/FileSystem.h"
+#include "platform/StagedFile.h"
 #include "platform/testing/DeepFolders.h"
+#include "platform/testing/FaultyFileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <random>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace std::string_literals;
 
@@ -99,6 +105,66 @@ TEST_F(FileSystemTest, RenameNeverReplacesAnExistingFile)
     EXPECT_EQ(fs_->status(path("from")).error, std::errc::no_such_file_or_directory);
 }
 
+TEST_F(FileSystemTest, RenameReplacingPutsTheNewFileOverTheOld)
+{
+    writeFile(path("new"), "complete");
+    writeFile(path("old"), "previous");
+    EXPECT_FALSE(fs_->renameReplacing(path("new"), path("old")));
+    EXPECT_EQ(readFile(path("old")), "complete");
+    EXPECT_EQ(fs_->status(path("new")).error, std::errc::no_such_file_or_directory);
+
+    EXPECT_FALSE(fs_->renameReplacing(path("old"), path("free")));
+    EXPECT_EQ(readFile(path("free")), "complete");
+    EXPECT_EQ(fs_->renameReplacing(path("missing"), path("free")), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(readFile(path("free")), "complete");
+}
+
+TEST_F(FileSystemTest, FlushedFileKeepsItsContentAndALateFlushFails)
+{
+    auto created = fs_->create(path("flushed"), CreateMode::Exclusive);
+    ASSERT_TRUE(created);
+    ASSERT_FALSE(created.value->write(BytesOf("on disk")));
+    EXPECT_FALSE(created.value->flush());
+    EXPECT_FALSE(created.value->close());
+    EXPECT_TRUE(created.value->flush());
+    EXPECT_EQ(readFile(path("flushed")), "on disk");
+}
+
+TEST_F(FileSystemTest, IdentityTellsWhetherTwoPathsNameOneFile)
+{
+    writeFile(path("one"), "1");
+    writeFile(path("two"), "1");
+    ASSERT_FALSE(fs_->makeFolder(path("sub")));
+    const std::string roundabout = JoinPath(JoinPath(path("sub"), ".."), "one");
+
+    EXPECT_TRUE(IsSameFile(*fs_, path("one"), path("one")));
+    EXPECT_TRUE(IsSameFile(*fs_, path("one"), roundabout));
+    EXPECT_FALSE(IsSameFile(*fs_, path("one"), path("two")));
+    EXPECT_FALSE(IsSameFile(*fs_, path("one"), path("missing")));
+    EXPECT_FALSE(IsSameFile(*fs_, path("missing"), path("missing")));
+    EXPECT_EQ(fs_->identity(path("missing")).error, std::errc::no_such_file_or_directory);
+}
+
+#ifdef _WIN32
+TEST_F(FileSystemTest, DevicesAreNotOpenedForReading)
+{
+    EXPECT_EQ(fs_->openRead("NUL").error, FileError::NotRegularFile);
+    EXPECT_EQ(fs_->openRead("NUL").error.message(), "Not a regular file");
+}
+#else
+TEST_F(FileSystemTest, PipesAndDevicesAreRefusedWithoutWaiting)
+{
+    // Opening a pipe nobody writes to would wait for ever if it were opened as a file.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(fs_->openRead(path("pipe")).error, FileError::NotRegularFile);
+    EXPECT_EQ(fs_->openRead("/dev/null").error, FileError::NotRegularFile);
+    EXPECT_EQ(fs_->openRead(root_.string()).error, std::errc::is_a_directory);
+
+    writeFile(path("plain"), "plain");
+    EXPECT_EQ(readFile(path("plain")), "plain");
+}
+#endif
+
 TEST_F(FileSystemTest, ListsFilesAndFoldersWithTheirKinds)
 {
     writeFile(path("one.qwf"), "12345");
@@ -154,6 +220,103 @@ TEST_F(FileSystemTest, SpaceOfTheVolumeIsPlausible)
     ASSERT_TRUE(space) << space.error.message();
     EXPECT_GT(space.value.totalBytes, 0u);
     EXPECT_LE(space.value.freeBytes, space.value.totalBytes);
+}
+
+class StagedFileTest : public FileSystemTest {
+protected:
+    // The names in the folder, sorted.
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> names;
+        for (const FolderEntry& entry : fs_->listFolder(root_.string()).value)
+            names.push_back(entry.name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::unique_ptr<StagedFile> stage(FileSystem& fs, const std::string& name, CreateMode mode)
+    {
+        auto staged = StagedFile::Create(fs, path(name), mode);
+        EXPECT_TRUE(staged) << staged.error.message();
+        return std::move(staged.value);
+    }
+};
+
+TEST_F(StagedFileTest, TargetChangesOnlyAtCommit)
+{
+    for (const CreateMode mode : {CreateMode::Replace, CreateMode::Exclusive}) {
+        auto staged = stage(*fs_, "memo.wav", mode);
+        ASSERT_TRUE(staged);
+        ASSERT_FALSE(staged->write(BytesOf("new ")));
+        ASSERT_FALSE(staged->write(BytesOf("content")));
+        EXPECT_EQ(fs_->status(path("memo.wav")).error, std::errc::no_such_file_or_directory);
+        EXPECT_EQ(SplitPath(staged->temporaryPath()).folder, SplitPath(path("memo.wav")).folder);
+        EXPECT_FALSE(staged->commit());
+        EXPECT_EQ(readFile(path("memo.wav")), "new content");
+        EXPECT_EQ(names(), std::vector<std::string>{"memo.wav"});
+        ASSERT_FALSE(fs_->remove(path("memo.wav")));
+    }
+}
+
+TEST_F(StagedFileTest, ReplaceKeepsTheOldFileUntilTheNewOneIsComplete)
+{
+    writeFile(path("memo.wav"), "old");
+    {
+        auto abandoned = stage(*fs_, "memo.wav", CreateMode::Replace);
+        ASSERT_FALSE(abandoned->write(BytesOf("half")));
+    }
+    EXPECT_EQ(readFile(path("memo.wav")), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"memo.wav"});
+
+    auto staged = stage(*fs_, "memo.wav", CreateMode::Replace);
+    ASSERT_FALSE(staged->write(BytesOf("whole")));
+    EXPECT_FALSE(staged->commit());
+    EXPECT_EQ(readFile(path("memo.wav")), "whole");
+}
+
+TEST_F(StagedFileTest, ExclusiveNeverReplaces)
+{
+    writeFile(path("taken"), "mine");
+    EXPECT_EQ(StagedFile::Create(*fs_, path("taken"), CreateMode::Exclusive).error, std::errc::file_exists);
+
+    // A file that appears while the new one is written stays too.
+    auto staged = stage(*fs_, "late", CreateMode::Exclusive);
+    ASSERT_FALSE(staged->write(BytesOf("ours")));
+    writeFile(path("late"), "theirs");
+    EXPECT_EQ(staged->commit(), std::errc::file_exists);
+    EXPECT_EQ(readFile(path("late")), "theirs");
+    EXPECT_EQ(names(), (std::vector<std::string>{"late", "taken"}));
+}
+
+TEST_F(StagedFileTest, FailedWriteCommitsNothing)
+{
+    writeFile(path("memo.wav"), "old");
+    testing::FaultyFileSystem faulty;
+    faulty.failWritesAfter(3);
+    auto staged = stage(faulty, "memo.wav", CreateMode::Replace);
+    EXPECT_EQ(staged->write(BytesOf("too long")), std::errc::no_space_on_device);
+    EXPECT_EQ(staged->commit(), std::errc::no_space_on_device);
+    EXPECT_EQ(readFile(path("memo.wav")), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"memo.wav"});
+}
+
+TEST_F(StagedFileTest, TemporaryNamesInUseAreSkipped)
+{
+    auto first = stage(*fs_, "memo.wav", CreateMode::Replace);
+    auto second = stage(*fs_, "memo.wav", CreateMode::Replace);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->temporaryPath(), second->temporaryPath());
+    ASSERT_FALSE(second->write(BytesOf("second")));
+    EXPECT_FALSE(second->commit());
+    EXPECT_FALSE(first->discard());
+    EXPECT_EQ(readFile(path("memo.wav")), "second");
+    EXPECT_EQ(names(), std::vector<std::string>{"memo.wav"});
+}
+
+TEST_F(StagedFileTest, MissingFolderFailsAtCreate)
+{
+    EXPECT_EQ(StagedFile::Create(*fs_, path("nodir/x.qwf"), CreateMode::Replace).error,
+              std::errc::no_such_file_or_directory);
 }
 
 TEST(JoinPath, AddsExactlyOneSeparator)

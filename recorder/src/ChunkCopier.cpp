@@ -5,54 +5,68 @@
 namespace quillet::recorder {
 
 namespace text = jobs::text;
+namespace {
+
+CopyResult Failed(const std::string& path, std::error_code error) { return {CopyOutcome::Failed, {path, error}}; }
+
+} // namespace
 
 ChunkCopier::ChunkCopier(platform::FileSystem& fs, jobs::ProgressSink& sink, const jobs::CancelFlag& cancel)
     : fs_(fs), sink_(sink), cancel_(cancel), buffer_(kChunkBytes)
 {}
 
-CopyOutcome ChunkCopier::copy(const CopyPair& file, platform::CreateMode mode, jobs::JobProgress position)
+CopyResult ChunkCopier::copy(const CopyPair& file, jobs::JobProgress position)
 {
-    const std::uint64_t size = fs_.status(file.source).value.size; // 0 when unknown
+    const auto status = fs_.status(file.source);
+    if (!status)
+        return Failed(file.source, status.error);
     auto source = fs_.openRead(file.source);
     if (!source)
-        return CopyOutcome::Failed;
-    auto target = fs_.create(file.target, mode);
+        return Failed(file.source, source.error);
+    auto target = platform::StagedFile::Create(fs_, file.target, file.mode);
+    if (target.error == std::errc::file_exists && file.mode == platform::CreateMode::Exclusive)
+        return {CopyOutcome::TargetExists, {file.target, target.error}};
     if (!target)
-        return target.error == std::errc::file_exists ? CopyOutcome::TargetExists : CopyOutcome::Failed;
+        return Failed(file.target, target.error);
 
-    CopyOutcome outcome = copyInto(*source.value, *target.value, size, position);
-    if (target.value->close() && outcome == CopyOutcome::Done)
-        outcome = CopyOutcome::Failed;
-    if (outcome != CopyOutcome::Done)
-        fs_.remove(file.target);
-    return outcome;
+    CopyResult result = copyInto(*source.value, *target.value, file, status.value.size, position);
+    if (result.outcome != CopyOutcome::Done)
+        return result; // the staged file removes itself
+    if (const std::error_code error = target.value->commit()) {
+        const bool taken = error == std::errc::file_exists && file.mode == platform::CreateMode::Exclusive;
+        return {taken ? CopyOutcome::TargetExists : CopyOutcome::Failed, {file.target, error}};
+    }
+    return result;
 }
 
-CopyOutcome ChunkCopier::copyInto(platform::InputFile& source, platform::OutputFile& target, std::uint64_t size,
-                                  jobs::JobProgress position)
+CopyResult ChunkCopier::copyInto(platform::InputFile& source, platform::StagedFile& target, const CopyPair& file,
+                                 std::uint64_t size, jobs::JobProgress position)
 {
     position.phase = jobs::ProgressPhase::Progress;
-    std::int64_t done = 0;
+    std::uint64_t done = 0;
     while (!cancel_) {
         std::error_code error;
         const std::size_t got = source.read(buffer_, error);
         if (error)
-            return CopyOutcome::Failed;
-        if (got == 0)
-            return CopyOutcome::Done;
-        if (target.write(std::span(buffer_).first(got)))
-            return CopyOutcome::Failed;
-        done += static_cast<std::int64_t>(got);
-        // A size that could not be read, or a file that grew, must not divide by 0 or pass 100.
-        const auto whole = static_cast<std::int64_t>(size);
-        position.value = done >= whole ? 100 : done * 100 / whole;
+            return Failed(file.source, error);
+        if (got == 0) {
+            // Fewer bytes than the file had at the start: what was read is not the file.
+            if (done < size)
+                return Failed(file.source, platform::FileError::Shrunk);
+            return {};
+        }
+        if (const std::error_code written = target.write(std::span(buffer_).first(got)))
+            return Failed(file.target, written);
+        done += got;
+        // A size of 0, or a file that grew, must not divide by 0 or pass 100.
+        position.value = done >= size ? 100 : static_cast<std::int64_t>(done * 100 / size);
         sink_.report(position);
     }
-    return CopyOutcome::Cancelled;
+    return {CopyOutcome::Cancelled, {}};
 }
 
-jobs::EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files, platform::CreateMode mode,
-                         jobs::ProgressSink& sink, const jobs::CancelFlag& cancel, jobs::Prompt& prompt)
+jobs::EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& files, jobs::ProgressSink& sink,
+                         const jobs::CancelFlag& cancel, jobs::Prompt& prompt)
 {
     ChunkCopier copier(fs, sink, cancel);
     const int count = static_cast<int>(files.size());
@@ -60,15 +74,17 @@ jobs::EndCode RunCopyJob(platform::FileSystem& fs, const std::vector<CopyPair>& 
     for (int i = 0; i < count && !cancel; ++i) {
         const jobs::JobProgress position{jobs::ProgressPhase::Start, count, i, count};
         sink.report(position);
-        const CopyOutcome outcome = copier.copy(files[static_cast<std::size_t>(i)], mode, position);
-        if (outcome == CopyOutcome::Failed) {
-            prompt.tell(text::kFileOpenFailed, jobs::MessageText(text::kFileOpenFailed));
+        const CopyResult result = copier.copy(files[static_cast<std::size_t>(i)], position);
+        if (result.outcome == CopyOutcome::Failed) {
+            prompt.tellFailure(text::kFileOpenFailed, jobs::MessageText(text::kFileOpenFailed), jobs::Icon::None,
+                               result.failure);
             end = jobs::EndCode::Failed;
             break;
         }
-        if (outcome == CopyOutcome::TargetExists) {
-            const std::string name = platform::SplitPath(files[static_cast<std::size_t>(i)].target).name;
-            prompt.tell(text::kTargetExists, jobs::MessageText(text::kTargetExists, {name}));
+        if (result.outcome == CopyOutcome::TargetExists) {
+            const std::string name = platform::SplitPath(result.failure.path).name;
+            prompt.tellFailure(text::kTargetExists, jobs::MessageText(text::kTargetExists, {name}), jobs::Icon::None,
+                               result.failure);
             end = jobs::EndCode::Failed;
             break;
         }

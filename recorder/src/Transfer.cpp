@@ -13,24 +13,40 @@ namespace {
 
 using platform::FileSystem;
 
-// Makes room for a file the user agrees to replace. False when the copy may
-// not start.
-bool ConfirmReplace(FileSystem& fs, const std::string& target, const std::string& name, jobs::Prompt& prompt)
+// How a copy may treat its target: nothing there, or the user agreed to
+// replace it (Replace); nothing when the copy may not start.
+std::optional<platform::CreateMode> ConfirmReplace(FileSystem& fs, const std::string& target, const std::string& name,
+                                                   jobs::Prompt& prompt)
 {
     const auto existing = fs.status(target);
     if (!existing)
-        return true;
+        return platform::CreateMode::Exclusive;
     if (existing.value.isFolder) // cannot be replaced by a file
-        return false;
+        return std::nullopt;
     if (!jobs::Agreed(prompt.ask(text::kOverwriteQuestion, jobs::MessageText(text::kOverwriteQuestion, {name}),
                                  jobs::Buttons::OkCancel)))
+        return std::nullopt;
+    return platform::CreateMode::Replace;
+}
+
+// Copying a file onto itself would replace it by what is read while it is replaced.
+bool IsOwnTarget(FileSystem& fs, const CopyPair& file, jobs::Prompt& prompt)
+{
+    if (!platform::IsSameFile(fs, file.source, file.target))
         return false;
-    if (const std::error_code error = fs.remove(target)) {
-        prompt.tell(text::kDeleteFailed, jobs::MessageText(text::kDeleteFailed, {name, error.message()}),
-                    jobs::Icon::Error);
-        return false;
-    }
+    const std::string name = platform::SplitPath(file.source).name;
+    prompt.tellFailure(text::kOwnTarget, jobs::MessageText(text::kOwnTarget, {name}), jobs::Icon::Error,
+                       {file.source, {}});
     return true;
+}
+
+std::vector<CopyPair> DownloadPairs(const DownloadRequest& request)
+{
+    std::vector<CopyPair> files;
+    for (const std::string& name : request.names)
+        files.push_back({request.recorder.filePath(request.folderIndex, name),
+                         platform::JoinPath(request.pcFolder, name), platform::CreateMode::Replace});
+    return files;
 }
 
 bool HasSelection(const std::vector<std::string>& names, jobs::Prompt& prompt)
@@ -91,8 +107,12 @@ bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, jobs
 {
     if (!HasSelection(request.names, prompt))
         return false;
-    for (const std::string& name : request.names)
-        if (!ConfirmReplace(fs, platform::JoinPath(request.pcFolder, name), name, prompt))
+    const std::vector<CopyPair> files = DownloadPairs(request);
+    for (const CopyPair& file : files)
+        if (IsOwnTarget(fs, file, prompt))
+            return false;
+    for (const CopyPair& file : files)
+        if (!ConfirmReplace(fs, file.target, platform::SplitPath(file.target).name, prompt))
             return false;
     return true;
 }
@@ -100,11 +120,7 @@ bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, jobs
 jobs::EndCode Download(FileSystem& fs, const DownloadRequest& request, jobs::ProgressSink& sink,
                        const jobs::CancelFlag& cancel, jobs::Prompt& prompt)
 {
-    std::vector<CopyPair> files;
-    for (const std::string& name : request.names)
-        files.push_back(
-            {request.recorder.filePath(request.folderIndex, name), platform::JoinPath(request.pcFolder, name)});
-    return RunCopyJob(fs, files, platform::CreateMode::Replace, sink, cancel, prompt);
+    return RunCopyJob(fs, DownloadPairs(request), sink, cancel, prompt);
 }
 
 std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& request, jobs::Prompt& prompt)
@@ -130,11 +146,17 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
         }
 
         ++count;
-        std::string target = voice ? request.recorder.recordingPath(letter, count, jobs::ExtensionOf(upperName))
-                                   : request.recorder.filePath(kMusicFolder, upperName);
-        if (request.folderIndex == kMusicFolder && !ConfirmReplace(fs, target, upperName, prompt))
-            return std::nullopt;
-        plan.files.push_back({source, std::move(target)});
+        CopyPair file{source, voice ? request.recorder.recordingPath(letter, count, jobs::ExtensionOf(upperName))
+                                    : request.recorder.filePath(kMusicFolder, upperName)};
+        if (request.folderIndex == kMusicFolder) {
+            if (IsOwnTarget(fs, file, prompt))
+                return std::nullopt;
+            const auto mode = ConfirmReplace(fs, file.target, upperName, prompt);
+            if (!mode)
+                return std::nullopt;
+            file.mode = *mode;
+        }
+        plan.files.push_back(std::move(file));
         plan.units += UnitsOf(status.value.size);
     }
     if (count > kMaxFilesPerFolder) {
@@ -152,7 +174,7 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
 jobs::EndCode Upload(FileSystem& fs, const UploadPlan& plan, jobs::ProgressSink& sink, const jobs::CancelFlag& cancel,
                      jobs::Prompt& prompt)
 {
-    return RunCopyJob(fs, plan.files, platform::CreateMode::Exclusive, sink, cancel, prompt);
+    return RunCopyJob(fs, plan.files, sink, cancel, prompt);
 }
 
 } // namespace quillet::recorder

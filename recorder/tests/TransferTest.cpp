@@ -120,17 +120,72 @@ TEST_F(DownloadTest, ExistingTargetsAreReplacedOnlyWhenConfirmed)
     addRecordings('A', 2);
     WriteAll(pcFile("IC_A0001.QWF"), "old one");
     WriteAll(pcFile("IC_A0002.QWF"), "old two");
+    const auto both = request(0, {"IC_A0001.QWF", "IC_A0002.QWF"});
     prompt.answers = {jobs::Answer::Ok, jobs::Answer::Cancel};
-    EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
+    EXPECT_FALSE(ConfirmDownloadTargets(fs, both, prompt));
     ASSERT_EQ(prompt.asked.size(), 2u);
     EXPECT_EQ(prompt.asked[0].text,
               "\"IC_A0001.QWF\" already exists. It will be overwritten.\nDo you want to continue?");
-    // The first target was deleted on OK; the second stays.
-    EXPECT_THAT(FileNames(pcFolder), ElementsAre("IC_A0002.QWF"));
+    // The questions only ask: Cancel at the second leaves the first file as it was.
+    EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), "old one");
+    EXPECT_EQ(ReadAll(pcFile("IC_A0002.QWF")), "old two");
 
-    prompt.answers = {jobs::Answer::Ok};
-    EXPECT_TRUE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
-    EXPECT_THAT(FileNames(pcFolder), IsEmpty());
+    prompt.answers = {jobs::Answer::Ok, jobs::Answer::Ok};
+    ASSERT_TRUE(ConfirmDownloadTargets(fs, both, prompt));
+    EXPECT_THAT(FileNames(pcFolder), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF"));
+    EXPECT_EQ(Download(fs, both, sink, cancel, prompt), jobs::EndCode::Done);
+    EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
+    EXPECT_EQ(ReadAll(pcFile("IC_A0002.QWF")), contentOf("IC_A0002.QWF"));
+}
+
+TEST_F(DownloadTest, FailedCopyLeavesTheTargetItWouldHaveReplaced)
+{
+    const std::string source = platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF");
+    enum class Fault { MissingSource, Read, Write, Shrunk };
+    const struct {
+        Fault fault;
+        const char* name;
+        std::string failedPath;
+    } cases[] = {
+        {Fault::MissingSource, "missing source", source},
+        {Fault::Read, "read", source},
+        {Fault::Write, "write", pcFile("IC_A0001.QWF")},
+        {Fault::Shrunk, "shrunk", source},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(pcFile("IC_A0001.QWF"), "kept");
+        std::filesystem::remove(source);
+        if (c.fault != Fault::MissingSource)
+            WriteAll(source, PatternBytes(2 * kChunk, 6));
+        if (c.fault == Fault::Read)
+            fs.failReadsOf(source, kChunk + 10);
+        if (c.fault == Fault::Write)
+            fs.failWritesAfter(kChunk + 10);
+        if (c.fault == Fault::Shrunk)
+            fs.shrinkReadsOf(source, kChunk + 10);
+        jobs::testing::ScriptedPrompt told;
+        EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF"}), sink, cancel, told), jobs::EndCode::Failed);
+        EXPECT_THAT(told.toldIds(), ElementsAre(text::kFileOpenFailed));
+        ASSERT_EQ(told.failures.size(), 1u);
+        EXPECT_EQ(told.failures[0].path, c.failedPath);
+        EXPECT_TRUE(told.failures[0].error);
+        EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), "kept");
+        EXPECT_THAT(FileNames(pcFolder), ElementsAre("IC_A0001.QWF"));
+        fs.clearFaults();
+    }
+}
+
+TEST_F(DownloadTest, RecorderFolderAsTargetIsRefusedBeforeAnyQuestion)
+{
+    addRecordings('A', 2);
+    auto ownFolder = request(0, {"IC_A0001.QWF", "IC_A0002.QWF"});
+    ownFolder.pcFolder = voiceFolder('A');
+    EXPECT_FALSE(ConfirmDownloadTargets(fs, ownFolder, prompt));
+    EXPECT_THAT(prompt.asked, IsEmpty());
+    ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kOwnTarget));
+    EXPECT_EQ(prompt.told[0].text, "\"IC_A0001.QWF\" cannot be copied onto itself.");
+    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
 }
 
 TEST_F(DownloadTest, NothingSelectedIsRefused)
@@ -289,6 +344,32 @@ TEST_F(UploadTest, ExistingMusicFileIsReplacedOnlyWhenConfirmed)
     ASSERT_TRUE(plan);
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
     EXPECT_EQ(ReadAll(platform::JoinPath(musicFolder(), "SONG.MP3")), mp3(9));
+}
+
+TEST_F(UploadTest, MusicFileOntoItselfIsRefusedBeforeAnyQuestion)
+{
+    WriteAll(platform::JoinPath(musicFolder(), "SONG.MP3"), mp3(9));
+    auto fromMusic = request(kMusicFolder, {"SONG.MP3"});
+    fromMusic.pcFolder = musicFolder();
+    prompt.answers = {jobs::Answer::Ok};
+    EXPECT_FALSE(PlanUpload(fs, fromMusic, prompt));
+    EXPECT_THAT(prompt.asked, IsEmpty());
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kOwnTarget));
+    EXPECT_EQ(ReadAll(platform::JoinPath(musicFolder(), "SONG.MP3")), mp3(9));
+}
+
+TEST_F(UploadTest, ConfirmedMusicFileStaysWhenTheCopyFails)
+{
+    WriteAll(platform::JoinPath(musicFolder(), "SONG.MP3"), "old");
+    addPcFile("song.mp3", mp3(9) + PatternBytes(2 * kChunk, 7));
+    prompt.answers = {jobs::Answer::Ok};
+    const auto plan = PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(ReadAll(platform::JoinPath(musicFolder(), "SONG.MP3")), "old");
+    fs.failWritesAfter(kChunk);
+    EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Failed);
+    EXPECT_THAT(FileNames(musicFolder()), ElementsAre("SONG.MP3"));
+    EXPECT_EQ(ReadAll(platform::JoinPath(musicFolder(), "SONG.MP3")), "old");
 }
 
 TEST_F(UploadTest, ATakenNumberIsNeverOverwritten)

@@ -4,9 +4,10 @@
 //
 // Both report Start once the input was accepted, Progress with the percent
 // done after every coded frame (never 100), and End exactly once, last. Every
-// failure is told to the user first and ends with EndCode::Failed; a
-// cancelled or failed job leaves no target behind, so a target that exists
-// after the job is complete.
+// failure is told to the user first (Prompt::tellFailure, with the file and
+// the system's reason) and ends with EndCode::Failed. The target is written
+// beside itself under a temporary name and replaces an existing file only
+// once complete and flushed: a cancelled or failed job leaves it as it was.
 
 #include <cstdint>
 #include <optional>
@@ -51,8 +52,9 @@ struct ConversionContext {
 // ToWave, ".WAV" for ToQwf, letter case ignored).
 std::optional<std::string> TargetNameFor(const std::string& name, Direction direction);
 
-// Asks before an existing `target` is overwritten and removes it when the user
-// agrees. True when the target is free now.
+// Asks before an existing `target` is overwritten; nothing is removed, the
+// conversion replaces the file only with a complete new one. True when the
+// target may be written.
 bool ConfirmReplace(platform::FileSystem& files, jobs::Prompt& prompt, const std::string& target);
 
 // The conversion starter's checks for the file `name` in `folder`: tells
@@ -66,7 +68,8 @@ std::optional<ConversionPaths> PrepareConversion(platform::FileSystem& files, jo
 bool IsConvertibleWave(const WaveFormat& format);
 
 // Decodes a QWF recording into a 16-bit mono WAVE file at the stream's rate.
-// A trailing partial frame is dropped.
+// A trailing partial frame is dropped; a file shorter than its header says is
+// damaged (61266).
 jobs::EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context);
 
 // Codes the samples of a WAVE file's "data" chunk into a QWF recording with a

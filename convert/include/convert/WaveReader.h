@@ -33,6 +33,10 @@ public:
     // True when a file was open (it is closed now).
     bool WaveClose();
 
+    // Why the last WaveOpen failed when the file could not be opened or read;
+    // empty when its content was at fault.
+    std::error_code lastError() const { return error_; }
+
     const WaveFormat& format() const { return format_; }
     // The size the "data" chunk claims.
     std::uint32_t dataSize() const { return dataSize_; }
@@ -46,7 +50,7 @@ public:
 
 private:
     std::optional<std::uint32_t> findChunk(const char (&id)[5], std::uint64_t formEnd, std::error_code& error);
-    bool readHeader(const std::string& path);
+    bool readHeader(const std::string& path, std::error_code& error);
 
     platform::FileSystem& files_;
     std::unique_ptr<platform::InputFile> file_;
@@ -55,6 +59,7 @@ private:
     std::uint32_t dataSize_ = 0;
     std::uint64_t available_ = 0;
     std::uint64_t consumed_ = 0;
+    std::error_code error_;
 };
 
 } // namespace quillet::convert

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace quillet::jobs {
 
@@ -48,6 +49,14 @@ enum class Buttons { Ok, OkCancel, YesNo };
 enum class Answer { Ok, Cancel, Yes, No };
 enum class Icon { None, Error };
 
+// What a failure was about: the file and the system's reason, for callers
+// that name them (the command-line tool: "cannot create nodir/x.qwf: No such
+// file or directory"). `error` is empty when the reason is the file's content.
+struct FailureDetail {
+    std::string path;
+    std::error_code error;
+};
+
 // Questions and messages for the user. `stringId` names the string-table
 // entry the text came from (0 for a fixed literal); `text` is ready to show,
 // placeholders already filled.
@@ -56,6 +65,13 @@ public:
     virtual ~Prompt() = default;
     virtual Answer ask(int stringId, const std::string& text, Buttons buttons) = 0;
     virtual void tell(int stringId, const std::string& text, Icon icon = Icon::None) = 0;
+    // A failure, told with what it was about. A prompt that shows only the
+    // string-table text (the window) keeps this default.
+    virtual void tellFailure(int stringId, const std::string& text, Icon icon, const FailureDetail& detail)
+    {
+        static_cast<void>(detail);
+        tell(stringId, text, icon);
+    }
 };
 
 // True when an answer lets the job go on (OK or Yes).

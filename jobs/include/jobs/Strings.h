@@ -60,6 +60,8 @@ inline constexpr int kRenameFailed = 61261;
 inline constexpr int kDeleteFailed = 61262;
 inline constexpr int kSwapUndoFailed = 61263;
 inline constexpr int kFolderUnreadable = 61264;
+inline constexpr int kOwnTarget = 61265;
+inline constexpr int kDamagedFile = 61266;
 
 // The literal shown for a file that may not go to the recorder.
 inline constexpr std::string_view kCanNotDownload = "Can Not Download This File";

@@ -22,6 +22,14 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
+// Failures of our own that the system has no code for.
+enum class FileError {
+    NotRegularFile = 1, // a pipe, socket or device where a file was expected
+    Shrunk,             // a file ended before the size it had when it was opened
+};
+const std::error_category& FileErrorCategory();
+std::error_code make_error_code(FileError error);
+
 using FileTime = std::chrono::system_clock::time_point;
 
 struct FileStatus {
@@ -33,6 +41,14 @@ struct FileStatus {
 struct FolderEntry {
     std::string name; // name only, no folder part
     FileStatus status;
+};
+
+// Which file a path names: two paths of one file (links, other spellings of
+// the same folder) have equal identities.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 struct VolumeSpace {
@@ -55,7 +71,10 @@ class OutputFile {
 public:
     virtual ~OutputFile() = default;
     virtual std::error_code write(std::span<const std::byte> data) = 0;
-    // Flushes and closes; further writes fail.
+    // Makes what was written reach the disk itself, so a file reported
+    // complete survives the recorder being pulled out right after.
+    virtual std::error_code flush() = 0;
+    // Closes; further writes fail.
     virtual std::error_code close() = 0;
 };
 
@@ -79,10 +98,16 @@ public:
     // in the order the file system gives them.
     virtual Result<std::vector<FolderEntry>> listFolder(const std::string& folder) = 0;
     virtual Result<FileStatus> status(const std::string& path) = 0;
+    // Regular files only: a folder fails with errc::is_a_directory, a pipe or
+    // device with FileError::NotRegularFile, without waiting on either.
     virtual Result<std::unique_ptr<InputFile>> openRead(const std::string& path) = 0;
     virtual Result<std::unique_ptr<OutputFile>> create(const std::string& path, CreateMode mode) = 0;
     // Never replaces: fails when `to` exists.
     virtual std::error_code rename(const std::string& from, const std::string& to) = 0;
+    // Replaces `to` when it exists, in one step: whoever looks finds the old
+    // file or the new one, never neither.
+    virtual std::error_code renameReplacing(const std::string& from, const std::string& to) = 0;
+    virtual Result<FileIdentity> identity(const std::string& path) = 0;
     // Removes a file (not a folder).
     virtual std::error_code remove(const std::string& path) = 0;
     // Creates one folder; its parent must exist.
@@ -90,6 +115,9 @@ public:
     // Space of the volume that holds `path`.
     virtual Result<VolumeSpace> space(const std::string& path) = 0;
 };
+
+// True when both paths exist and name one file.
+bool IsSameFile(FileSystem& fs, const std::string& first, const std::string& second);
 
 // The implementation for the system the program was built for. It keeps no
 // state of its own, so threads may share one.
@@ -107,3 +135,6 @@ struct PathParts {
 PathParts SplitPath(const std::string& path);
 
 } // namespace quillet::platform
+
+template <>
+struct std::is_error_code_enum<quillet::platform::FileError> : std::true_type {};

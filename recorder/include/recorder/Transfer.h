@@ -29,6 +29,9 @@ namespace quillet::recorder {
 struct CopyPair {
     std::string source;
     std::string target;
+    // Replace only where the user agreed to overwrite; the old target then
+    // stays until the new one is complete.
+    platform::CreateMode mode = platform::CreateMode::Exclusive;
 };
 
 struct DownloadRequest {
@@ -38,13 +41,14 @@ struct DownloadRequest {
     std::string pcFolder;           // target folder
 };
 
-// Asks before each PC file that would be overwritten (61243) and deletes it on
-// OK. False when nothing may start: no names (61250), Cancel, a folder in
-// the way, or a file that could not be deleted (told). Files deleted for
-// earlier names stay deleted.
+// Asks before each PC file that would be overwritten (61243); nothing is
+// deleted here, the copy replaces each file only by a complete new one. False
+// when nothing may start: no names (61250), a recorder file that is its own
+// target (61265, before any question), Cancel or a folder in the way.
 bool ConfirmDownloadTargets(platform::FileSystem& fs, const DownloadRequest& request, jobs::Prompt& prompt);
 
-// Copies the named recorder files into the PC folder under their own names.
+// Copies the named recorder files into the PC folder under their own names,
+// replacing files of those names.
 jobs::EndCode Download(platform::FileSystem& fs, const DownloadRequest& request, jobs::ProgressSink& sink,
                        const jobs::CancelFlag& cancel, jobs::Prompt& prompt);
 
@@ -65,12 +69,14 @@ struct UploadPlan {
 
 // Checks every file (kind, name, model, MP3 rate), the 99-file limit and the
 // free space, and names the targets: voice files get the folder's next
-// numbers, MUSIC files their upper-cased names. Nothing when refused (told).
-// A MUSIC file the user agreed to overwrite is deleted here.
+// numbers, MUSIC files their upper-cased names. Nothing when refused (told),
+// also for a MUSIC file that is its own target (61265). A MUSIC file the user
+// agreed to overwrite is planned to be replaced; nothing is deleted here.
 std::optional<UploadPlan> PlanUpload(platform::FileSystem& fs, const UploadRequest& request, jobs::Prompt& prompt);
 
-// Copies the planned files. Targets are created exclusively: a name that is
-// already taken stops the job with 61260 and is left as it was.
+// Copies the planned files. A target not agreed to be replaced is never
+// overwritten: a name that is already taken stops the job with 61260 and is
+// left as it was.
 jobs::EndCode Upload(platform::FileSystem& fs, const UploadPlan& plan, jobs::ProgressSink& sink,
                      const jobs::CancelFlag& cancel, jobs::Prompt& prompt);
 

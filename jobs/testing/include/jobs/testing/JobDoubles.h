@@ -41,12 +41,15 @@ public:
 
     Answer ask(int stringId, const std::string& text, Buttons buttons) override;
     void tell(int stringId, const std::string& text, Icon icon) override;
+    // Recorded in `told` too, so a failure reads like any message.
+    void tellFailure(int stringId, const std::string& text, Icon icon, const FailureDetail& detail) override;
 
     std::vector<int> toldIds() const;
 
     std::deque<Answer> answers;
     std::vector<Told> asked;
     std::vector<Told> told;
+    std::vector<FailureDetail> failures;
 
 private:
     std::optional<Answer> unscripted_; // unset: "no" (No or Cancel, as the buttons offer)

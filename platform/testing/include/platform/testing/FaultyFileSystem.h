@@ -20,6 +20,9 @@ public:
     void failReadsAfter(std::uint64_t bytes);
     // Only `path`, opened from now on, fails to read beyond `bytes`.
     void failReadsOf(const std::string& path, std::uint64_t bytes);
+    // `path`, opened from now on, ends after `bytes` without an error, as a
+    // file cut short by another program while it is read.
+    void shrinkReadsOf(const std::string& path, std::uint64_t bytes);
     // Files created from now on take `bytes` and then fail as a full disk
     // does: the write that overflows stores what fits and reports
     // errc::no_space_on_device.
@@ -32,6 +35,8 @@ public:
     Result<std::unique_ptr<InputFile>> openRead(const std::string& path) override;
     Result<std::unique_ptr<OutputFile>> create(const std::string& path, CreateMode mode) override;
     std::error_code rename(const std::string& from, const std::string& to) override;
+    std::error_code renameReplacing(const std::string& from, const std::string& to) override;
+    Result<FileIdentity> identity(const std::string& path) override;
     std::error_code remove(const std::string& path) override;
     std::error_code makeFolder(const std::string& path) override;
     Result<VolumeSpace> space(const std::string& path) override;
@@ -40,6 +45,7 @@ private:
     struct ReadFault {
         std::optional<std::string> onlyPath; // every file when unset
         std::uint64_t after = 0;
+        bool ends = false; // the file ends there instead of failing
     };
 
     std::unique_ptr<FileSystem> native_;

@@ -1,0 +1,54 @@
+#pragma once
+// A file written beside its target under a temporary name and put in place
+// only once it is complete: flushed, closed, then renamed over the target. So
+// the target is at every moment either as it was or the whole new file, and a
+// job that fails, is cancelled or is destroyed half-way leaves nothing behind.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <system_error>
+
+#include "platform/FileSystem.h"
+
+namespace quillet::platform {
+
+class StagedFile {
+    struct Token {}; // lets only Create() construct
+
+public:
+    // Creates the temporary file beside `target`. CreateMode::Exclusive
+    // refuses a target that exists already (errc::file_exists) and, at commit,
+    // one that appeared meanwhile; CreateMode::Replace replaces it at commit.
+    static Result<std::unique_ptr<StagedFile>> Create(FileSystem& fs, const std::string& target, CreateMode mode);
+
+    StagedFile(Token, FileSystem& fs, std::string target, std::string temporary, CreateMode mode,
+               std::unique_ptr<OutputFile> file);
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    // Discards the temporary file unless committed.
+    ~StagedFile();
+
+    // Sticky like OutputFile::write: commit() reports an earlier failure too.
+    std::error_code write(std::span<const std::byte> data);
+
+    // Flushes, closes and renames the file into place. On failure the
+    // temporary file is removed and the target left as it was.
+    std::error_code commit();
+
+    // Closes and removes the temporary file; the removal's error, if any.
+    std::error_code discard();
+
+    const std::string& target() const { return target_; }
+    const std::string& temporaryPath() const { return temporary_; }
+
+private:
+    FileSystem& fs_;
+    std::string target_;
+    std::string temporary_;
+    CreateMode mode_;
+    std::unique_ptr<OutputFile> file_; // null once committed or discarded
+    std::error_code error_;            // the first failed write
+};
+
+} // namespace quillet::platform

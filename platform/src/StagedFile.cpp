@@ -1,0 +1,87 @@
+#include "platform/StagedFile.h"
+
+namespace quillet::platform {
+namespace {
+
+// Temporary names taken by files of other jobs (parallel conversions into one
+// folder, leftovers of a crash) are skipped up to this many.
+constexpr int kTemporaryNameTries = 100;
+
+// "~name.tmp", then "~name.2.tmp", ...: hidden from the recorder's
+// "IC_" listing and telling whose file it is.
+std::string TemporaryPath(const std::string& target, int attempt)
+{
+    const PathParts parts = SplitPath(target);
+    std::string path = parts.folder;
+    path.append("~").append(parts.name);
+    if (attempt > 1)
+        path.append(".").append(std::to_string(attempt));
+    return path.append(".tmp");
+}
+
+} // namespace
+
+Result<std::unique_ptr<StagedFile>> StagedFile::Create(FileSystem& fs, const std::string& target, CreateMode mode)
+{
+    Result<std::unique_ptr<StagedFile>> result;
+    if (mode == CreateMode::Exclusive && fs.status(target)) {
+        result.error = std::make_error_code(std::errc::file_exists);
+        return result;
+    }
+    for (int attempt = 1; attempt <= kTemporaryNameTries; ++attempt) {
+        std::string temporary = TemporaryPath(target, attempt);
+        auto created = fs.create(temporary, CreateMode::Exclusive);
+        result.error = created.error;
+        if (created) {
+            result.value =
+                std::make_unique<StagedFile>(Token{}, fs, target, std::move(temporary), mode, std::move(created.value));
+            return result;
+        }
+        if (created.error != std::errc::file_exists)
+            break;
+    }
+    return result;
+}
+
+StagedFile::StagedFile(Token, FileSystem& fs, std::string target, std::string temporary, CreateMode mode,
+                       std::unique_ptr<OutputFile> file)
+    : fs_(fs), target_(std::move(target)), temporary_(std::move(temporary)), mode_(mode), file_(std::move(file))
+{}
+
+StagedFile::~StagedFile() { discard(); }
+
+std::error_code StagedFile::write(std::span<const std::byte> data)
+{
+    if (!error_)
+        error_ = file_ ? file_->write(data) : std::make_error_code(std::errc::bad_file_descriptor);
+    return error_;
+}
+
+std::error_code StagedFile::commit()
+{
+    if (!file_)
+        return std::make_error_code(std::errc::bad_file_descriptor);
+    std::error_code error = error_ ? error_ : file_->flush();
+    if (const std::error_code closed = file_->close(); !error)
+        error = closed;
+    if (!error)
+        error =
+            mode_ == CreateMode::Replace ? fs_.renameReplacing(temporary_, target_) : fs_.rename(temporary_, target_);
+    if (error) {
+        discard();
+        return error;
+    }
+    file_.reset();
+    return {};
+}
+
+std::error_code StagedFile::discard()
+{
+    if (!file_)
+        return {};
+    file_->close(); // an open file cannot be removed on Windows
+    file_.reset();
+    return fs_.remove(temporary_);
+}
+
+} // namespace quillet::platform
