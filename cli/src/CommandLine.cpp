@@ -29,16 +29,47 @@ const OptionSpec* FindOption(const CommandSpec& command, std::string_view argume
     return nullptr;
 }
 
+constexpr std::size_t kHelpColumn = 24;
+constexpr std::size_t kLineWidth = 80;
+
+// "--name VALUE" as the usage shows it.
+std::string OptionForm(const OptionSpec& option)
+{
+    std::string form = "--" + std::string(option.name);
+    if (!option.valueName.empty())
+        form.append(" ").append(option.valueName);
+    return form;
+}
+
+// `text` broken between words into lines of at most 80 columns, the first
+// after `line` as it stands, the others indented to the help column.
+void AppendWrapped(std::string& usage, std::string line, std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        const std::string_view word = text.substr(at, space == std::string_view::npos ? text.npos : space - at);
+        const bool lineHasText = line.size() > kHelpColumn;
+        if (lineHasText && line.size() + 1 + word.size() > kLineWidth) {
+            usage += line + "\n";
+            line.assign(kHelpColumn, ' ');
+        } else if (lineHasText) {
+            line += ' ';
+        }
+        line += word;
+        at = space == std::string_view::npos ? text.size() : space + 1;
+    }
+    usage += line + "\n";
+}
+
 void AppendOptionLine(std::string& usage, const OptionSpec& option)
 {
     std::string left = "  ";
     if (option.shortName != 0)
         left.append(1, '-').append(1, option.shortName).append(", ");
-    left.append("--").append(option.name);
-    if (!option.valueName.empty())
-        left.append(" ").append(option.valueName);
-    left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-    usage += left + std::string(option.help) + "\n";
+    left += OptionForm(option);
+    left.resize(std::max<std::size_t>(left.size() + 2, kHelpColumn), ' ');
+    AppendWrapped(usage, left, (option.required ? "required: " : "") + std::string(option.help));
 }
 
 } // namespace
@@ -90,6 +121,11 @@ struct Parser {
                 return result;
             }
         }
+        for (const OptionSpec& option : command.options)
+            if (option.required && !invocation.options_.contains(std::string(option.name))) {
+                result.error = "--" + std::string(option.name) + " is required";
+                return result;
+            }
         const std::size_t count = invocation.operands_.size();
         if (count < command.minOperands || count > command.maxOperands) {
             result.error = count < command.minOperands ? "missing operand" : "too many operands";
@@ -108,6 +144,9 @@ ParseResult ParseArguments(const CommandSpec& command, std::span<const std::stri
 std::string UsageOf(const CommandSpec& command)
 {
     std::string usage = "usage: qwf " + std::string(command.name);
+    for (const OptionSpec& option : command.options)
+        if (option.required)
+            usage += " " + OptionForm(option);
     usage += " [options]";
     if (!command.operands.empty())
         usage.append(" ").append(command.operands);

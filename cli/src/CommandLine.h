@@ -18,7 +18,8 @@ struct OptionSpec {
     std::string_view name;      // without the leading "--"
     std::string_view valueName; // empty for a flag
     std::string_view help;
-    char shortName = 0; // the one-letter form ("-o"), 0 for none
+    char shortName = 0;    // the one-letter form ("-o"), 0 for none
+    bool required = false; // shown in the usage line; missing is bad usage
 };
 
 // The options every command takes besides its own.

@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include "Messages.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -149,17 +151,28 @@ void Console::eraseBarLocked()
     bar_.clear();
 }
 
-jobs::Answer ConsolePrompt::ask(int, const std::string& text, jobs::Buttons buttons)
+jobs::Answer ConsolePrompt::ask(int stringId, const std::string& text, jobs::Buttons buttons)
 {
-    const bool yes = console_.confirm(subject_.empty() ? text : subject_ + ": " + text);
+    const std::string question = PlainText(stringId, text);
+    const bool yes = console_.confirm(subject_.empty() ? question : subject_ + ": " + question);
     if (buttons == jobs::Buttons::YesNo)
         return yes ? jobs::Answer::Yes : jobs::Answer::No;
     return yes ? jobs::Answer::Ok : jobs::Answer::Cancel;
 }
 
-void ConsolePrompt::tell(int, const std::string& text, jobs::Icon)
+void ConsolePrompt::tell(int stringId, const std::string& text, jobs::Icon)
 {
-    console_.message(subject_.empty() ? text : subject_ + ": " + text);
+    const std::string plain = PlainText(stringId, text);
+    console_.message(subject_.empty() ? plain : subject_ + ": " + plain);
+}
+
+void ConsolePrompt::tellFailure(int stringId, const std::string& text, jobs::Icon, const jobs::FailureDetail& detail)
+{
+    // The failure names its own file; the subject only when it does not.
+    if (!detail.path.empty() || subject_.empty())
+        console_.message(FailureText(stringId, text, detail));
+    else
+        console_.message(subject_ + ": " + FailureText(stringId, text, detail));
 }
 
 void ProgressBoard::update(std::size_t job, int percent)

@@ -70,6 +70,8 @@ public:
     {}
     jobs::Answer ask(int stringId, const std::string& text, jobs::Buttons buttons) override;
     void tell(int stringId, const std::string& text, jobs::Icon icon) override;
+    void tellFailure(int stringId, const std::string& text, jobs::Icon icon,
+                     const jobs::FailureDetail& detail) override;
 
 private:
     Console& console_;

@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "ConversionPlan.h"
 #include "StandardStreams.h"
+#include "WaveAdapter.h"
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
 #include "convert/WaveReader.h"
@@ -29,6 +30,13 @@ std::string Seconds(double value)
 {
     std::array<char, 32> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%.2f s", value);
+    return buffer.data();
+}
+
+std::string Ratio(double value)
+{
+    std::array<char, 32> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.2f", value);
     return buffer.data();
 }
 
@@ -85,12 +93,9 @@ std::optional<std::string> WaveInfo(platform::FileSystem& files, const std::stri
     if (!reader.WaveOpen(path))
         return std::nullopt;
     const convert::WaveFormat& format = reader.format();
-    const std::uint64_t bytesPerSecond =
-        std::uint64_t{format.nSamplesPerSec} * std::max<std::uint16_t>(format.nBlockAlign, 1);
-    std::string line = "WAVE, format " + std::to_string(format.wFormatTag) + ", " + std::to_string(format.nChannels) +
-                       " channel(s), " + std::to_string(format.wBitsPerSample) + " bits, " +
-                       std::to_string(format.nSamplesPerSec) + " Hz, " + std::to_string(reader.dataAvailable()) +
-                       " data bytes";
+    // The byte rate holds for every coding; rate times block size only for PCM.
+    const std::uint64_t bytesPerSecond = format.nAvgBytesPerSec;
+    std::string line = "WAVE, " + DescribeWave(format) + ", " + std::to_string(reader.dataAvailable()) + " data bytes";
     if (bytesPerSecond != 0)
         line += ", " + Seconds(static_cast<double>(reader.dataAvailable()) / static_cast<double>(bytesPerSecond));
     if (!convert::IsConvertibleWave(format))
@@ -147,52 +152,153 @@ int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
 }
 
 // A task made ready to run on named files: standard input copied into the
-// scratch folder, standard output written there first.
+// scratch folder, standard output and adapted samples written there first.
 struct ReadyTask {
     convert::ConversionPaths paths;
-    std::string output; // as the command line names it
+    std::string input; // as the command line names them
+    std::string output;
+    std::optional<std::uint32_t> adaptTo; // the rate a WAVE input is adapted to first
 };
 
-std::optional<ReadyTask> MakeReady(platform::FileSystem& files, const ConversionTask& task,
-                                   std::optional<ScratchFolder>& scratch, std::size_t index, Console& console)
-{
-    ReadyTask ready{{task.input, task.output}, task.output};
-    if (!IsStandardStream(task.input) && !IsStandardStream(task.output))
-        return ready;
-    std::error_code error;
-    if (!scratch)
-        scratch = ScratchFolder::Create(error);
-    if (!scratch) {
-        console.message("cannot create a temporary folder: " + error.message());
-        return std::nullopt;
+// The scratch folder, made at its first use.
+class Scratch {
+public:
+    std::optional<std::string> path(const std::string& name, Console& console)
+    {
+        std::error_code error;
+        if (!folder_)
+            folder_ = ScratchFolder::Create(error);
+        if (!folder_) {
+            console.message("cannot create a temporary folder: " + error.message());
+            return std::nullopt;
+        }
+        return folder_->path(name);
     }
+
+private:
+    std::optional<ScratchFolder> folder_;
+};
+
+std::optional<ReadyTask> MakeReady(platform::FileSystem& files, const ConversionTask& task, Scratch& scratch,
+                                   std::size_t index, Console& console)
+{
+    ReadyTask ready{{task.input, task.output}, task.input, task.output, std::nullopt};
     const std::string stem = std::to_string(index);
     if (IsStandardStream(task.input)) {
-        ready.paths.source = scratch->path(stem + ".in");
+        const auto copy = scratch.path(stem + ".in", console);
+        if (!copy)
+            return std::nullopt;
+        ready.paths.source = *copy;
         if (const std::error_code failed = CopyStandardInput(files, ready.paths.source)) {
             console.message("cannot read standard input: " + failed.message());
             return std::nullopt;
         }
     }
-    if (IsStandardStream(task.output))
-        ready.paths.target = scratch->path(stem + ".out");
+    if (IsStandardStream(task.output)) {
+        const auto copy = scratch.path(stem + ".out", console);
+        if (!copy)
+            return std::nullopt;
+        ready.paths.target = *copy;
+    }
     return ready;
 }
 
-int RunConversions(const Invocation& invocation, Console& console, Direction direction, convert::QwfCoding coding)
+// How WAVE inputs that the coder cannot take as they are may be adapted.
+struct Adapting {
+    std::optional<std::uint32_t> resample;
+    bool downmix = false;
+};
+
+// Checks a WAVE input before anything is written: one the coder takes, or one
+// that --resample and --downmix adapt (set in `task`); false after telling
+// what the file is and what to run.
+bool CheckWaveInput(platform::FileSystem& files, ReadyTask& task, const Adapting& adapting,
+                    const convert::QwfCoding& coding, Console& console)
+{
+    convert::WaveReader reader(files);
+    if (!reader.WaveOpen(task.paths.source)) {
+        console.message(task.input + ": not a WAVE file");
+        return false;
+    }
+    const convert::WaveFormat& format = reader.format();
+    const bool codable = convert::IsConvertibleWave(format);
+    const bool rateCodable = format.nSamplesPerSec == 8000 || format.nSamplesPerSec == 16000;
+    const bool monoAfter = format.nChannels == 1 || adapting.downmix;
+    const bool rateAfter = rateCodable || adapting.resample;
+    const bool wanted = adapting.downmix || adapting.resample;
+    if (!codable || (adapting.resample && *adapting.resample != format.nSamplesPerSec)) {
+        if (!CanAdapt(format)) {
+            console.message(task.input + ": " + DescribeWave(format) +
+                            "; QWF codes 16-bit mono at 8000 or 16000 Hz: convert it to PCM first");
+            return false;
+        }
+        if (!wanted || !monoAfter || !rateAfter) {
+            const std::uint32_t rate = rateCodable                      ? format.nSamplesPerSec
+                                       : format.nSamplesPerSec >= 16000 ? 16000
+                                                                        : 8000;
+            // Mono with the wrong sample size needs an option all the same to be adapted.
+            const bool resample = !rateCodable || format.nChannels == 1;
+            console.message(task.input + ": " + DescribeWave(format) +
+                            "; QWF codes 16-bit mono at 8000 or 16000 Hz: run qwf encode --mode " +
+                            std::to_string(coding.mode) + (format.nChannels > 1 ? " --downmix" : "") +
+                            (resample ? " --resample " + std::to_string(adapting.resample.value_or(rate)) : "") + " " +
+                            task.input + " OUT");
+            return false;
+        }
+        task.adaptTo = adapting.resample.value_or(format.nSamplesPerSec);
+    }
+    const std::uint32_t rate = task.adaptTo.value_or(format.nSamplesPerSec);
+    if (coding.sampleRate && *coding.sampleRate != rate)
+        console.note(task.input + ": --rate " + std::to_string(*coding.sampleRate) + " marks " + std::to_string(rate) +
+                     " Hz sound: it will play at " + Ratio(static_cast<double>(*coding.sampleRate) / rate) +
+                     " times its speed");
+    return true;
+}
+
+// Adapts the WAVE inputs that need it into the scratch folder.
+bool AdaptInputs(platform::FileSystem& files, std::vector<ReadyTask>& tasks, Scratch& scratch, Console& console)
+{
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        ReadyTask& task = tasks[i];
+        if (!task.adaptTo)
+            continue;
+        const auto adapted = scratch.path(std::to_string(i) + ".wav", console);
+        if (!adapted)
+            return false;
+        if (const std::error_code error =
+                AdaptWave(files, task.paths.source, *adapted, *task.adaptTo, Console::cancelFlag())) {
+            if (!Console::cancelFlag())
+                console.message("cannot adapt " + task.input + ": " + error.message());
+            return false;
+        }
+        console.detail(task.input + ": adapted to 16-bit mono at " + std::to_string(*task.adaptTo) + " Hz");
+        task.paths.source = *adapted;
+    }
+    return true;
+}
+
+int RunConversions(const Invocation& invocation, Console& console, Direction direction, convert::QwfCoding coding,
+                   const Adapting& adapting)
 {
     auto files = platform::MakeNativeFileSystem();
     int status = kSuccess;
     const auto tasks = PlanConversions(*files, invocation, direction, console, status);
     if (!tasks)
         return status;
-    std::optional<ScratchFolder> scratch;
+    Scratch scratch;
     std::vector<ReadyTask> ready;
     for (std::size_t i = 0; i < tasks->size(); ++i) {
         auto task = MakeReady(*files, (*tasks)[i], scratch, i, console);
         if (!task)
             return kFailed;
         ready.push_back(std::move(*task));
+    }
+    if (direction == Direction::ToQwf) {
+        bool accepted = true;
+        for (ReadyTask& task : ready)
+            accepted = CheckWaveInput(*files, task, adapting, coding, console) && accepted;
+        if (!accepted || !AdaptInputs(*files, ready, scratch, console))
+            return kFailed;
     }
     std::vector<convert::ConversionPaths> paths;
     for (const ReadyTask& task : ready)
@@ -223,8 +329,8 @@ int RunInfo(const Invocation& invocation, Console& console)
     for (const std::string& path : invocation.operands()) {
         const auto fileStatus = files->status(path);
         if (!fileStatus || fileStatus.value.isFolder) {
-            const int why = fileStatus ? text::kNotAFile : text::kFileOpenFailed;
-            console.message(path + ": " + std::string(jobs::TextOf(why)));
+            console.message("cannot open " + path + ": " +
+                            (fileStatus ? std::string("it is a folder") : fileStatus.error.message()));
             status = kFailed;
             continue;
         }
@@ -232,7 +338,7 @@ int RunInfo(const Invocation& invocation, Console& console)
         if (!line)
             line = WaveInfo(*files, path);
         if (!line) {
-            console.message(path + ": " + std::string(jobs::TextOf(text::kCannotConvert)));
+            console.message(path + ": not a QWF recording or WAVE file");
             status = kFailed;
             continue;
         }
@@ -245,13 +351,11 @@ int RunDecode(const Invocation& invocation, Console& console)
 {
     if (!JobsOptionValid(invocation))
         return UsageError(console, "decode", "--jobs takes a number from 1 to 256");
-    return RunConversions(invocation, console, Direction::ToWave, {});
+    return RunConversions(invocation, console, Direction::ToWave, {}, {});
 }
 
 int RunEncode(const Invocation& invocation, Console& console)
 {
-    if (!invocation.has("mode"))
-        return UsageError(console, "encode", "--mode is required");
     const auto mode = ParseNumber(invocation.value("mode"), 0, 65535);
     if (!mode || !qwfc::FindMode(static_cast<unsigned>(*mode)))
         return UsageError(console, "encode", "--mode must be 0, 1, 2, 4, 5 or 6");
@@ -264,7 +368,14 @@ int RunEncode(const Invocation& invocation, Console& console)
     }
     if (!JobsOptionValid(invocation))
         return UsageError(console, "encode", "--jobs takes a number from 1 to 256");
-    return RunConversions(invocation, console, Direction::ToQwf, coding);
+    Adapting adapting{std::nullopt, invocation.has("downmix")};
+    if (invocation.has("resample")) {
+        const auto rate = ParseNumber(invocation.value("resample"), 8000, 16000);
+        if (rate != 8000 && rate != 16000)
+            return UsageError(console, "encode", "--resample takes 8000 or 16000");
+        adapting.resample = static_cast<std::uint32_t>(*rate);
+    }
+    return RunConversions(invocation, console, Direction::ToQwf, coding, adapting);
 }
 
 } // namespace quillet::cli

@@ -2,6 +2,7 @@
 // drive or mounted folder.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "Commands.h"
 #include "convert/FileTexts.h"
@@ -46,17 +47,13 @@ struct RecorderTarget {
     std::int32_t model = kDefaultModel;
 };
 
-// Reads --recorder (required), --folder (required when `needsFolder`) and
+// Reads --recorder, --folder (when given; the parser asks for it where it is required) and
 // --model; nothing after telling what is wrong, with `status` set.
 std::optional<RecorderTarget> ReadRecorderTarget(const Invocation& invocation, Console& console,
-                                                 std::string_view command, bool needsFolder, int& status)
+                                                 std::string_view command, int& status)
 {
     RecorderTarget target;
-    if (!invocation.has("recorder")) {
-        status = UsageError(console, command, "--recorder ROOT is required");
-        return std::nullopt;
-    }
-    if (needsFolder || invocation.has("folder")) {
+    if (invocation.has("folder")) {
         const auto index = FolderIndex(invocation.value("folder"));
         if (!index) {
             status = UsageError(console, command, "--folder must be A, B, C, D or MUSIC");
@@ -126,6 +123,28 @@ bool AllFilesOfFolder(const std::vector<std::string>& names, RecorderTarget& tar
     return found;
 }
 
+// True when `folder` is a folder, made with the folders above it when
+// `create` says so; otherwise tells why not.
+bool ReadyPcFolder(platform::FileSystem& files, const std::string& folder, bool create, Console& console)
+{
+    const auto status = files.status(folder);
+    if (status && status.value.isFolder)
+        return true;
+    if (status) {
+        console.message("cannot copy into " + folder + ": it is not a folder");
+        return false;
+    }
+    if (!create) {
+        console.message("cannot copy into " + folder + ": " + status.error.message() + " (--parents creates it)");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::u8path(folder), error);
+    if (error)
+        console.message("cannot create " + folder + ": " + error.message());
+    return !error;
+}
+
 int StatusOf(EndCode end, Console& console)
 {
     if (end == EndCode::Cancelled)
@@ -138,7 +157,7 @@ int StatusOf(EndCode end, Console& console)
 int RunList(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "ls", false, status);
+    auto target = ReadRecorderTarget(invocation, console, "ls", status);
     if (!target)
         return status;
     std::vector<int> folders;
@@ -175,7 +194,7 @@ int RunList(const Invocation& invocation, Console& console)
 int RunPush(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "push", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "push", status);
     if (!target)
         return status;
     const auto listed = ListFolder(*target, console);
@@ -220,12 +239,11 @@ int RunPush(const Invocation& invocation, Console& console)
 int RunPull(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "pull", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "pull", status);
     if (!target)
         return status;
-    if (!invocation.has("to"))
-        return UsageError(console, "pull", "--to DIR is required");
-    if (!AllFilesOfFolder(invocation.operands(), *target, console))
+    if (!AllFilesOfFolder(invocation.operands(), *target, console) ||
+        !ReadyPcFolder(*target->files, invocation.value("to"), invocation.has("parents"), console))
         return kFailed;
     const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(),
                                             invocation.value("to")};
@@ -240,7 +258,7 @@ int RunPull(const Invocation& invocation, Console& console)
 int RunRemove(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "rm", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "rm", status);
     if (!target)
         return status;
     if (!AllFilesOfFolder(invocation.operands(), *target, console))
@@ -257,7 +275,7 @@ int RunRemove(const Invocation& invocation, Console& console)
 int RunMove(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "move", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "move", status);
     if (!target)
         return status;
     const std::string& name = invocation.operands()[0];
@@ -290,7 +308,7 @@ int RunMove(const Invocation& invocation, Console& console)
 int RunInit(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "init", false, status);
+    auto target = ReadRecorderTarget(invocation, console, "init", status);
     if (!target)
         return status;
     for (const auto& made : recorder::CreateRecorderFolders(*target->files, target->layout, target->model)) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -243,7 +244,7 @@ TEST_F(QwfToolTest, PushCountsTheLimitOverAllFolders)
     const ToolRun run =
         qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_A0001.QWF"), path("back/IC_B0001.QWF")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(std::string(jobs::TextOf(text::kTooManyFiles))), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("a recorder folder holds at most 99 files"), std::string::npos) << run.err;
     EXPECT_FALSE(present("rec/Voice/A/IC_A0099.QWF"));
     EXPECT_FALSE(present("rec/Voice/A/IC_A0100.QWF"));
 }
@@ -297,16 +298,50 @@ TEST_F(QwfToolTest, SignalsCancelAndLeaveNoPartialOutput)
 #endif
 }
 
-TEST_F(QwfToolTest, EveryCommandHasHelp)
+// Each line of `text`.
+std::vector<std::string> Lines(const std::string& text)
 {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(QwfToolTest, EveryCommandHasHelpInWholeSentencesWithin80Columns)
+{
+    std::map<std::string, std::string> helps;
     for (const char* command : {"info", "decode", "encode", "ls", "push", "pull", "rm", "move", "init"}) {
         const ToolRun run = qwf({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
-        EXPECT_NE(run.out.find(std::string("usage: qwf ") + command), std::string::npos) << run.out;
+        EXPECT_TRUE(run.out.starts_with(std::string("usage: qwf ") + command)) << run.out;
+        helps[command] = run.out;
     }
     const ToolRun run = qwf({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("push"), std::string::npos);
+    helps["qwf"] = run.out;
+    for (const auto& [command, help] : helps)
+        for (const std::string& line : Lines(help))
+            EXPECT_LE(line.size(), 80u) << command << ": " << line;
+    // The list of commands gives each one's first sentence whole.
+    bool inList = false;
+    for (const std::string& line : Lines(helps["qwf"])) {
+        if (inList && line.empty())
+            break;
+        if (inList) {
+            EXPECT_TRUE(line.ends_with(".")) << line;
+        }
+        inList = inList || line == "commands:";
+    }
+    EXPECT_NE(helps["encode"].find("usage: qwf encode --mode N [options]"), std::string::npos);
+    EXPECT_NE(helps["encode"].find("--mode N              required:"), std::string::npos);
+    for (const char* mode : {"  0  SLP ", "  1    ", "  2  LP ", "  4  SP ", "  5  SHQ ", "  6    "}) {
+        const auto at = helps["encode"].find(mode);
+        ASSERT_NE(at, std::string::npos) << mode;
+        EXPECT_NE(helps["encode"].substr(at, helps["encode"].find('\n', at) - at).find(" kbit/s"), std::string::npos)
+            << mode;
+    }
+    EXPECT_NE(helps["push"].find("IC_A to IC_D"), std::string::npos) << helps["push"];
 }
 
 TEST_F(QwfToolTest, BadUsageExitsWithTwo)
@@ -341,7 +376,7 @@ TEST_F(QwfToolTest, BadUsageExitsWithTwo)
     }
 }
 
-TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
+TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
 {
     write("pc/memo.QWF", Recording(5, 3, 7));
     write("pc/stereo.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 8000, 16)).chunk("data", TestSamples(480)).build());
@@ -349,22 +384,24 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
     write("pc/memo.WAV", Bytes(5, std::byte{1}));
     write("rec/Voice/A/IC_A0001.QWF", Recording(5, 3, 8));
     const std::string recorder = path("rec");
-    const auto textOf = [](int id) { return std::string(jobs::TextOf(id)); };
     struct Case {
         std::vector<std::string> arguments;
-        std::string told; // what the program shows for it
+        std::string told; // what the tool says about it
     };
     for (const Case& c : {
              Case{{"push", "--recorder", recorder, "--folder", "A", path("pc/notes.txt")},
-                  std::string(text::kCanNotDownload)},
+                  "notes.txt: the recorder takes QWF recordings named IC_A to IC_D"},
              Case{{"push", "--recorder", recorder, "--folder", "MUSIC", path("pc/memo.QWF")},
-                  textOf(text::kMusicFileOnly)},
+                  "memo.QWF: the MUSIC folder takes MP3 and WMA files only"},
              Case{{"decode", path("pc/notes.txt")}, "notes.txt: not a .QWF file"},
-             Case{{"decode", path("pc/stereo.wav"), path("pc/out.wav")}, textOf(text::kCannotConvert)},
-             Case{{"encode", "--mode", "5", path("pc/stereo.wav")}, textOf(text::kWaveFormatUnsupported)},
+             Case{{"decode", path("pc/stereo.wav"), path("pc/out.wav")}, "stereo.wav: not a QWF recording"},
+             Case{{"encode", "--mode", "5", path("pc/stereo.wav")},
+                  "stereo.wav: stereo, 8000 Hz, 16-bit; QWF codes 16-bit mono at 8000 or 16000 Hz: run qwf encode "
+                  "--mode 5 --downmix " +
+                      path("pc/stereo.wav")},
              Case{{"decode", path("pc/memo.QWF")}, "memo.WAV\" already exists. It will be overwritten."},
              Case{{"rm", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF"}, "1 file(s) will be deleted."},
-             Case{{"info", path("pc/notes.txt")}, textOf(text::kCannotConvert)},
+             Case{{"info", path("pc/notes.txt")}, "notes.txt: not a QWF recording or WAVE file"},
              Case{{"decode", "--yes", path("pc/memo.WAV"), path("pc/memo.WAV")}, "would replace its own input"},
          }) {
         std::string line;
@@ -528,6 +565,82 @@ TEST_F(QwfToolTest, StandardInputAndOutput)
         EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
     }
 #endif
+}
+
+TEST_F(QwfToolTest, OtherWaveFilesAreNamedAndAdaptedWhenAsked)
+{
+    // Two equal channels of 24 bits whose top 16 are the test samples: mixed
+    // and cut to 16 bits they are the samples again.
+    const Bytes samples = TestSamples(240 * 4, 9);
+    Bytes stereo;
+    for (std::size_t i = 0; i < samples.size(); i += 2)
+        for (int channel = 0; channel < 2; ++channel)
+            stereo.insert(stereo.end(), {std::byte{0}, samples[i], samples[i + 1]});
+    write("pc/stereo24.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 8000, 24)).chunk("data", stereo).build());
+    write("pc/hifi.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 44100, 24)).chunk("data", stereo).build());
+
+    ToolRun run = qwf({"encode", "--mode", "4", path("pc/hifi.wav"), path("pc/hifi.qwf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("hifi.wav: stereo, 44100 Hz, 24-bit"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--downmix --resample 16000"), std::string::npos) << run.err;
+    EXPECT_FALSE(present("pc/hifi.qwf"));
+
+    run = qwf({"encode", "--mode", "4", "--downmix", path("pc/stereo24.wav"), path("pc/mixed.qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("pc/mixed.qwf"), Encoded(4, samples));
+
+    run = qwf({"encode", "--mode", "4", "--downmix", "--resample", "8000", path("pc/hifi.wav"), path("pc/hifi.qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    QwfHeader header{};
+    const Bytes coded = read("pc/hifi.qwf");
+    ASSERT_GE(coded.size(), qwfc::kLongHeaderBytes);
+    ASSERT_EQ(qwfc::ParseHeader(reinterpret_cast<const std::uint8_t*>(coded.data()), header), 16);
+    EXPECT_EQ(header.sample_rate, 8000);
+    // 960 samples at 44100 Hz are 175 at 8000 Hz: one frame of 240.
+    EXPECT_EQ(coded.size(), qwfc::kLongHeaderBytes + 90u);
+
+    // A header rate other than the sound's changes its speed: said, not refused.
+    write("pc/tone.wav", MonoWave(8000, samples));
+    run = qwf({"encode", "--mode", "4", "--rate", "16000", path("pc/tone.wav"), path("pc/fast.qwf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("play at 2.00 times its speed"), std::string::npos) << run.err;
+    run = qwf({"encode", "-q", "--mode", "4", "--rate", "16000", path("pc/tone.wav"), path("pc/quiet.qwf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST_F(QwfToolTest, InfoGivesTheTrueLengthOfCodedWaveFiles)
+{
+    // IMA ADPCM: 4055 bytes a second in blocks of 256 bytes, 4 bits a sample.
+    const Bytes format = Le16(0x11) + Le16(1) + Le32(8000) + Le32(4055) + Le16(256) + Le16(4) + Le16(2) + Le16(505);
+    write("pc/ima.wav", RiffBuilder()
+                            .chunk("fmt ", format)
+                            .chunk("fact", Le32(24000))
+                            .chunk("data", Bytes(4055 * 3, std::byte{0x11}))
+                            .build());
+    const ToolRun run = qwf({"info", path("pc/ima.wav")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("IMA ADPCM, mono, 8000 Hz, 4-bit"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("3.00 s"), std::string::npos) << run.out;
+}
+
+TEST_F(QwfToolTest, PullIntoAMissingFolderSaysSoOrCreatesIt)
+{
+    const Bytes recording = Recording(5, 3, 4);
+    write("rec/Voice/C/IC_C0001.QWF", recording);
+    const std::vector<std::string> pull = {"pull", "--recorder", path("rec"),        "--folder",
+                                           "C",    "--to",       path("new/deeper"), "IC_C0001.QWF"};
+    ToolRun run = qwf(pull);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot copy into " + path("new/deeper") + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--parents"), std::string::npos) << run.err;
+    EXPECT_FALSE(present("new"));
+
+    std::vector<std::string> withParents = pull;
+    withParents.push_back("--parents");
+    run = qwf(withParents);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("new/deeper/IC_C0001.QWF"), recording);
 }
 
 TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
