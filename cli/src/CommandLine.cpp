@@ -143,10 +143,11 @@ ParseResult ParseArguments(const CommandSpec& command, std::span<const std::stri
 
 std::string UsageOf(const CommandSpec& command)
 {
-    std::string usage = "usage: qwf " + std::string(command.name);
+    std::string usage = "usage: qwf ";
+    usage += command.name;
     for (const OptionSpec& option : command.options)
         if (option.required)
-            usage += " " + OptionForm(option);
+            usage.append(" ").append(OptionForm(option));
     usage += " [options]";
     if (!command.operands.empty())
         usage.append(" ").append(command.operands);

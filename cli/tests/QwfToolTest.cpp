@@ -14,7 +14,9 @@
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,6 +38,16 @@ struct ToolRun {
 };
 
 std::string Quoted(const std::string& argument) { return "\"" + argument + "\""; }
+
+#ifdef _WIN32
+std::wstring Widened(const std::string& utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    return wide;
+}
+#endif
 
 std::string Slurp(const std::string& path)
 {
@@ -147,8 +159,9 @@ protected:
         command +=
             " <" + (input.empty() ? std::string(nothing) : Quoted(input)) + " >" + Quoted(out) + " 2>" + Quoted(err);
 #ifdef _WIN32
-        // cmd.exe drops the outer quotes of a line that starts with one.
-        const int status = std::system(("\"" + command + "\"").c_str());
+        // cmd.exe drops the outer quotes of a line that starts with one. The
+        // line goes in UTF-16, as a shell passes names beyond ASCII.
+        const int status = _wsystem(Widened("\"" + command + "\"").c_str());
 #else
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -298,13 +311,16 @@ TEST_F(QwfToolTest, SignalsCancelAndLeaveNoPartialOutput)
 #endif
 }
 
-// Each line of `text`.
+// Each line of `text`, without the carriage return of Windows' text output.
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r'))
+            line.pop_back();
         lines.push_back(line);
+    }
     return lines;
 }
 
@@ -641,6 +657,32 @@ TEST_F(QwfToolTest, PullIntoAMissingFolderSaysSoOrCreatesIt)
     run = qwf(withParents);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read("new/deeper/IC_C0001.QWF"), recording);
+}
+
+TEST_F(QwfToolTest, NamesBeyondAsciiAndWildcards)
+{
+    const Bytes samples = TestSamples(240 * 3, 12);
+    const std::string memo = "pc/m\xC3\xA9mo \xE6\x97\xA5\xE6\x9C\xAC"; // "mémo 日本"
+    write(memo + ".wav", MonoWave(8000, samples));
+    ToolRun run = qwf({"encode", "--mode", "4", path(memo + ".wav")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read(memo + ".qwf"), Encoded(4, samples));
+    write("pc/plain.qwf", Recording(5, 2, 13));
+
+    run = qwf({"info", path(memo + ".qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(path(memo + ".qwf") + ": QWF"), std::string::npos) << run.out;
+#ifdef _WIN32
+    // No shell expands them on Windows: the tool does, in name order.
+    run = qwf({"info", path("pc/*.qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto first = run.out.find(path(memo + ".qwf") + ": QWF");
+    const auto second = run.out.find(path("pc/plain.qwf") + ": QWF");
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(first, second) << run.out;
+    EXPECT_EQ(run.out.find(".wav"), std::string::npos) << run.out;
+#endif
 }
 
 TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
