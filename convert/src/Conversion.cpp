@@ -53,7 +53,7 @@ public:
     EndCode fail(int stringId, const jobs::FailureDetail& detail)
     {
         discardTarget();
-        // The damaged-file text names the file; the others take no argument.
+        // The damaged-file and own-target texts name the file; the others take no argument.
         const std::string message = jobs::MessageText(stringId, {detail.path});
         context_.prompt.tellFailure(stringId, message, jobs::Icon::None, detail);
         return end(EndCode::Failed);
@@ -172,6 +172,8 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
 {
     ConversionRun run(context);
     const auto source = [&paths](std::error_code error = {}) { return jobs::FailureDetail{paths.source, error}; };
+    if (platform::IsSameFile(context.files, paths.source, paths.target))
+        return run.fail(text::kOwnTarget, source());
     auto opened = context.files.openRead(paths.source);
     if (!opened)
         return run.fail(text::kFileOpenFailed, source(opened.error));
@@ -240,6 +242,8 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
 {
     ConversionRun run(context);
     const auto source = [&paths](std::error_code error = {}) { return jobs::FailureDetail{paths.source, error}; };
+    if (platform::IsSameFile(context.files, paths.source, paths.target))
+        return run.fail(text::kOwnTarget, source());
     WaveReader reader(context.files);
     if (!reader.WaveOpen(paths.source))
         return run.fail(text::kWaveFormatUnsupported, source(reader.lastError()));

@@ -346,6 +346,14 @@ TEST_F(ConversionTest, WaveToQwfStopsOnAFailingWriteAndRemovesTheQwf)
     expectFailure(ConvertWaveToQwf(toQwf_, {8000, 5}, context_), text::kFileOpenFailed, toQwf_.target);
 }
 
+TEST_F(ConversionTest, WaveToQwfFailsWhenItsFileCannotBeFlushed)
+{
+    WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(2400)));
+    files_.failFlushes();
+    expectFailure(ConvertWaveToQwf(toQwf_, {8000, 5}, context_), text::kFileOpenFailed, toQwf_.target);
+    EXPECT_EQ(prompt_.failures.at(0).path, toQwf_.target);
+}
+
 TEST_F(ConversionTest, WaveToQwfStopsOnAFailingRead)
 {
     WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(24000)));
@@ -490,7 +498,7 @@ TEST_F(ConversionTest, ExistingTargetIsReplacedOnlyByACompleteFile)
     Bytes badMagic = stream.header + stream.frames;
     badMagic[0] = std::byte{'X'};
     const Bytes old = MonoWave(8000, TestSamples(3));
-    enum class Fault { None, Write, Read, Cancel };
+    enum class Fault { None, Write, Flush, Read, Cancel };
     const struct {
         const char* name;
         Bytes source;
@@ -500,6 +508,7 @@ TEST_F(ConversionTest, ExistingTargetIsReplacedOnlyByACompleteFile)
         {"bad magic", badMagic, Fault::None, EndCode::Failed},
         {"damaged header", damaged, Fault::None, EndCode::Failed},
         {"full disk", stream.header + stream.frames, Fault::Write, EndCode::Failed},
+        {"flush fails", stream.header + stream.frames, Fault::Flush, EndCode::Failed},
         {"read fault", stream.header + stream.frames, Fault::Read, EndCode::Failed},
         {"cancelled", stream.header + stream.frames, Fault::Cancel, EndCode::Cancelled},
     };
@@ -509,6 +518,8 @@ TEST_F(ConversionTest, ExistingTargetIsReplacedOnlyByACompleteFile)
         WriteAll(files_, toWave_.target, old);
         if (c.fault == Fault::Write)
             files_.failWritesAfter(46 + 10 * 480);
+        if (c.fault == Fault::Flush)
+            files_.failFlushes();
         if (c.fault == Fault::Read)
             files_.failReadsAfter(16 + 20 * 120);
         cancel_ = false;
@@ -541,6 +552,22 @@ TEST_F(ConversionTest, HeaderPointingPastTheEndIsReportedAsDamaged)
     EXPECT_EQ(prompt_.told[0].text, "\"" + toWave_.source + "\" is damaged: the file is shorter than its header.");
     EXPECT_FALSE(Exists(files_, toWave_.target));
     expectEndedWith(EndCode::Failed);
+}
+
+TEST_F(ConversionTest, SourceThatIsItsOwnTargetIsRefusedAndKept)
+{
+    const Bytes wave = MonoWave(8000, TestSamples(480));
+    const Bytes qwf = EncodeStream(8000, 5, TestSamples(480)).header;
+    WriteAll(files_, toQwf_.source, wave);
+    WriteAll(files_, toWave_.source, qwf);
+    EXPECT_EQ(ConvertWaveToQwf({toQwf_.source, toQwf_.source}, {8000, 5}, context_), EndCode::Failed);
+    EXPECT_EQ(ConvertQwfToWave({toWave_.source, toWave_.source}, context_), EndCode::Failed);
+    EXPECT_EQ(ReadAll(files_, toQwf_.source), wave);
+    EXPECT_EQ(ReadAll(files_, toWave_.source), qwf);
+    ASSERT_EQ(prompt_.told.size(), 2u);
+    EXPECT_EQ(prompt_.told[0].id, text::kOwnTarget);
+    EXPECT_EQ(prompt_.told[0].text, "\"" + toQwf_.source + "\" is both the source and the target.");
+    EXPECT_EQ(files_.listFolder(folder_.root()).value.size(), 2u);
 }
 
 TEST_F(ConversionTest, FailuresNameTheFileAndTheReason)

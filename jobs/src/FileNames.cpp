@@ -18,4 +18,9 @@ std::string ExtensionOf(std::string_view name)
     return dot == std::string_view::npos ? std::string{} : std::string(name.substr(dot));
 }
 
+bool IsPlainFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 } // namespace quillet::jobs

@@ -53,7 +53,7 @@ constexpr std::array kTable = {
     StringEntry{kDeleteFailed, "\"%s\" could not be deleted.\n%s"},
     StringEntry{kSwapUndoFailed, "The move could not be undone: \"%s\" is left as \"%s\".\n%s"},
     StringEntry{kFolderUnreadable, "The folder \"%s\" could not be read.\n%s"},
-    StringEntry{kOwnTarget, "\"%s\" cannot be copied onto itself."},
+    StringEntry{kOwnTarget, "\"%s\" is both the source and the target."},
     StringEntry{kDamagedFile, "\"%s\" is damaged: the file is shorter than its header."},
 };
 

@@ -13,5 +13,13 @@ TEST(FileNames, ExtensionIsFromTheLastDot)
     EXPECT_EQ(ToUpper("song.mp3"), "SONG.MP3");
 }
 
+TEST(FileNames, PlainNamesStayInTheirFolder)
+{
+    for (const char* name : {"IC_A0001.QWF", "..QWF", "a..b", ".hidden", "~memo.wav.tmp"})
+        EXPECT_TRUE(IsPlainFileName(name)) << name;
+    for (const char* name : {"", ".", "..", "../B/IC_B0001.QWF", "..\\..\\x", "sub/x", "/etc/passwd", "A\\x"})
+        EXPECT_FALSE(IsPlainFileName(name)) << name;
+}
+
 } // namespace
 } // namespace quillet::jobs

@@ -13,6 +13,8 @@ public:
             return "Not a regular file";
         case FileError::Shrunk:
             return "The file became shorter while it was read";
+        case FileError::NotPlainName:
+            return "Not the name of a file in the folder";
         }
         return "Unknown file error";
     }

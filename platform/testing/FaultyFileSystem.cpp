@@ -32,8 +32,8 @@ private:
 
 class FailingOutput final : public OutputFile {
 public:
-    FailingOutput(std::unique_ptr<OutputFile> inner, std::uint64_t failAfter)
-        : inner_(std::move(inner)), left_(failAfter)
+    FailingOutput(std::unique_ptr<OutputFile> inner, std::uint64_t failAfter, bool flushFails)
+        : inner_(std::move(inner)), left_(failAfter), flushFails_(flushFails)
     {}
     // Sticky as the real files are: flush and close report the full disk too.
     std::error_code write(std::span<const std::byte> data) override
@@ -48,7 +48,12 @@ public:
         left_ -= data.size();
         return inner_->write(data);
     }
-    std::error_code flush() override { return error_ ? error_ : inner_->flush(); }
+    std::error_code flush() override
+    {
+        if (flushFails_ && !error_)
+            error_ = std::make_error_code(std::errc::io_error);
+        return error_ ? error_ : inner_->flush();
+    }
     std::error_code close() override
     {
         const std::error_code closed = inner_->close();
@@ -58,6 +63,7 @@ public:
 private:
     std::unique_ptr<OutputFile> inner_;
     std::uint64_t left_;
+    bool flushFails_;
     std::error_code error_;
 };
 
@@ -83,6 +89,7 @@ void FaultyFileSystem::clearFaults()
 {
     readFault_.reset();
     writeFailsAfter_.reset();
+    flushFails_ = false;
 }
 
 Result<std::vector<FolderEntry>> FaultyFileSystem::listFolder(const std::string& folder)
@@ -103,8 +110,10 @@ Result<std::unique_ptr<InputFile>> FaultyFileSystem::openRead(const std::string&
 Result<std::unique_ptr<OutputFile>> FaultyFileSystem::create(const std::string& path, CreateMode mode)
 {
     auto created = native_->create(path, mode);
-    if (created && writeFailsAfter_)
-        created.value = std::make_unique<FailingOutput>(std::move(created.value), *writeFailsAfter_);
+    if (created && (writeFailsAfter_ || flushFails_)) {
+        const std::uint64_t fits = writeFailsAfter_.value_or(UINT64_MAX);
+        created.value = std::make_unique<FailingOutput>(std::move(created.value), fits, flushFails_);
+    }
     return created;
 }
 

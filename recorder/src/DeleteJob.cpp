@@ -60,6 +60,15 @@ jobs::EndCode DeleteAndRenumber(platform::FileSystem& fs, const DeleteRequest& r
 {
     const int count = static_cast<int>(request.names.size());
     sink.report({jobs::ProgressPhase::Start, count, 0, count});
+    // A name with a path would delete outside the folder: nothing is deleted then.
+    const auto pathName = std::ranges::find_if_not(request.names, jobs::IsPlainFileName);
+    if (pathName != request.names.end()) {
+        const std::error_code error = platform::FileError::NotPlainName;
+        prompt.tellFailure(text::kDeleteFailed, jobs::MessageText(text::kDeleteFailed, {*pathName, error.message()}),
+                           jobs::Icon::Error, {*pathName, error});
+        sink.report({jobs::ProgressPhase::End, static_cast<std::int64_t>(jobs::EndCode::Failed), 0, count});
+        return jobs::EndCode::Failed;
+    }
     bool failed = false;
     for (int i = 0; i < count; ++i) {
         sink.report({jobs::ProgressPhase::Progress, i, 0, count});

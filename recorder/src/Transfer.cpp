@@ -1,5 +1,7 @@
 #include "recorder/Transfer.h"
 
+#include <algorithm>
+
 #include "ChunkCopier.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
@@ -38,6 +40,17 @@ bool IsOwnTarget(FileSystem& fs, const CopyPair& file, jobs::Prompt& prompt)
     prompt.tellFailure(text::kOwnTarget, jobs::MessageText(text::kOwnTarget, {name}), jobs::Icon::Error,
                        {file.source, {}});
     return true;
+}
+
+// A name with a path would reach outside both folders. True when all are plain.
+bool AllPlainNames(const std::vector<std::string>& names, jobs::Prompt& prompt)
+{
+    const auto pathName = std::ranges::find_if_not(names, jobs::IsPlainFileName);
+    if (pathName == names.end())
+        return true;
+    prompt.tellFailure(text::kFileOpenFailed, jobs::MessageText(text::kFileOpenFailed), jobs::Icon::None,
+                       {*pathName, platform::FileError::NotPlainName});
+    return false;
 }
 
 std::vector<CopyPair> DownloadPairs(const DownloadRequest& request)
@@ -105,7 +118,7 @@ std::int64_t KilobytesOver(std::uint64_t units, std::uint64_t freeBytes)
 
 bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, jobs::Prompt& prompt)
 {
-    if (!HasSelection(request.names, prompt))
+    if (!HasSelection(request.names, prompt) || !AllPlainNames(request.names, prompt))
         return false;
     const std::vector<CopyPair> files = DownloadPairs(request);
     for (const CopyPair& file : files)
@@ -120,6 +133,11 @@ bool ConfirmDownloadTargets(FileSystem& fs, const DownloadRequest& request, jobs
 jobs::EndCode Download(FileSystem& fs, const DownloadRequest& request, jobs::ProgressSink& sink,
                        const jobs::CancelFlag& cancel, jobs::Prompt& prompt)
 {
+    if (!AllPlainNames(request.names, prompt)) {
+        const auto count = static_cast<int>(request.names.size());
+        sink.report({jobs::ProgressPhase::End, static_cast<std::int64_t>(jobs::EndCode::Failed), 0, count});
+        return jobs::EndCode::Failed;
+    }
     return RunCopyJob(fs, DownloadPairs(request), sink, cancel, prompt);
 }
 

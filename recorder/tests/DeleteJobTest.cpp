@@ -36,6 +36,28 @@ TEST_F(DeleteJobTest, GapsCloseInTheOrderOfTheNumbers)
     EXPECT_THAT(prompt.told, IsEmpty());
 }
 
+TEST_F(DeleteJobTest, NamesWithAPathDeleteNothing)
+{
+    addRecordings('A', 2);
+    addRecordings('B', 1);
+    WriteAll(temp / "outside", "kept");
+    for (const char* name : {"../B/IC_B0001.QWF", "../../../outside", ".."}) {
+        SCOPED_TRACE(name);
+        jobs::testing::ScriptedPrompt told;
+        sink.reports.clear();
+        EXPECT_EQ(DeleteAndRenumber(fs, {recorder, 0, {"IC_A0001.QWF", name}}, sink, cancel, told),
+                  jobs::EndCode::Failed);
+        EXPECT_THAT(told.toldIds(), ElementsAre(text::kDeleteFailed));
+        ASSERT_EQ(told.failures.size(), 1u);
+        EXPECT_EQ(told.failures[0].path, name);
+        EXPECT_EQ(told.failures[0].error, platform::FileError::NotPlainName);
+        EXPECT_EQ(sink.trace(), "S2 E1");
+    }
+    EXPECT_THAT(FileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF"));
+    EXPECT_THAT(FileNames(voiceFolder('B')), ElementsAre("IC_B0001.QWF"));
+    EXPECT_EQ(ReadAll(temp / "outside"), "kept");
+}
+
 TEST_F(DeleteJobTest, RenumberedFilesKeepTheirExtensions)
 {
     addRecording('B', 1);

@@ -141,7 +141,7 @@ TEST_F(DownloadTest, ExistingTargetsAreReplacedOnlyWhenConfirmed)
 TEST_F(DownloadTest, FailedCopyLeavesTheTargetItWouldHaveReplaced)
 {
     const std::string source = platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF");
-    enum class Fault { MissingSource, Read, Write, Shrunk };
+    enum class Fault { MissingSource, Read, Write, Flush, Shrunk };
     const struct {
         Fault fault;
         const char* name;
@@ -150,6 +150,7 @@ TEST_F(DownloadTest, FailedCopyLeavesTheTargetItWouldHaveReplaced)
         {Fault::MissingSource, "missing source", source},
         {Fault::Read, "read", source},
         {Fault::Write, "write", pcFile("IC_A0001.QWF")},
+        {Fault::Flush, "flush", pcFile("IC_A0001.QWF")},
         {Fault::Shrunk, "shrunk", source},
     };
     for (const auto& c : cases) {
@@ -162,6 +163,8 @@ TEST_F(DownloadTest, FailedCopyLeavesTheTargetItWouldHaveReplaced)
             fs.failReadsOf(source, kChunk + 10);
         if (c.fault == Fault::Write)
             fs.failWritesAfter(kChunk + 10);
+        if (c.fault == Fault::Flush)
+            fs.failFlushes();
         if (c.fault == Fault::Shrunk)
             fs.shrinkReadsOf(source, kChunk + 10);
         jobs::testing::ScriptedPrompt told;
@@ -184,8 +187,26 @@ TEST_F(DownloadTest, RecorderFolderAsTargetIsRefusedBeforeAnyQuestion)
     EXPECT_FALSE(ConfirmDownloadTargets(fs, ownFolder, prompt));
     EXPECT_THAT(prompt.asked, IsEmpty());
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kOwnTarget));
-    EXPECT_EQ(prompt.told[0].text, "\"IC_A0001.QWF\" cannot be copied onto itself.");
+    EXPECT_EQ(prompt.told[0].text, "\"IC_A0001.QWF\" is both the source and the target.");
     EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
+}
+
+TEST_F(DownloadTest, NamesWithAPathAreRefusedBeforeAnything)
+{
+    addRecordings('B', 1);
+    WriteAll(temp / "outside", "kept");
+    const std::string escaping = "../B/IC_B0001.QWF";
+    auto upward = request(0, {escaping});
+    upward.pcFolder = platform::JoinPath(pcFolder, "../../..");
+    EXPECT_FALSE(ConfirmDownloadTargets(fs, upward, prompt));
+    EXPECT_EQ(Download(fs, upward, sink, cancel, prompt), jobs::EndCode::Failed);
+    EXPECT_THAT(prompt.asked, IsEmpty());
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFileOpenFailed, text::kFileOpenFailed));
+    ASSERT_EQ(prompt.failures.size(), 2u);
+    EXPECT_EQ(prompt.failures[0].path, escaping);
+    EXPECT_EQ(prompt.failures[0].error, platform::FileError::NotPlainName);
+    EXPECT_EQ(sink.trace(), "E1");
+    EXPECT_THAT(FileNames(pcFolder), IsEmpty());
 }
 
 TEST_F(DownloadTest, NothingSelectedIsRefused)

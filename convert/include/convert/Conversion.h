@@ -8,6 +8,7 @@
 // the system's reason) and ends with EndCode::Failed. The target is written
 // beside itself under a temporary name and replaces an existing file only
 // once complete and flushed: a cancelled or failed job leaves it as it was.
+// A target that is the source itself is refused (61265) before anything.
 
 #include <cstdint>
 #include <optional>

@@ -11,4 +11,9 @@ namespace quillet::jobs {
 std::string ExtensionOf(std::string_view name);
 std::string ToUpper(std::string_view text);
 
+// True for the name of a file in a folder: not empty, not "." or "..", no
+// separator of either kind. A name given for a folder's file is checked with
+// it, so it cannot reach outside that folder.
+bool IsPlainFileName(std::string_view name);
+
 } // namespace quillet::jobs

@@ -26,6 +26,7 @@ inline constexpr char kPathSeparator = '/';
 enum class FileError {
     NotRegularFile = 1, // a pipe, socket or device where a file was expected
     Shrunk,             // a file ended before the size it had when it was opened
+    NotPlainName,       // a name given for a folder's file holds a path
 };
 const std::error_category& FileErrorCategory();
 std::error_code make_error_code(FileError error);

@@ -27,6 +27,9 @@ public:
     // does: the write that overflows stores what fits and reports
     // errc::no_space_on_device.
     void failWritesAfter(std::uint64_t bytes);
+    // Files created from now on fail to flush (errc::io_error), as a disk
+    // pulled out before the data reached it.
+    void failFlushes() { flushFails_ = true; }
     // Files opened or created from now on work again.
     void clearFaults();
 
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<FileSystem> native_;
     std::optional<ReadFault> readFault_;
     std::optional<std::uint64_t> writeFailsAfter_;
+    bool flushFails_ = false;
 };
 
 } // namespace quillet::platform::testing
