@@ -7,7 +7,6 @@
 #include "Commands.h"
 #include "convert/FileTexts.h"
 #include "jobs/FileNames.h"
-#include "jobs/Strings.h"
 #include "recorder/DeleteJob.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Reorder.h"
@@ -18,7 +17,6 @@
 namespace quillet::cli {
 namespace {
 
-namespace text = jobs::text;
 using jobs::EndCode;
 
 // A model with a MUSIC folder.
@@ -148,7 +146,7 @@ bool ReadyPcFolder(platform::FileSystem& files, const std::string& folder, bool 
 int StatusOf(EndCode end, Console& console)
 {
     if (end == EndCode::Cancelled)
-        console.message(std::string(jobs::TextOf(text::kTransferCancelled)));
+        console.message("cancelled");
     return end == EndCode::Done ? kSuccess : kFailed;
 }
 
