@@ -328,9 +328,14 @@ int RunInfo(const Invocation& invocation, Console& console)
     int status = kSuccess;
     for (const std::string& path : invocation.operands()) {
         const auto fileStatus = files->status(path);
-        if (!fileStatus || fileStatus.value.isFolder) {
-            console.message("cannot open " + path + ": " +
-                            (fileStatus ? std::string("it is a folder") : fileStatus.error.message()));
+        // Opened once first so that a file that cannot be read (a pipe, no
+        // permission) is told as such, not as one of an unknown kind.
+        const auto opened = files->openRead(path);
+        if (!fileStatus || fileStatus.value.isFolder || !opened) {
+            const std::string why = !fileStatus                 ? fileStatus.error.message()
+                                    : fileStatus.value.isFolder ? "it is a folder"
+                                                                : opened.error.message();
+            console.message("cannot open " + path + ": " + why);
             status = kFailed;
             continue;
         }

@@ -19,6 +19,7 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -427,6 +428,16 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
         EXPECT_EQ(run.status, 1) << line << "\n" << run.err;
         EXPECT_NE(run.err.find(c.told), std::string::npos) << line << "\n" << run.err;
     }
+#ifndef _WIN32
+    // A pipe is never opened to wait on it: it is told at once.
+    ASSERT_EQ(mkfifo(path("pc/pipe.qwf").c_str(), 0600), 0);
+    for (const auto& arguments : {std::vector<std::string>{"info", path("pc/pipe.qwf")},
+                                  std::vector<std::string>{"decode", path("pc/pipe.qwf"), path("pc/out.wav")}}) {
+        const ToolRun run = qwf(arguments);
+        EXPECT_EQ(run.status, 1) << arguments[0];
+        EXPECT_NE(run.err.find(path("pc/pipe.qwf") + ": Not a regular file"), std::string::npos) << run.err;
+    }
+#endif
     // Nothing was lost to a refusal.
     EXPECT_EQ(read("pc/memo.WAV"), Bytes(5, std::byte{1}));
     EXPECT_TRUE(present("rec/Voice/A/IC_A0001.QWF"));
