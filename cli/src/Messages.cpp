@@ -16,7 +16,7 @@ struct PlainEntry {
     std::string_view text;
 };
 
-// Reports whose window text carries no value of its own.
+// Reports whose window text carries no value but the file's name.
 constexpr std::array kPlainTexts = {
     PlainEntry{text::kNotAFile, "not a file (a folder, or empty)"},
     PlainEntry{text::kVoiceFileOnly, "a voice folder takes QWF recordings only (MP3 on recorders from model 7781)"},
@@ -27,6 +27,10 @@ constexpr std::array kPlainTexts = {
     PlainEntry{text::kCannotConvert, "not a QWF recording that can be decoded"},
     PlainEntry{text::kWaveFormatUnsupported, "only 16-bit mono WAVE files of 8000 or 16000 Hz can be coded"},
     PlainEntry{text::kMp3BitRate, "the recorder does not play MP3 files of this bit rate"},
+    // Told with the file they are about, which their window texts name again.
+    PlainEntry{text::kTargetExists, "exists on the recorder and was kept; it and the files after it were not copied"},
+    PlainEntry{text::kOwnTarget, "is both the source and the target"},
+    PlainEntry{text::kDamagedFile, "damaged: the file is shorter than its header"},
 };
 
 // A message box text on one line: its line breaks as spaces, runs of spaces

@@ -399,13 +399,22 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
     write("pc/stereo.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 8000, 16)).chunk("data", TestSamples(480)).build());
     write("pc/notes.txt", Bytes(100, std::byte{'x'}));
     write("pc/memo.WAV", Bytes(5, std::byte{1}));
-    write("rec/Voice/A/IC_A0001.QWF", Recording(5, 3, 8));
+    const Bytes onRecorder = Recording(5, 3, 8);
+    write("rec/Voice/A/IC_A0001.QWF", onRecorder);
+    // A header whose length (4096) points past the end of the file.
+    Bytes damaged = Recording(5, 3, 9);
+    damaged[13] = std::byte{0x10};
+    write("pc/damaged.qwf", damaged);
     const std::string recorder = path("rec");
     struct Case {
         std::vector<std::string> arguments;
         std::string told; // what the tool says about it
     };
     for (const Case& c : {
+             Case{{"decode", path("pc/damaged.qwf"), path("pc/out.wav")}, "damaged.qwf: damaged"},
+             Case{{"pull", "--yes", "--recorder", recorder, "--folder", "A", "--to", path("rec/Voice/A"),
+                   "IC_A0001.QWF"},
+                  "IC_A0001.QWF: is both the source and the target"},
              Case{{"push", "--recorder", recorder, "--folder", "A", path("pc/notes.txt")},
                   "notes.txt: the recorder takes QWF recordings named IC_A to IC_D"},
              Case{{"push", "--recorder", recorder, "--folder", "MUSIC", path("pc/memo.QWF")},
@@ -440,7 +449,7 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
 #endif
     // Nothing was lost to a refusal.
     EXPECT_EQ(read("pc/memo.WAV"), Bytes(5, std::byte{1}));
-    EXPECT_TRUE(present("rec/Voice/A/IC_A0001.QWF"));
+    EXPECT_EQ(read("rec/Voice/A/IC_A0001.QWF"), onRecorder);
     EXPECT_FALSE(present("pc/stereo.QWF"));
     EXPECT_FALSE(present("pc/out.wav"));
     EXPECT_FALSE(present("rec/MUSIC/MEMO.QWF"));
