@@ -44,6 +44,17 @@ std::optional<std::vector<ConversionTask>> TasksOf(const Invocation& invocation,
     return tasks;
 }
 
+// What makes two output names one file: their letters on Windows, whose
+// file names ignore case, the bytes elsewhere.
+std::string OutputKey(const std::string& output)
+{
+#ifdef _WIN32
+    return jobs::ToUpper(output);
+#else
+    return output;
+#endif
+}
+
 // True when the file system says the two paths name one file.
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -120,7 +131,7 @@ std::optional<std::vector<ConversionTask>> PlanConversions(platform::FileSystem&
             accepted = false;
             continue;
         }
-        if (!IsStandardStream(task.output) && !outputs.insert(task.output).second) {
+        if (!IsStandardStream(task.output) && !outputs.insert(OutputKey(task.output)).second) {
             console.message(task.input + ": another input converts to " + task.output + " too");
             accepted = false;
         }
