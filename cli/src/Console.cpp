@@ -168,11 +168,15 @@ void ConsolePrompt::tell(int stringId, const std::string& text, jobs::Icon)
 
 void ConsolePrompt::tellFailure(int stringId, const std::string& text, jobs::Icon, const jobs::FailureDetail& detail)
 {
+    jobs::FailureDetail shown = detail;
+    const auto alias = std::ranges::find(aliases_, detail.path, &Alias::path);
+    if (alias != aliases_.end())
+        shown.path = alias->shown;
     // The failure names its own file; the subject only when it does not.
-    if (!detail.path.empty() || subject_.empty())
-        console_.message(FailureText(stringId, text, detail));
+    if (!shown.path.empty() || subject_.empty())
+        console_.message(FailureText(stringId, text, shown));
     else
-        console_.message(subject_ + ": " + FailureText(stringId, text, detail));
+        console_.message(subject_ + ": " + FailureText(stringId, text, shown));
 }
 
 void ProgressBoard::update(std::size_t job, int percent)

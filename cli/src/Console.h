@@ -66,7 +66,15 @@ private:
 // every message when set.
 class ConsolePrompt final : public jobs::Prompt {
 public:
-    explicit ConsolePrompt(Console& console, std::string subject = {}) : console_(console), subject_(std::move(subject))
+    // A file the job works on under another name than the user gave it (a
+    // scratch copy of standard input): failures about `path` name `shown`.
+    struct Alias {
+        std::string path;
+        std::string shown;
+    };
+
+    explicit ConsolePrompt(Console& console, std::string subject = {}, std::vector<Alias> aliases = {})
+        : console_(console), subject_(std::move(subject)), aliases_(std::move(aliases))
     {}
     jobs::Answer ask(int stringId, const std::string& text, jobs::Buttons buttons) override;
     void tell(int stringId, const std::string& text, jobs::Icon icon) override;
@@ -76,6 +84,7 @@ public:
 private:
     Console& console_;
     std::string subject_;
+    std::vector<Alias> aliases_;
 };
 
 // Gathers the progress of several jobs running at once into one bar.

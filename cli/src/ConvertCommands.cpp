@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 #include "Commands.h"
@@ -14,7 +13,6 @@
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
 #include "convert/WaveReader.h"
-#include "jobs/FileNames.h"
 #include "jobs/Strings.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
@@ -26,26 +24,16 @@ using convert::ConversionPaths;
 using convert::Direction;
 namespace text = jobs::text;
 
-std::string Seconds(double value)
+// One number printed by `format`.
+template <typename Number>
+std::string Printed(const char* format, Number value)
 {
     std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.2f s", value);
+    std::snprintf(buffer.data(), buffer.size(), format, value);
     return buffer.data();
 }
 
-std::string Ratio(double value)
-{
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.2f", value);
-    return buffer.data();
-}
-
-std::string HexByte(unsigned value)
-{
-    std::array<char, 8> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "0x%02X", value);
-    return buffer.data();
-}
+std::string Seconds(double value) { return Printed("%.2f s", value); }
 
 // The first bytes of a file, zero past its end; nothing when it cannot be read.
 std::optional<std::array<std::uint8_t, qwfc::kLongHeaderBytes>> HeadBytes(platform::FileSystem& files,
@@ -80,10 +68,11 @@ std::optional<std::string> QwfInfo(platform::FileSystem& files, const std::strin
     const std::uint64_t payload = size > info.header_length ? size - info.header_length : 0;
     const std::uint64_t frames = payload / info.frame_bytes;
     const std::string kind = convert::GetKindText(files, path);
-    return "QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " + HexByte(info.version) +
-           "), mode " + std::to_string(info.mode) + (kind.empty() ? "" : " (" + kind + ")") + ", " +
-           std::to_string(info.sample_rate) + " Hz, " + std::to_string(info.pcm_frame) + " samples in " +
-           std::to_string(info.frame_bytes) + " bytes per frame, " + std::to_string(frames) + " frames, " +
+    return "QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " +
+           Printed("0x%02X", unsigned{info.version}) + "), mode " + std::to_string(info.mode) +
+           (kind.empty() ? "" : " (" + kind + ")") + ", " + std::to_string(info.sample_rate) + " Hz, " +
+           std::to_string(info.pcm_frame) + " samples in " + std::to_string(info.frame_bytes) + " bytes per frame, " +
+           std::to_string(frames) + " frames, " +
            Seconds(static_cast<double>(frames * info.pcm_frame) / info.sample_rate);
 }
 
@@ -115,10 +104,25 @@ unsigned JobCount(const Invocation& invocation, std::size_t tasks)
     return static_cast<unsigned>(std::min<std::size_t>(wanted.value_or(cores), std::max<std::size_t>(tasks, 1)));
 }
 
+// A task made ready to run on named files: standard input copied into the
+// scratch folder, standard output and adapted samples written there first.
+struct ReadyTask {
+    convert::ConversionPaths paths;
+    std::string input; // as the command line names them
+    std::string output;
+    std::optional<std::uint32_t> adaptTo; // the rate a WAVE input is adapted to first
+};
+
+// How a file of the command line is named in messages.
+std::string Shown(const std::string& operand, std::string_view stream)
+{
+    return IsStandardStream(operand) ? std::string(stream) : operand;
+}
+
 // Runs the conversions on `threads` threads, each with a coder of its own;
 // `coding` is for encoding.
-int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& tasks, unsigned threads, Console& console,
-             Direction direction, convert::QwfCoding coding = {})
+int RunTasks(platform::FileSystem& files, const std::vector<ReadyTask>& tasks, unsigned threads, Console& console,
+             Direction direction, convert::QwfCoding coding)
 {
     ProgressBoard board(console, tasks.size());
     std::atomic<std::size_t> next{0};
@@ -126,10 +130,12 @@ int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
     auto worker = [&] {
         // After Ctrl+C the running conversions stop and no new one starts.
         for (std::size_t i = next++; i < tasks.size() && !Console::cancelFlag(); i = next++) {
-            const ConversionPaths& paths = tasks[i];
+            const ConversionPaths& paths = tasks[i].paths;
+            const std::string input = Shown(tasks[i].input, "standard input");
+            const std::string output = Shown(tasks[i].output, "standard output");
             auto coder = convert::MakeReentrantCoder();
             BoardSink sink(board, i, ProgressKind::Percent);
-            ConsolePrompt prompt(console, paths.source);
+            ConsolePrompt prompt(console, input, {{paths.source, input}, {paths.target, output}});
             const convert::ConversionContext context{files, *coder, sink, Console::cancelFlag(), prompt};
             const jobs::EndCode end = direction == Direction::ToWave
                                           ? convert::ConvertQwfToWave(paths, context)
@@ -137,7 +143,7 @@ int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
             if (end == jobs::EndCode::Cancelled)
                 prompt.tell(text::kLiteral, "cancelled", jobs::Icon::None);
             if (end == jobs::EndCode::Done)
-                console.detail(paths.source + " -> " + paths.target);
+                console.detail(input + " -> " + output);
             if (end != jobs::EndCode::Done)
                 allDone = false;
         }
@@ -150,15 +156,6 @@ int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
     console.clearProgress();
     return allDone && !Console::cancelFlag() ? kSuccess : kFailed;
 }
-
-// A task made ready to run on named files: standard input copied into the
-// scratch folder, standard output and adapted samples written there first.
-struct ReadyTask {
-    convert::ConversionPaths paths;
-    std::string input; // as the command line names them
-    std::string output;
-    std::optional<std::uint32_t> adaptTo; // the rate a WAVE input is adapted to first
-};
 
 // The scratch folder, made at its first use.
 class Scratch {
@@ -250,7 +247,7 @@ bool CheckWaveInput(platform::FileSystem& files, ReadyTask& task, const Adapting
     const std::uint32_t rate = task.adaptTo.value_or(format.nSamplesPerSec);
     if (coding.sampleRate && *coding.sampleRate != rate)
         console.note(task.input + ": --rate " + std::to_string(*coding.sampleRate) + " marks " + std::to_string(rate) +
-                     " Hz sound: it will play at " + Ratio(static_cast<double>(*coding.sampleRate) / rate) +
+                     " Hz sound: it will play at " + Printed("%.2f", static_cast<double>(*coding.sampleRate) / rate) +
                      " times its speed");
     return true;
 }
@@ -300,10 +297,7 @@ int RunConversions(const Invocation& invocation, Console& console, Direction dir
         if (!accepted || !AdaptInputs(*files, ready, scratch, console))
             return kFailed;
     }
-    std::vector<convert::ConversionPaths> paths;
-    for (const ReadyTask& task : ready)
-        paths.push_back(task.paths);
-    const int ran = RunTasks(*files, paths, JobCount(invocation, paths.size()), console, direction, coding);
+    const int ran = RunTasks(*files, ready, JobCount(invocation, ready.size()), console, direction, coding);
     if (ran != kSuccess)
         return ran;
     for (const ReadyTask& task : ready) {

@@ -588,6 +588,15 @@ TEST_F(QwfToolTest, StandardInputAndOutput)
     EXPECT_EQ(run.out.size(), decoded.size());
     EXPECT_TRUE(run.err.empty()) << run.err;
 
+    // A failure with a stream names the stream, not the copy the tool works on.
+    Bytes damaged = recording;
+    damaged[13] = std::byte{0x10};
+    write("pc/damaged.qwf", damaged);
+    run = qwf({"decode", "-", path("pc/from-damaged.wav")}, path("pc/damaged.qwf"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("qwf: standard input: damaged"), std::string::npos) << run.err;
+    EXPECT_FALSE(present("pc/from-damaged.wav"));
+
     run = qwf({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("qwf ")) << run.out;
