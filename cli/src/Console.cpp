@@ -54,9 +54,17 @@ jobs::CancelFlag& Console::cancelFlag() { return gCancel; }
 
 void Console::catchSignals()
 {
+#ifdef _WIN32
     for (const int signal : kCancelSignals)
         std::signal(signal, OnCancelSignal);
-#ifndef _WIN32
+#else
+    // Without SA_RESTART a question waiting on the terminal, or a read of
+    // standard input, ends at the signal instead of waiting on.
+    struct sigaction action {};
+    action.sa_handler = OnCancelSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kCancelSignals)
+        sigaction(signal, &action, nullptr);
     // A closed pipe is a failed write, told like any other, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
 #endif

@@ -187,7 +187,7 @@ std::optional<ReadyTask> MakeReady(platform::FileSystem& files, const Conversion
             return std::nullopt;
         ready.paths.source = *copy;
         if (const std::error_code failed = CopyStandardInput(files, ready.paths.source)) {
-            console.message("cannot read standard input: " + failed.message());
+            console.message(Console::cancelFlag() ? "cancelled" : "cannot read standard input: " + failed.message());
             return std::nullopt;
         }
     }
