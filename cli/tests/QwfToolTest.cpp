@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <thread>
 #endif
@@ -298,7 +299,7 @@ TEST_F(QwfToolTest, SignalsCancelAndLeaveNoPartialOutput)
         int raw = 0;
         pid_t ended = 0;
         while ((ended = waitpid(pid, &raw, WNOHANG)) == 0 && files_->listFolder(path("pc")).value.size() < 2)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(ended, 0) << "qwf ended before it was signalled: " << Slurp(path("stderr.txt"));
         kill(pid, signal);
         ASSERT_EQ(waitpid(pid, &raw, 0), pid);
