@@ -26,11 +26,13 @@ constexpr int kBarWidth = 30;
 jobs::CancelFlag gCancel{false};
 volatile std::sig_atomic_t gSignal = 0;
 
-// Every signal that ends a run in the ordinary way: Ctrl+C, and on POSIX
-// `kill`, `timeout` and a closed terminal.
+// Every signal that ends a run in the ordinary way: Ctrl+C; Ctrl+Break on
+// Windows; `kill`, `timeout` and a closed terminal on POSIX.
 constexpr std::array kCancelSignals = {
     SIGINT,
-#ifndef _WIN32
+#ifdef _WIN32
+    SIGBREAK,
+#else
     SIGTERM,
     SIGHUP,
 #endif
