@@ -43,8 +43,8 @@ public:
 
     // Set by Ctrl+C and the other signals that cancel; every job polls it.
     static jobs::CancelFlag& cancelFlag();
-    // Routes SIGINT (and SIGTERM, SIGHUP where they exist) to cancelFlag();
-    // a second one ends the program at once.
+    // Routes SIGINT (SIGBREAK on Windows, SIGTERM and SIGHUP on POSIX) to
+    // cancelFlag(); a second one ends the program at once.
     static void catchSignals();
     // The signal that cancelled the run, 0 when none came.
     static int caughtSignal();
