@@ -40,12 +40,13 @@ private:
 // Copies all of standard input into a new file `path`.
 std::error_code CopyStandardInput(platform::FileSystem& files, const std::string& path);
 
-// Copies the file `path` to standard output. A failed write is reported as an
-// error of standard output, a failed read as one of the file.
+// Why a copy to standard output failed.
 struct CopyFailure {
     bool output = false; // standard output failed, not the file
     std::error_code error;
 };
+
+// Copies the file `path` to standard output; nothing when all of it arrived.
 std::optional<CopyFailure> CopyToStandardOutput(platform::FileSystem& files, const std::string& path);
 
 } // namespace quillet::cli
