@@ -67,9 +67,8 @@ public:
     virtual void tell(int stringId, const std::string& text, Icon icon = Icon::None) = 0;
     // A failure, told with what it was about. A prompt that shows only the
     // string-table text (the window) keeps this default.
-    virtual void tellFailure(int stringId, const std::string& text, Icon icon, const FailureDetail& detail)
+    virtual void tellFailure(int stringId, const std::string& text, Icon icon, const FailureDetail& /*detail*/)
     {
-        static_cast<void>(detail);
         tell(stringId, text, icon);
     }
 };
