@@ -2,6 +2,7 @@
 // The tool's argument parsing: each command is a row of a table naming its
 // options and how many operands it takes; one parser serves them all.
 
+#include <array>
 #include <map>
 #include <optional>
 #include <span>
@@ -17,7 +18,15 @@ struct OptionSpec {
     std::string_view name;      // without the leading "--"
     std::string_view valueName; // empty for a flag
     std::string_view help;
+    char shortName = 0;    // the one-letter form ("-o"), 0 for none
+    bool required = false; // shown in the usage line; missing is bad usage
 };
+
+// The options every command takes besides its own.
+inline constexpr std::array<OptionSpec, 2> kCommonOptions = {{
+    {"quiet", "", "no progress bar and no notes; errors only", 'q'},
+    {"verbose", "", "tell each file as it is done", 'v'},
+}};
 
 // The options and operands of one command line.
 class Invocation {
@@ -53,7 +62,8 @@ struct ParseResult {
 };
 
 // Parses the arguments after the command name: "--name value", "--name=value",
-// flags, "--" before operands that begin with "-", and "--help" / "-h".
+// "-n value", flags, "--" before operands that begin with "-", "-" as an
+// operand, and "--help" / "-h". Options are stored under their long names.
 ParseResult ParseArguments(const CommandSpec& command, std::span<const std::string> arguments);
 
 // The command's usage line and option list.

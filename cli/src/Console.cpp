@@ -1,6 +1,10 @@
 #include "Console.h"
 
+#include "Messages.h"
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -20,11 +24,26 @@ namespace {
 constexpr int kBarWidth = 30;
 
 jobs::CancelFlag gCancel{false};
+volatile std::sig_atomic_t gSignal = 0;
 
-extern "C" void OnInterrupt(int)
+// Every signal that ends a run in the ordinary way: Ctrl+C; Ctrl+Break on
+// Windows; `kill`, `timeout` and a closed terminal on POSIX.
+constexpr std::array kCancelSignals = {
+    SIGINT,
+#ifdef _WIN32
+    SIGBREAK,
+#else
+    SIGTERM,
+    SIGHUP,
+#endif
+};
+
+extern "C" void OnCancelSignal(int signal)
 {
+    gSignal = signal;
     gCancel.store(true);
-    std::signal(SIGINT, SIG_DFL);
+    // A second one ends the program at once.
+    std::signal(signal, SIG_DFL);
 }
 
 } // namespace
@@ -35,13 +54,57 @@ Console::Console(bool assumeYes)
 
 jobs::CancelFlag& Console::cancelFlag() { return gCancel; }
 
-void Console::catchInterrupt() { std::signal(SIGINT, OnInterrupt); }
+void Console::catchSignals()
+{
+#ifdef _WIN32
+    for (const int signal : kCancelSignals)
+        std::signal(signal, OnCancelSignal);
+#else
+    // Without SA_RESTART a question waiting on the terminal, or a read of
+    // standard input, ends at the signal instead of waiting on.
+    struct sigaction action {};
+    action.sa_handler = OnCancelSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kCancelSignals)
+        sigaction(signal, &action, nullptr);
+    // A closed pipe is a failed write, told like any other, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+int Console::caughtSignal() { return gSignal; }
 
 void Console::output(const std::string& line)
 {
     std::lock_guard lock(mutex_);
     eraseBarLocked();
-    std::cout << line << '\n' << std::flush;
+    std::cout << line;
+    if (!line.ends_with('\n'))
+        std::cout << '\n';
+    std::cout << std::flush;
+    if (!std::cout && !outputError_) {
+        const int error = errno;
+        outputError_ = std::error_code(error != 0 ? error : EIO, std::generic_category());
+    }
+}
+
+void Console::setOutputError(std::error_code error)
+{
+    std::lock_guard lock(mutex_);
+    if (!outputError_)
+        outputError_ = error;
+}
+
+void Console::note(const std::string& text)
+{
+    if (!quiet_)
+        message(text);
+}
+
+void Console::detail(const std::string& text)
+{
+    if (verbose_)
+        message(text);
 }
 
 void Console::message(const std::string& text)
@@ -71,7 +134,7 @@ bool Console::confirm(const std::string& question)
 
 void Console::showProgress(int percent, const std::string& note)
 {
-    if (!terminalError_)
+    if (!terminalError_ || quiet_)
         return;
     std::lock_guard lock(mutex_);
     const int filled = percent * kBarWidth / 100;
@@ -98,17 +161,32 @@ void Console::eraseBarLocked()
     bar_.clear();
 }
 
-jobs::Answer ConsolePrompt::ask(int, const std::string& text, jobs::Buttons buttons)
+jobs::Answer ConsolePrompt::ask(int stringId, const std::string& text, jobs::Buttons buttons)
 {
-    const bool yes = console_.confirm(subject_.empty() ? text : subject_ + ": " + text);
+    const std::string question = PlainText(stringId, text);
+    const bool yes = console_.confirm(subject_.empty() ? question : subject_ + ": " + question);
     if (buttons == jobs::Buttons::YesNo)
         return yes ? jobs::Answer::Yes : jobs::Answer::No;
     return yes ? jobs::Answer::Ok : jobs::Answer::Cancel;
 }
 
-void ConsolePrompt::tell(int, const std::string& text, jobs::Icon)
+void ConsolePrompt::tell(int stringId, const std::string& text, jobs::Icon)
 {
-    console_.message(subject_.empty() ? text : subject_ + ": " + text);
+    const std::string plain = PlainText(stringId, text);
+    console_.message(subject_.empty() ? plain : subject_ + ": " + plain);
+}
+
+void ConsolePrompt::tellFailure(int stringId, const std::string& text, jobs::Icon, const jobs::FailureDetail& detail)
+{
+    jobs::FailureDetail shown = detail;
+    const auto alias = std::ranges::find(aliases_, detail.path, &Alias::path);
+    if (alias != aliases_.end())
+        shown.path = alias->shown;
+    // The failure names its own file; the subject only when it does not.
+    if (!shown.path.empty() || subject_.empty())
+        console_.message(FailureText(stringId, text, shown));
+    else
+        console_.message(subject_ + ": " + FailureText(stringId, text, shown));
 }
 
 void ProgressBoard::update(std::size_t job, int percent)

@@ -4,15 +4,15 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
-#include <set>
 #include <thread>
 
 #include "Commands.h"
+#include "ConversionPlan.h"
+#include "StandardStreams.h"
+#include "WaveAdapter.h"
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
 #include "convert/WaveReader.h"
-#include "jobs/FileNames.h"
 #include "jobs/Strings.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
@@ -24,19 +24,16 @@ using convert::ConversionPaths;
 using convert::Direction;
 namespace text = jobs::text;
 
-std::string Seconds(double value)
+// One number printed by `format`.
+template <typename Number>
+std::string Printed(const char* format, Number value)
 {
     std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.2f s", value);
+    std::snprintf(buffer.data(), buffer.size(), format, value);
     return buffer.data();
 }
 
-std::string HexByte(unsigned value)
-{
-    std::array<char, 8> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "0x%02X", value);
-    return buffer.data();
-}
+std::string Seconds(double value) { return Printed("%.2f s", value); }
 
 // The first bytes of a file, zero past its end; nothing when it cannot be read.
 std::optional<std::array<std::uint8_t, qwfc::kLongHeaderBytes>> HeadBytes(platform::FileSystem& files,
@@ -71,10 +68,11 @@ std::optional<std::string> QwfInfo(platform::FileSystem& files, const std::strin
     const std::uint64_t payload = size > info.header_length ? size - info.header_length : 0;
     const std::uint64_t frames = payload / info.frame_bytes;
     const std::string kind = convert::GetKindText(files, path);
-    return "QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " + HexByte(info.version) +
-           "), mode " + std::to_string(info.mode) + (kind.empty() ? "" : " (" + kind + ")") + ", " +
-           std::to_string(info.sample_rate) + " Hz, " + std::to_string(info.pcm_frame) + " samples in " +
-           std::to_string(info.frame_bytes) + " bytes per frame, " + std::to_string(frames) + " frames, " +
+    return "QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " +
+           Printed("0x%02X", unsigned{info.version}) + "), mode " + std::to_string(info.mode) +
+           (kind.empty() ? "" : " (" + kind + ")") + ", " + std::to_string(info.sample_rate) + " Hz, " +
+           std::to_string(info.pcm_frame) + " samples in " + std::to_string(info.frame_bytes) + " bytes per frame, " +
+           std::to_string(frames) + " frames, " +
            Seconds(static_cast<double>(frames * info.pcm_frame) / info.sample_rate);
 }
 
@@ -84,64 +82,14 @@ std::optional<std::string> WaveInfo(platform::FileSystem& files, const std::stri
     if (!reader.WaveOpen(path))
         return std::nullopt;
     const convert::WaveFormat& format = reader.format();
-    const std::uint64_t bytesPerSecond =
-        std::uint64_t{format.nSamplesPerSec} * std::max<std::uint16_t>(format.nBlockAlign, 1);
-    std::string line = "WAVE, format " + std::to_string(format.wFormatTag) + ", " + std::to_string(format.nChannels) +
-                       " channel(s), " + std::to_string(format.wBitsPerSample) + " bits, " +
-                       std::to_string(format.nSamplesPerSec) + " Hz, " + std::to_string(reader.dataAvailable()) +
-                       " data bytes";
+    // The byte rate holds for every coding; rate times block size only for PCM.
+    const std::uint64_t bytesPerSecond = format.nAvgBytesPerSec;
+    std::string line = "WAVE, " + DescribeWave(format) + ", " + std::to_string(reader.dataAvailable()) + " data bytes";
     if (bytesPerSecond != 0)
         line += ", " + Seconds(static_cast<double>(reader.dataAvailable()) / static_cast<double>(bytesPerSecond));
     if (!convert::IsConvertibleWave(format))
         line += " (not convertible to QWF)";
     return line;
-}
-
-// Works out the conversions: an IN OUT pair, or every operand an input whose
-// target is named beside it. Questions about existing targets come here, one by one.
-std::vector<ConversionPaths> PlanTasks(platform::FileSystem& files, const Invocation& invocation, Console& console,
-                                       Direction direction, int& status)
-{
-    const auto& operands = invocation.operands();
-    const std::string outputExtension = direction == Direction::ToWave ? ".WAV" : ".QWF";
-    std::vector<ConversionPaths> wanted;
-    if (operands.size() == 2 && jobs::ToUpper(jobs::ExtensionOf(operands[1])) == outputExtension) {
-        wanted.push_back({operands[0], operands[1]});
-    } else {
-        for (const std::string& input : operands) {
-            const std::string name = platform::SplitPath(input).name;
-            const auto target = convert::TargetNameFor(name, direction);
-            if (!target) {
-                console.message(input + ": " + std::string(jobs::TextOf(text::kCannotConvert)));
-                status = kFailed;
-                continue;
-            }
-            wanted.push_back({input, input.substr(0, input.size() - name.size()) + *target});
-        }
-    }
-    std::set<std::string> targets;
-    std::vector<ConversionPaths> tasks;
-    for (const ConversionPaths& paths : wanted) {
-        if (!targets.insert(paths.target).second) {
-            console.message(paths.source + ": another input converts to " + paths.target + " too");
-            status = kFailed;
-            continue;
-        }
-        std::error_code ignored;
-        const auto source = std::filesystem::u8path(paths.source);
-        if (std::filesystem::equivalent(source, std::filesystem::u8path(paths.target), ignored)) {
-            console.message(paths.target + ": the output would replace its own input");
-            status = kFailed;
-            continue;
-        }
-        ConsolePrompt prompt(console);
-        if (!convert::ConfirmReplace(files, prompt, paths.target)) {
-            status = kFailed;
-            continue;
-        }
-        tasks.push_back(paths);
-    }
-    return tasks;
 }
 
 bool JobsOptionValid(const Invocation& invocation)
@@ -156,10 +104,25 @@ unsigned JobCount(const Invocation& invocation, std::size_t tasks)
     return static_cast<unsigned>(std::min<std::size_t>(wanted.value_or(cores), std::max<std::size_t>(tasks, 1)));
 }
 
+// A task made ready to run on named files: standard input copied into the
+// scratch folder, standard output and adapted samples written there first.
+struct ReadyTask {
+    convert::ConversionPaths paths;
+    std::string input; // as the command line names them
+    std::string output;
+    std::optional<std::uint32_t> adaptTo; // the rate a WAVE input is adapted to first
+};
+
+// How a file of the command line is named in messages.
+std::string Shown(const std::string& operand, std::string_view stream)
+{
+    return IsStandardStream(operand) ? std::string(stream) : operand;
+}
+
 // Runs the conversions on `threads` threads, each with a coder of its own;
 // `coding` is for encoding.
-int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& tasks, unsigned threads, Console& console,
-             Direction direction, convert::QwfCoding coding = {})
+int RunTasks(platform::FileSystem& files, const std::vector<ReadyTask>& tasks, unsigned threads, Console& console,
+             Direction direction, convert::QwfCoding coding)
 {
     ProgressBoard board(console, tasks.size());
     std::atomic<std::size_t> next{0};
@@ -167,16 +130,20 @@ int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
     auto worker = [&] {
         // After Ctrl+C the running conversions stop and no new one starts.
         for (std::size_t i = next++; i < tasks.size() && !Console::cancelFlag(); i = next++) {
-            const ConversionPaths& paths = tasks[i];
+            const ConversionPaths& paths = tasks[i].paths;
+            const std::string input = Shown(tasks[i].input, "standard input");
+            const std::string output = Shown(tasks[i].output, "standard output");
             auto coder = convert::MakeReentrantCoder();
             BoardSink sink(board, i, ProgressKind::Percent);
-            ConsolePrompt prompt(console, paths.source);
+            ConsolePrompt prompt(console, input, {{paths.source, input}, {paths.target, output}});
             const convert::ConversionContext context{files, *coder, sink, Console::cancelFlag(), prompt};
             const jobs::EndCode end = direction == Direction::ToWave
                                           ? convert::ConvertQwfToWave(paths, context)
                                           : convert::ConvertWaveToQwf(paths, coding, context);
             if (end == jobs::EndCode::Cancelled)
                 prompt.tell(text::kLiteral, "cancelled", jobs::Icon::None);
+            if (end == jobs::EndCode::Done)
+                console.detail(input + " -> " + output);
             if (end != jobs::EndCode::Done)
                 allDone = false;
         }
@@ -190,6 +157,163 @@ int RunTasks(platform::FileSystem& files, const std::vector<ConversionPaths>& ta
     return allDone && !Console::cancelFlag() ? kSuccess : kFailed;
 }
 
+// The scratch folder, made at its first use.
+class Scratch {
+public:
+    std::optional<std::string> path(const std::string& name, Console& console)
+    {
+        std::error_code error;
+        if (!folder_)
+            folder_ = ScratchFolder::Create(error);
+        if (!folder_) {
+            console.message("cannot create a temporary folder: " + error.message());
+            return std::nullopt;
+        }
+        return folder_->path(name);
+    }
+
+private:
+    std::optional<ScratchFolder> folder_;
+};
+
+std::optional<ReadyTask> MakeReady(platform::FileSystem& files, const ConversionTask& task, Scratch& scratch,
+                                   std::size_t index, Console& console)
+{
+    ReadyTask ready{{task.input, task.output}, task.input, task.output, std::nullopt};
+    const std::string stem = std::to_string(index);
+    if (IsStandardStream(task.input)) {
+        const auto copy = scratch.path(stem + ".in", console);
+        if (!copy)
+            return std::nullopt;
+        ready.paths.source = *copy;
+        if (const std::error_code failed = CopyStandardInput(files, ready.paths.source)) {
+            console.message(Console::cancelFlag() ? "cancelled" : "cannot read standard input: " + failed.message());
+            return std::nullopt;
+        }
+    }
+    if (IsStandardStream(task.output)) {
+        const auto copy = scratch.path(stem + ".out", console);
+        if (!copy)
+            return std::nullopt;
+        ready.paths.target = *copy;
+    }
+    return ready;
+}
+
+// How WAVE inputs that the coder cannot take as they are may be adapted.
+struct Adapting {
+    std::optional<std::uint32_t> resample;
+    bool downmix = false;
+};
+
+// Checks a WAVE input before anything is written: one the coder takes, or one
+// that --resample and --downmix adapt (set in `task`); false after telling
+// what the file is and what to run.
+bool CheckWaveInput(platform::FileSystem& files, ReadyTask& task, const Adapting& adapting,
+                    const convert::QwfCoding& coding, Console& console)
+{
+    convert::WaveReader reader(files);
+    if (!reader.WaveOpen(task.paths.source)) {
+        console.message(task.input + ": not a WAVE file");
+        return false;
+    }
+    const convert::WaveFormat& format = reader.format();
+    const bool codable = convert::IsConvertibleWave(format);
+    const bool rateCodable = format.nSamplesPerSec == 8000 || format.nSamplesPerSec == 16000;
+    const bool monoAfter = format.nChannels == 1 || adapting.downmix;
+    const bool rateAfter = rateCodable || adapting.resample;
+    const bool wanted = adapting.downmix || adapting.resample;
+    if (!codable || (adapting.resample && *adapting.resample != format.nSamplesPerSec)) {
+        if (!CanAdapt(format)) {
+            console.message(task.input + ": " + DescribeWave(format) +
+                            "; QWF codes 16-bit mono at 8000 or 16000 Hz: convert it to PCM first");
+            return false;
+        }
+        if (!wanted || !monoAfter || !rateAfter) {
+            const std::uint32_t rate = rateCodable                      ? format.nSamplesPerSec
+                                       : format.nSamplesPerSec >= 16000 ? 16000
+                                                                        : 8000;
+            // Mono with the wrong sample size needs an option all the same to be adapted.
+            const bool resample = !rateCodable || format.nChannels == 1;
+            console.message(task.input + ": " + DescribeWave(format) +
+                            "; QWF codes 16-bit mono at 8000 or 16000 Hz: run qwf encode --mode " +
+                            std::to_string(coding.mode) + (format.nChannels > 1 ? " --downmix" : "") +
+                            (resample ? " --resample " + std::to_string(adapting.resample.value_or(rate)) : "") + " " +
+                            task.input + " OUT");
+            return false;
+        }
+        task.adaptTo = adapting.resample.value_or(format.nSamplesPerSec);
+    }
+    const std::uint32_t rate = task.adaptTo.value_or(format.nSamplesPerSec);
+    if (coding.sampleRate && *coding.sampleRate != rate)
+        console.note(task.input + ": --rate " + std::to_string(*coding.sampleRate) + " marks " + std::to_string(rate) +
+                     " Hz sound: it will play at " + Printed("%.2f", static_cast<double>(*coding.sampleRate) / rate) +
+                     " times its speed");
+    return true;
+}
+
+// Adapts the WAVE inputs that need it into the scratch folder.
+bool AdaptInputs(platform::FileSystem& files, std::vector<ReadyTask>& tasks, Scratch& scratch, Console& console)
+{
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        ReadyTask& task = tasks[i];
+        if (!task.adaptTo)
+            continue;
+        const auto adapted = scratch.path(std::to_string(i) + ".wav", console);
+        if (!adapted)
+            return false;
+        if (const std::error_code error =
+                AdaptWave(files, task.paths.source, *adapted, *task.adaptTo, Console::cancelFlag())) {
+            if (!Console::cancelFlag())
+                console.message("cannot adapt " + task.input + ": " + error.message());
+            return false;
+        }
+        console.detail(task.input + ": adapted to 16-bit mono at " + std::to_string(*task.adaptTo) + " Hz");
+        task.paths.source = *adapted;
+    }
+    return true;
+}
+
+int RunConversions(const Invocation& invocation, Console& console, Direction direction, convert::QwfCoding coding,
+                   const Adapting& adapting)
+{
+    auto files = platform::MakeNativeFileSystem();
+    int status = kSuccess;
+    const auto tasks = PlanConversions(*files, invocation, direction, console, status);
+    if (!tasks)
+        return status;
+    Scratch scratch;
+    std::vector<ReadyTask> ready;
+    for (std::size_t i = 0; i < tasks->size(); ++i) {
+        auto task = MakeReady(*files, (*tasks)[i], scratch, i, console);
+        if (!task)
+            return kFailed;
+        ready.push_back(std::move(*task));
+    }
+    if (direction == Direction::ToQwf) {
+        bool accepted = true;
+        for (ReadyTask& task : ready)
+            accepted = CheckWaveInput(*files, task, adapting, coding, console) && accepted;
+        if (!accepted || !AdaptInputs(*files, ready, scratch, console))
+            return kFailed;
+    }
+    const int ran = RunTasks(*files, ready, JobCount(invocation, ready.size()), console, direction, coding);
+    if (ran != kSuccess)
+        return ran;
+    for (const ReadyTask& task : ready) {
+        if (!IsStandardStream(task.output))
+            continue;
+        if (const auto failed = CopyToStandardOutput(*files, task.paths.target)) {
+            if (failed->output)
+                console.setOutputError(failed->error);
+            else
+                console.message("cannot read " + task.paths.target + ": " + failed->error.message());
+            return kFailed;
+        }
+    }
+    return kSuccess;
+}
+
 } // namespace
 
 int RunInfo(const Invocation& invocation, Console& console)
@@ -198,9 +322,14 @@ int RunInfo(const Invocation& invocation, Console& console)
     int status = kSuccess;
     for (const std::string& path : invocation.operands()) {
         const auto fileStatus = files->status(path);
-        if (!fileStatus || fileStatus.value.isFolder) {
-            const int why = fileStatus ? text::kNotAFile : text::kFileOpenFailed;
-            console.message(path + ": " + std::string(jobs::TextOf(why)));
+        // Opened once first so that a file that cannot be read (a pipe, no
+        // permission) is told as such, not as one of an unknown kind.
+        const auto opened = files->openRead(path);
+        if (!fileStatus || fileStatus.value.isFolder || !opened) {
+            const std::string why = !fileStatus                 ? fileStatus.error.message()
+                                    : fileStatus.value.isFolder ? "it is a folder"
+                                                                : opened.error.message();
+            console.message("cannot open " + path + ": " + why);
             status = kFailed;
             continue;
         }
@@ -208,7 +337,7 @@ int RunInfo(const Invocation& invocation, Console& console)
         if (!line)
             line = WaveInfo(*files, path);
         if (!line) {
-            console.message(path + ": " + std::string(jobs::TextOf(text::kCannotConvert)));
+            console.message(path + ": not a QWF recording or WAVE file");
             status = kFailed;
             continue;
         }
@@ -221,13 +350,7 @@ int RunDecode(const Invocation& invocation, Console& console)
 {
     if (!JobsOptionValid(invocation))
         return UsageError(console, "decode", "--jobs takes a number from 1 to 256");
-    auto files = platform::MakeNativeFileSystem();
-    int status = kSuccess;
-    const auto tasks = PlanTasks(*files, invocation, console, Direction::ToWave, status);
-    if (tasks.empty())
-        return status;
-    const int ran = RunTasks(*files, tasks, JobCount(invocation, tasks.size()), console, Direction::ToWave);
-    return status == kSuccess ? ran : status;
+    return RunConversions(invocation, console, Direction::ToWave, {}, {});
 }
 
 int RunEncode(const Invocation& invocation, Console& console)
@@ -244,14 +367,14 @@ int RunEncode(const Invocation& invocation, Console& console)
     }
     if (!JobsOptionValid(invocation))
         return UsageError(console, "encode", "--jobs takes a number from 1 to 256");
-
-    auto files = platform::MakeNativeFileSystem();
-    int status = kSuccess;
-    const auto tasks = PlanTasks(*files, invocation, console, Direction::ToQwf, status);
-    if (tasks.empty())
-        return status;
-    const int ran = RunTasks(*files, tasks, JobCount(invocation, tasks.size()), console, Direction::ToQwf, coding);
-    return status == kSuccess ? ran : status;
+    Adapting adapting{std::nullopt, invocation.has("downmix")};
+    if (invocation.has("resample")) {
+        const auto rate = ParseNumber(invocation.value("resample"), 8000, 16000);
+        if (rate != 8000 && rate != 16000)
+            return UsageError(console, "encode", "--resample takes 8000 or 16000");
+        adapting.resample = static_cast<std::uint32_t>(*rate);
+    }
+    return RunConversions(invocation, console, Direction::ToQwf, coding, adapting);
 }
 
 } // namespace quillet::cli

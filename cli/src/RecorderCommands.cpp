@@ -2,11 +2,11 @@
 // drive or mounted folder.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "Commands.h"
 #include "convert/FileTexts.h"
 #include "jobs/FileNames.h"
-#include "jobs/Strings.h"
 #include "recorder/DeleteJob.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Reorder.h"
@@ -17,7 +17,6 @@
 namespace quillet::cli {
 namespace {
 
-namespace text = jobs::text;
 using jobs::EndCode;
 
 // A model with a MUSIC folder.
@@ -46,17 +45,13 @@ struct RecorderTarget {
     std::int32_t model = kDefaultModel;
 };
 
-// Reads --recorder (required), --folder (required when `needsFolder`) and
+// Reads --recorder, --folder (when given; the parser asks for it where it is required) and
 // --model; nothing after telling what is wrong, with `status` set.
-std::optional<RecorderTarget> ReadRecorderTarget(const Invocation& invocation, Console& console, std::string_view command,
-                                             bool needsFolder, int& status)
+std::optional<RecorderTarget> ReadRecorderTarget(const Invocation& invocation, Console& console,
+                                                 std::string_view command, int& status)
 {
     RecorderTarget target;
-    if (!invocation.has("recorder")) {
-        status = UsageError(console, command, "--recorder ROOT is required");
-        return std::nullopt;
-    }
-    if (needsFolder || invocation.has("folder")) {
+    if (invocation.has("folder")) {
         const auto index = FolderIndex(invocation.value("folder"));
         if (!index) {
             status = UsageError(console, command, "--folder must be A, B, C, D or MUSIC");
@@ -94,10 +89,64 @@ std::optional<std::vector<platform::FolderEntry>> ListFolder(RecorderTarget& tar
     return listed.value;
 }
 
+// A NAME operand is the name of a file of the folder, never a path: a
+// separator, a drive colon or a dot-dot would reach another folder (deleting
+// without renumbering it) or leave the recorder.
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+// True when every name is, letter for letter, a file of the target's folder;
+// otherwise tells each one that is not, and nothing may be done.
+bool AllFilesOfFolder(const std::vector<std::string>& names, RecorderTarget& target, Console& console)
+{
+    bool plain = true;
+    for (const std::string& name : names)
+        if (!IsPlainName(name)) {
+            console.message(name + ": not a file name of a recorder folder (paths are not allowed)");
+            plain = false;
+        }
+    if (!plain)
+        return false;
+    const auto listed = ListFolder(target, console);
+    if (!listed)
+        return false;
+    bool found = true;
+    for (const std::string& name : names)
+        if (std::ranges::find(*listed, name, &platform::FolderEntry::name) == listed->end()) {
+            console.message(name + ": no such file in folder " + FolderName(target.folder));
+            found = false;
+        }
+    return found;
+}
+
+// True when `folder` is a folder, made with the folders above it when
+// `create` says so; otherwise tells why not.
+bool ReadyPcFolder(platform::FileSystem& files, const std::string& folder, bool create, Console& console)
+{
+    const auto status = files.status(folder);
+    if (status && status.value.isFolder)
+        return true;
+    if (status) {
+        console.message("cannot copy into " + folder + ": it is not a folder");
+        return false;
+    }
+    if (!create) {
+        console.message("cannot copy into " + folder + ": " + status.error.message() + " (--parents creates it)");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::u8path(folder), error);
+    if (error)
+        console.message("cannot create " + folder + ": " + error.message());
+    return !error;
+}
+
 int StatusOf(EndCode end, Console& console)
 {
     if (end == EndCode::Cancelled)
-        console.message(std::string(jobs::TextOf(text::kTransferCancelled)));
+        console.message("cancelled");
     return end == EndCode::Done ? kSuccess : kFailed;
 }
 
@@ -106,7 +155,7 @@ int StatusOf(EndCode end, Console& console)
 int RunList(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "ls", false, status);
+    auto target = ReadRecorderTarget(invocation, console, "ls", status);
     if (!target)
         return status;
     std::vector<int> folders;
@@ -143,7 +192,7 @@ int RunList(const Invocation& invocation, Console& console)
 int RunPush(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "push", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "push", status);
     if (!target)
         return status;
     const auto listed = ListFolder(*target, console);
@@ -188,11 +237,12 @@ int RunPush(const Invocation& invocation, Console& console)
 int RunPull(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "pull", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "pull", status);
     if (!target)
         return status;
-    if (!invocation.has("to"))
-        return UsageError(console, "pull", "--to DIR is required");
+    if (!AllFilesOfFolder(invocation.operands(), *target, console) ||
+        !ReadyPcFolder(*target->files, invocation.value("to"), invocation.has("parents"), console))
+        return kFailed;
     const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(),
                                             invocation.value("to")};
     ConsolePrompt prompt(console);
@@ -206,9 +256,11 @@ int RunPull(const Invocation& invocation, Console& console)
 int RunRemove(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "rm", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "rm", status);
     if (!target)
         return status;
+    if (!AllFilesOfFolder(invocation.operands(), *target, console))
+        return kFailed;
     const recorder::DeleteRequest request{target->layout, target->folder, invocation.operands()};
     ConsolePrompt prompt(console);
     if (!recorder::ConfirmDelete(request, prompt))
@@ -221,20 +273,18 @@ int RunRemove(const Invocation& invocation, Console& console)
 int RunMove(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "move", true, status);
+    auto target = ReadRecorderTarget(invocation, console, "move", status);
     if (!target)
         return status;
     const std::string& name = invocation.operands()[0];
     const std::string way = invocation.operands()[1];
     if (way != "up" && way != "down")
         return UsageError(console, "move", "the direction is up or down");
+    if (!AllFilesOfFolder({name}, *target, console))
+        return kFailed;
     const auto listed = ListFolder(*target, console);
     if (!listed)
         return kFailed;
-    if (std::ranges::find(*listed, name, &platform::FolderEntry::name) == listed->end()) {
-        console.message(name + ": no such file in folder " + FolderName(target->folder));
-        return kFailed;
-    }
     const recorder::ReorderRequest request{target->layout, target->folder, name, static_cast<int>(listed->size()),
                                            way == "up" ? recorder::MoveDirection::Up : recorder::MoveDirection::Down};
     ConsolePrompt prompt(console);
@@ -256,7 +306,7 @@ int RunMove(const Invocation& invocation, Console& console)
 int RunInit(const Invocation& invocation, Console& console)
 {
     int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "init", false, status);
+    auto target = ReadRecorderTarget(invocation, console, "init", status);
     if (!target)
         return status;
     for (const auto& made : recorder::CreateRecorderFolders(*target->files, target->layout, target->model)) {

@@ -42,6 +42,36 @@ TEST(CommandLine, ParsesOptionsAndOperandsByTheCommandsTable)
     }
 }
 
+TEST(CommandLine, ShortFormsCommonOptionsAndRequiredOnes)
+{
+    const CommandSpec command{"encode", "IN...", "",     {{"mode", "N", "", 0, true}, {"output", "OUT", "", 'o'}},
+                              1,        2,       nullptr};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+        std::vector<std::string> given; // options present, by long name
+    };
+    for (const Case& c : {
+             Case{{"-o", "x.qwf", "--mode", "1", "a.wav"}, "", {"mode", "output"}},
+             Case{{"-q", "--verbose", "--mode=1", "-"}, "", {"mode", "quiet", "verbose"}},
+             Case{{"a.wav"}, "--mode is required", {}},
+             Case{{"-x", "--mode", "1", "a.wav"}, "unknown option -x", {}},
+             Case{{"-oout.qwf", "--mode", "1", "a.wav"}, "unknown option -oout.qwf", {}},
+             Case{{"--mode", "1", "a.wav", "-o"}, "--output needs a value", {}},
+         }) {
+        const ParseResult parsed = ParseArguments(command, c.arguments);
+        EXPECT_EQ(parsed.error, c.error) << c.arguments[0];
+        if (!parsed.invocation)
+            continue;
+        for (const std::string& option : c.given)
+            EXPECT_TRUE(parsed.invocation->has(option)) << option;
+    }
+    const std::string usage = UsageOf(command);
+    EXPECT_NE(usage.find("usage: qwf encode --mode N [options] IN..."), std::string::npos) << usage;
+    EXPECT_NE(usage.find("-o, --output OUT"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("-q, --quiet"), std::string::npos) << usage;
+}
+
 TEST(CommandLine, HelpWinsOverEverythingElse)
 {
     for (const std::vector<std::string>& arguments :

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -13,8 +14,17 @@
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 #endif
 
 namespace quillet::cli {
@@ -30,6 +40,16 @@ struct ToolRun {
 };
 
 std::string Quoted(const std::string& argument) { return "\"" + argument + "\""; }
+
+#ifdef _WIN32
+std::wstring Widened(const std::string& utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    return wide;
+}
+#endif
 
 std::string Slurp(const std::string& path)
 {
@@ -122,8 +142,10 @@ protected:
         return folder_.path(native);
     }
 
-    // Runs qwf with `arguments`, standard input empty, and collects its output.
-    ToolRun qwf(const std::vector<std::string>& arguments)
+    // Runs qwf with `arguments`, standard input from `input` (empty when not
+    // given), and collects its output (standard output goes to `output` when given).
+    ToolRun qwf(const std::vector<std::string>& arguments, const std::string& input = {},
+                const std::string& output = {})
     {
 #ifdef _WIN32
         std::string command = "qwf.exe";
@@ -134,17 +156,19 @@ protected:
 #endif
         for (const auto& argument : arguments)
             command.append(" ").append(Quoted(argument));
-        const std::string out = path("stdout.txt");
+        const std::string out = output.empty() ? path("stdout.txt") : output;
         const std::string err = path("stderr.txt");
-        command += " <" + std::string(nothing) + " >" + Quoted(out) + " 2>" + Quoted(err);
+        command +=
+            " <" + (input.empty() ? std::string(nothing) : Quoted(input)) + " >" + Quoted(out) + " 2>" + Quoted(err);
 #ifdef _WIN32
-        // cmd.exe drops the outer quotes of a line that starts with one.
-        const int status = std::system(("\"" + command + "\"").c_str());
+        // cmd.exe drops the outer quotes of a line that starts with one. The
+        // line goes in UTF-16, as a shell passes names beyond ASCII.
+        const int status = _wsystem(Widened("\"" + command + "\"").c_str());
 #else
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-        return {status, Slurp(out), Slurp(err)};
+        return {status, output.empty() ? Slurp(out) : std::string(), Slurp(err)};
     }
 
     Bytes read(const std::string& relative) { return ReadAll(*files_, path(relative)).value_or(Bytes{}); }
@@ -196,7 +220,7 @@ TEST_F(QwfToolTest, RecorderRoundTripAndConversions)
     EXPECT_EQ(read("back/IC_B0005.QWF"), second);
     EXPECT_EQ(read("back/IC_B0006.QWF"), first);
 
-    run = qwf({"decode", path("back/IC_B0005.QWF"), path("back/IC_B0006.QWF")});
+    run = qwf({"decode", "--batch", path("back/IC_B0005.QWF"), path("back/IC_B0006.QWF")});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const auto& [name, source] : {std::pair{"back/IC_B0005.WAV", second}, std::pair{"back/IC_B0006.WAV", first}}) {
         const Bytes samples = Decoded(source);
@@ -235,42 +259,107 @@ TEST_F(QwfToolTest, PushCountsTheLimitOverAllFolders)
     const ToolRun run =
         qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_A0001.QWF"), path("back/IC_B0001.QWF")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(std::string(jobs::TextOf(text::kTooManyFiles))), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("a recorder folder holds at most 99 files"), std::string::npos) << run.err;
     EXPECT_FALSE(present("rec/Voice/A/IC_A0099.QWF"));
     EXPECT_FALSE(present("rec/Voice/A/IC_A0100.QWF"));
 }
 
-TEST_F(QwfToolTest, InterruptCancelsAndRemovesThePartialOutput)
+#ifndef _WIN32
+// Starts qwf with `arguments`, its standard error into `errorPath`; the process id.
+pid_t StartQwf(const std::vector<std::string>& arguments, const std::string& errorPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> line = {"./qwf"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : line)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, "./qwf", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+#endif
+
+TEST_F(QwfToolTest, SignalsCancelAndLeaveNoPartialOutput)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "interrupts are sent with kill on the build machine";
+    GTEST_SKIP() << "signals are sent with kill on the build machine";
 #else
     // Ten minutes of sound in a CELP mode: far longer to code than the test waits.
     write("pc/long.wav", MonoWave(8000, TestSamples(8000 * 600)));
-    // The output is written under a temporary name beside it until complete.
-    const std::string partial = path("pc/~long.QWF.tmp");
-    const std::string script = "./qwf encode --mode 2 " + Quoted(path("pc/long.wav")) + " 2>" +
-                               Quoted(path("stderr.txt")) + " & pid=$!; while [ ! -e " + Quoted(partial) +
-                               " ]; do sleep 0.05; done; sleep 0.3; kill -INT $pid; wait $pid";
-    const int raw = std::system(("sh -c '" + script + "'").c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    EXPECT_NE(Slurp(path("stderr.txt")).find("cancelled"), std::string::npos);
-    EXPECT_FALSE(present("pc/long.QWF"));
-    EXPECT_FALSE(present("pc/~long.QWF.tmp"));
-    EXPECT_TRUE(present("pc/long.wav"));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t pid = StartQwf({"encode", "--mode", "2", path("pc/long.wav")}, path("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        // The signal comes once the output has begun, whatever name it is written under.
+        int raw = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &raw, WNOHANG)) == 0 && files_->listFolder(path("pc")).value.size() < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(ended, 0) << "qwf ended before it was signalled: " << Slurp(path("stderr.txt"));
+        kill(pid, signal);
+        ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+        EXPECT_TRUE(WIFEXITED(raw)) << signal;
+        EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+        EXPECT_NE(Slurp(path("stderr.txt")).find("cancelled"), std::string::npos) << signal;
+        const auto left = files_->listFolder(path("pc"));
+        ASSERT_EQ(left.value.size(), 1u) << signal;
+        EXPECT_EQ(left.value[0].name, "long.wav");
+    }
 #endif
 }
 
-TEST_F(QwfToolTest, EveryCommandHasHelp)
+// Each line of `text`, without the carriage return of Windows' text output.
+std::vector<std::string> Lines(const std::string& text)
 {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(QwfToolTest, EveryCommandHasHelpInWholeSentencesWithin80Columns)
+{
+    std::map<std::string, std::string> helps;
     for (const char* command : {"info", "decode", "encode", "ls", "push", "pull", "rm", "move", "init"}) {
         const ToolRun run = qwf({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
-        EXPECT_NE(run.out.find(std::string("usage: qwf ") + command), std::string::npos) << run.out;
+        EXPECT_TRUE(run.out.starts_with(std::string("usage: qwf ") + command)) << run.out;
+        helps[command] = run.out;
     }
     const ToolRun run = qwf({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("push"), std::string::npos);
+    helps["qwf"] = run.out;
+    for (const auto& [command, help] : helps)
+        for (const std::string& line : Lines(help))
+            EXPECT_LE(line.size(), 80u) << command << ": " << line;
+    // The list of commands gives each one's first sentence whole.
+    bool inList = false;
+    for (const std::string& line : Lines(helps["qwf"])) {
+        if (inList && line.empty())
+            break;
+        if (inList) {
+            EXPECT_TRUE(line.ends_with(".")) << line;
+        }
+        inList = inList || line == "commands:";
+    }
+    EXPECT_NE(helps["encode"].find("usage: qwf encode --mode N [options]"), std::string::npos);
+    EXPECT_NE(helps["encode"].find("--mode N              required:"), std::string::npos);
+    for (const char* mode : {"  0  SLP ", "  1    ", "  2  LP ", "  4  SP ", "  5  SHQ ", "  6    "}) {
+        const auto at = helps["encode"].find(mode);
+        ASSERT_NE(at, std::string::npos) << mode;
+        EXPECT_NE(helps["encode"].substr(at, helps["encode"].find('\n', at) - at).find(" kbit/s"), std::string::npos)
+            << mode;
+    }
+    EXPECT_NE(helps["push"].find("IC_A to IC_D"), std::string::npos) << helps["push"];
 }
 
 TEST_F(QwfToolTest, BadUsageExitsWithTwo)
@@ -305,30 +394,41 @@ TEST_F(QwfToolTest, BadUsageExitsWithTwo)
     }
 }
 
-TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
+TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
 {
     write("pc/memo.QWF", Recording(5, 3, 7));
     write("pc/stereo.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 8000, 16)).chunk("data", TestSamples(480)).build());
     write("pc/notes.txt", Bytes(100, std::byte{'x'}));
     write("pc/memo.WAV", Bytes(5, std::byte{1}));
-    write("rec/Voice/A/IC_A0001.QWF", Recording(5, 3, 8));
+    const Bytes onRecorder = Recording(5, 3, 8);
+    write("rec/Voice/A/IC_A0001.QWF", onRecorder);
+    // A header whose length (4096) points past the end of the file.
+    Bytes damaged = Recording(5, 3, 9);
+    damaged[13] = std::byte{0x10};
+    write("pc/damaged.qwf", damaged);
     const std::string recorder = path("rec");
-    const auto textOf = [](int id) { return std::string(jobs::TextOf(id)); };
     struct Case {
         std::vector<std::string> arguments;
-        std::string told; // what the program shows for it
+        std::string told; // what the tool says about it
     };
     for (const Case& c : {
+             Case{{"decode", path("pc/damaged.qwf"), path("pc/out.wav")}, "damaged.qwf: damaged"},
+             Case{{"pull", "--yes", "--recorder", recorder, "--folder", "A", "--to", path("rec/Voice/A"),
+                   "IC_A0001.QWF"},
+                  "IC_A0001.QWF: is both the source and the target"},
              Case{{"push", "--recorder", recorder, "--folder", "A", path("pc/notes.txt")},
-                  std::string(text::kCanNotDownload)},
+                  "notes.txt: the recorder takes QWF recordings named IC_A to IC_D"},
              Case{{"push", "--recorder", recorder, "--folder", "MUSIC", path("pc/memo.QWF")},
-                  textOf(text::kMusicFileOnly)},
-             Case{{"decode", path("pc/notes.txt")}, textOf(text::kCannotConvert)},
-             Case{{"decode", path("pc/stereo.wav"), path("pc/out.wav")}, textOf(text::kCannotConvert)},
-             Case{{"encode", "--mode", "5", path("pc/stereo.wav")}, textOf(text::kWaveFormatUnsupported)},
+                  "memo.QWF: the MUSIC folder takes MP3 and WMA files only"},
+             Case{{"decode", path("pc/notes.txt")}, "notes.txt: not a .QWF file"},
+             Case{{"decode", path("pc/stereo.wav"), path("pc/out.wav")}, "stereo.wav: not a QWF recording"},
+             Case{{"encode", "--mode", "5", path("pc/stereo.wav")},
+                  "stereo.wav: stereo, 8000 Hz, 16-bit; QWF codes 16-bit mono at 8000 or 16000 Hz: run qwf encode "
+                  "--mode 5 --downmix " +
+                      path("pc/stereo.wav")},
              Case{{"decode", path("pc/memo.QWF")}, "memo.WAV\" already exists. It will be overwritten."},
              Case{{"rm", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF"}, "1 file(s) will be deleted."},
-             Case{{"info", path("pc/notes.txt")}, textOf(text::kCannotConvert)},
+             Case{{"info", path("pc/notes.txt")}, "notes.txt: not a QWF recording or WAVE file"},
              Case{{"decode", "--yes", path("pc/memo.WAV"), path("pc/memo.WAV")}, "would replace its own input"},
          }) {
         std::string line;
@@ -338,12 +438,281 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndTheProgramsText)
         EXPECT_EQ(run.status, 1) << line << "\n" << run.err;
         EXPECT_NE(run.err.find(c.told), std::string::npos) << line << "\n" << run.err;
     }
+#ifndef _WIN32
+    // A pipe is never opened to wait on it: it is told at once.
+    ASSERT_EQ(mkfifo(path("pc/pipe.qwf").c_str(), 0600), 0);
+    for (const auto& arguments : {std::vector<std::string>{"info", path("pc/pipe.qwf")},
+                                  std::vector<std::string>{"decode", path("pc/pipe.qwf"), path("pc/out.wav")}}) {
+        const ToolRun run = qwf(arguments);
+        EXPECT_EQ(run.status, 1) << arguments[0];
+        EXPECT_NE(run.err.find(path("pc/pipe.qwf") + ": Not a regular file"), std::string::npos) << run.err;
+    }
+#endif
     // Nothing was lost to a refusal.
     EXPECT_EQ(read("pc/memo.WAV"), Bytes(5, std::byte{1}));
-    EXPECT_TRUE(present("rec/Voice/A/IC_A0001.QWF"));
+    EXPECT_EQ(read("rec/Voice/A/IC_A0001.QWF"), onRecorder);
     EXPECT_FALSE(present("pc/stereo.QWF"));
     EXPECT_FALSE(present("pc/out.wav"));
     EXPECT_FALSE(present("rec/MUSIC/MEMO.QWF"));
+}
+
+TEST_F(QwfToolTest, RecorderNamesAreNamesOfFilesInTheFolder)
+{
+    const Bytes a1 = Recording(5, 3, 1), a2 = Recording(5, 3, 2), b1 = Recording(5, 3, 3);
+    write("rec/Voice/A/IC_A0001.QWF", a1);
+    write("rec/Voice/A/IC_A0002.QWF", a2);
+    write("rec/Voice/B/IC_B0001.QWF", b1);
+    write("pc/keep.txt", Bytes(3, std::byte{'k'}));
+    const std::string recorder = path("rec");
+    struct Case {
+        std::vector<std::string> arguments; // after the command's recorder and folder
+        std::string named;                  // the operand the refusal names
+    };
+    for (const std::string command : {"rm", "pull", "move"}) {
+        for (const Case& c : {
+                 Case{{"../B/IC_B0001.QWF"}, "../B/IC_B0001.QWF"},
+                 Case{{"..\\B\\IC_B0001.QWF"}, "..\\B\\IC_B0001.QWF"},
+                 Case{{"../../../pc/keep.txt"}, "../../../pc/keep.txt"},
+                 Case{{"C:IC_A0001.QWF"}, "C:IC_A0001.QWF"},
+                 Case{{".."}, ".."},
+                 Case{{"ic_a0001.qwf"}, "ic_a0001.qwf"},
+                 Case{{"IC_A0009.QWF"}, "IC_A0009.QWF"},
+             }) {
+            std::vector<std::string> arguments = {command, "--recorder", recorder, "--folder", "A"};
+            if (command == "pull")
+                arguments.insert(arguments.end(), {"--to", path("back")});
+            // A refused name stops the whole command: the good one before it is not touched either.
+            if (command != "move")
+                arguments.insert(arguments.end(), {"--yes", "IC_A0001.QWF"});
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            if (command == "move")
+                arguments.push_back("down");
+            const ToolRun run = qwf(arguments);
+            EXPECT_EQ(run.status, 1) << command << " " << c.named << "\n" << run.err;
+            EXPECT_NE(run.err.find(c.named), std::string::npos) << command << "\n" << run.err;
+        }
+    }
+    EXPECT_EQ(read("rec/Voice/A/IC_A0001.QWF"), a1);
+    EXPECT_EQ(read("rec/Voice/A/IC_A0002.QWF"), a2);
+    EXPECT_EQ(read("rec/Voice/B/IC_B0001.QWF"), b1);
+    EXPECT_EQ(read("pc/keep.txt"), Bytes(3, std::byte{'k'}));
+    EXPECT_FALSE(present("back/IC_A0001.QWF"));
+    EXPECT_FALSE(present("back/IC_B0001.QWF"));
+}
+
+TEST_F(QwfToolTest, TwoOperandsAreInputAndOutputWhateverTheirNames)
+{
+    const Bytes samples = TestSamples(240 * 6, 5);
+    const Bytes wave = MonoWave(8000, samples);
+    const Bytes recording = Encoded(4, samples);
+    const Bytes decoded = WaveHeader(8000, static_cast<std::uint32_t>(Decoded(recording).size())) + Decoded(recording);
+    write("pc/a.wav", wave);
+    write("pc/B.WAV", wave);
+    write("pc/r.qwf", recording);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> outputs; // the files written
+        Bytes content;                    // the bytes of each
+    };
+    for (const Case& c : {
+             Case{{"encode", "--mode", "4", path("pc/a.wav"), path("pc/out.bin")}, {"pc/out.bin"}, recording},
+             Case{{"encode", "--mode", "4", "-o", path("pc/o.qwf"), path("pc/a.wav")}, {"pc/o.qwf"}, recording},
+             Case{{"encode", "--mode", "4", "--batch", path("pc/a.wav"), path("pc/B.WAV")},
+                  {"pc/a.qwf", "pc/B.QWF"},
+                  recording},
+             Case{{"decode", path("pc/r.qwf"), path("pc/r.qwf.out")}, {"pc/r.qwf.out"}, decoded},
+             Case{{"decode", path("pc/r.qwf")}, {"pc/r.wav"}, decoded},
+         }) {
+        const ToolRun run = qwf(c.arguments);
+        ASSERT_EQ(run.status, 0) << c.outputs[0] << "\n" << run.err;
+        for (const std::string& output : c.outputs)
+            EXPECT_EQ(read(output), c.content) << output;
+    }
+    // No operand was taken for an input or an output it was not.
+    EXPECT_FALSE(present("pc/a.QWF") && !present("pc/a.qwf"));
+    EXPECT_FALSE(present("pc/out.QWF"));
+    EXPECT_EQ(read("pc/a.wav"), wave);
+}
+
+TEST_F(QwfToolTest, RefusedConversionsWriteNothing)
+{
+    const Bytes wave = MonoWave(8000, TestSamples(240 * 4, 6));
+    write("pc/a.wav", wave);
+    write("pc/c.wav", wave);
+    write("pc/notes.txt", Bytes(10, std::byte{'n'}));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{{"encode", "--mode", "4", path("pc/a.wav"), path("pc/a.wav")}, "would replace its own input"},
+             Case{{"encode", "--mode", "4", path("pc/a.wav"), path("pc/notes.txt"), path("pc/c.wav")},
+                  path("pc/notes.txt") + ": not a .WAV file"},
+             Case{{"encode", "--mode", "4", path("pc/a.wav"), path("nodir/x.qwf")},
+                  "cannot create " + path("nodir/x.qwf") + ": "},
+             Case{{"encode", "--mode", "4", path("pc/gone.wav"), path("pc/x.qwf")},
+                  "cannot open " + path("pc/gone.wav") + ": "},
+             Case{{"encode", "--mode", "4", "--batch", path("pc/a.wav"), path("pc/a.wav")}, "converts to"},
+         }) {
+        std::string line;
+        for (const auto& argument : c.arguments)
+            line += argument + " ";
+        const ToolRun run = qwf(c.arguments);
+        EXPECT_EQ(run.status, 1) << line << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << line << "\n" << run.err;
+        EXPECT_EQ(files_->listFolder(path("pc")).value.size(), 3u) << line;
+    }
+    EXPECT_EQ(read("pc/a.wav"), wave);
+}
+
+TEST_F(QwfToolTest, StandardInputAndOutput)
+{
+    const Bytes samples = TestSamples(240 * 5, 8);
+    write("pc/a.wav", MonoWave(8000, samples));
+    const Bytes recording = Encoded(5, samples);
+    write("pc/r.qwf", recording);
+    const Bytes pcm = Decoded(recording);
+    const Bytes decoded = WaveHeader(8000, static_cast<std::uint32_t>(pcm.size())) + pcm;
+
+    ToolRun run = qwf({"encode", "--mode", "5", "-", path("pc/from-stdin.qwf")}, path("pc/a.wav"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("pc/from-stdin.qwf"), recording);
+
+    run = qwf({"decode", path("pc/r.qwf"), "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Bytes(reinterpret_cast<const std::byte*>(run.out.data()),
+                    reinterpret_cast<const std::byte*>(run.out.data() + run.out.size())),
+              decoded);
+
+    run = qwf({"decode", "-q", "-", "-o", "-"}, path("pc/r.qwf"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.size(), decoded.size());
+    EXPECT_TRUE(run.err.empty()) << run.err;
+
+    // A failure with a stream names the stream, not the copy the tool works on.
+    Bytes damaged = recording;
+    damaged[13] = std::byte{0x10};
+    write("pc/damaged.qwf", damaged);
+    run = qwf({"decode", "-", path("pc/from-damaged.wav")}, path("pc/damaged.qwf"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("qwf: standard input: damaged"), std::string::npos) << run.err;
+    EXPECT_FALSE(present("pc/from-damaged.wav"));
+
+    run = qwf({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("qwf ")) << run.out;
+#ifndef _WIN32
+    // A full disk behind standard output is a failure, not a success.
+    for (const auto& arguments :
+         {std::vector<std::string>{"decode", path("pc/r.qwf"), "-"}, std::vector<std::string>{"info", path("pc/r.qwf")},
+          std::vector<std::string>{"--version"}}) {
+        run = qwf(arguments, {}, "/dev/full");
+        EXPECT_EQ(run.status, 1) << arguments.back();
+        EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+    }
+#endif
+}
+
+TEST_F(QwfToolTest, OtherWaveFilesAreNamedAndAdaptedWhenAsked)
+{
+    // Two equal channels of 24 bits whose top 16 are the test samples: mixed
+    // and cut to 16 bits they are the samples again.
+    const Bytes samples = TestSamples(240 * 4, 9);
+    Bytes stereo;
+    for (std::size_t i = 0; i < samples.size(); i += 2)
+        for (int channel = 0; channel < 2; ++channel)
+            stereo.insert(stereo.end(), {std::byte{0}, samples[i], samples[i + 1]});
+    write("pc/stereo24.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 8000, 24)).chunk("data", stereo).build());
+    write("pc/hifi.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 44100, 24)).chunk("data", stereo).build());
+
+    ToolRun run = qwf({"encode", "--mode", "4", path("pc/hifi.wav"), path("pc/hifi.qwf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("hifi.wav: stereo, 44100 Hz, 24-bit"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--downmix --resample 16000"), std::string::npos) << run.err;
+    EXPECT_FALSE(present("pc/hifi.qwf"));
+
+    run = qwf({"encode", "--mode", "4", "--downmix", path("pc/stereo24.wav"), path("pc/mixed.qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("pc/mixed.qwf"), Encoded(4, samples));
+
+    run = qwf({"encode", "--mode", "4", "--downmix", "--resample", "8000", path("pc/hifi.wav"), path("pc/hifi.qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    QwfHeader header{};
+    const Bytes coded = read("pc/hifi.qwf");
+    ASSERT_GE(coded.size(), qwfc::kLongHeaderBytes);
+    ASSERT_EQ(qwfc::ParseHeader(reinterpret_cast<const std::uint8_t*>(coded.data()), header), 16);
+    EXPECT_EQ(header.sample_rate, 8000);
+    // 960 samples at 44100 Hz are 175 at 8000 Hz: one frame of 240.
+    EXPECT_EQ(coded.size(), qwfc::kLongHeaderBytes + 90u);
+
+    // A header rate other than the sound's changes its speed: said, not refused.
+    write("pc/tone.wav", MonoWave(8000, samples));
+    run = qwf({"encode", "--mode", "4", "--rate", "16000", path("pc/tone.wav"), path("pc/fast.qwf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("play at 2.00 times its speed"), std::string::npos) << run.err;
+    run = qwf({"encode", "-q", "--mode", "4", "--rate", "16000", path("pc/tone.wav"), path("pc/quiet.qwf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST_F(QwfToolTest, InfoGivesTheTrueLengthOfCodedWaveFiles)
+{
+    // IMA ADPCM: 4055 bytes a second in blocks of 256 bytes, 4 bits a sample.
+    const Bytes format = Le16(0x11) + Le16(1) + Le32(8000) + Le32(4055) + Le16(256) + Le16(4) + Le16(2) + Le16(505);
+    write("pc/ima.wav", RiffBuilder()
+                            .chunk("fmt ", format)
+                            .chunk("fact", Le32(24000))
+                            .chunk("data", Bytes(4055 * 3, std::byte{0x11}))
+                            .build());
+    const ToolRun run = qwf({"info", path("pc/ima.wav")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("IMA ADPCM, mono, 8000 Hz, 4-bit"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("3.00 s"), std::string::npos) << run.out;
+}
+
+TEST_F(QwfToolTest, PullIntoAMissingFolderSaysSoOrCreatesIt)
+{
+    const Bytes recording = Recording(5, 3, 4);
+    write("rec/Voice/C/IC_C0001.QWF", recording);
+    const std::vector<std::string> pull = {"pull", "--recorder", path("rec"),        "--folder",
+                                           "C",    "--to",       path("new/deeper"), "IC_C0001.QWF"};
+    ToolRun run = qwf(pull);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot copy into " + path("new/deeper") + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--parents"), std::string::npos) << run.err;
+    EXPECT_FALSE(present("new"));
+
+    std::vector<std::string> withParents = pull;
+    withParents.push_back("--parents");
+    run = qwf(withParents);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("new/deeper/IC_C0001.QWF"), recording);
+}
+
+TEST_F(QwfToolTest, NamesBeyondAsciiAndWildcards)
+{
+    const Bytes samples = TestSamples(240 * 3, 12);
+    const std::string memo = "pc/m\xC3\xA9mo \xE6\x97\xA5\xE6\x9C\xAC"; // "mémo 日本"
+    write(memo + ".wav", MonoWave(8000, samples));
+    ToolRun run = qwf({"encode", "--mode", "4", path(memo + ".wav")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read(memo + ".qwf"), Encoded(4, samples));
+    write("pc/plain.qwf", Recording(5, 2, 13));
+
+    run = qwf({"info", path(memo + ".qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(path(memo + ".qwf") + ": QWF"), std::string::npos) << run.out;
+#ifdef _WIN32
+    // No shell expands them on Windows: the tool does, in name order.
+    run = qwf({"info", path("pc/*.qwf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto first = run.out.find(path(memo + ".qwf") + ": QWF");
+    const auto second = run.out.find(path("pc/plain.qwf") + ": QWF");
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(first, second) << run.out;
+    EXPECT_EQ(run.out.find(".wav"), std::string::npos) << run.out;
+#endif
 }
 
 TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
@@ -360,7 +729,8 @@ TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
     ASSERT_EQ(run.status, 0) << run.err;
     for (int n = 0; n < 6; ++n) {
         const Bytes samples = Decoded(sources[static_cast<std::size_t>(n)]);
-        EXPECT_EQ(read("pc/memo" + std::to_string(n) + ".WAV"),
+        // A lower-case extension gives a lower-case one.
+        EXPECT_EQ(read("pc/memo" + std::to_string(n) + ".wav"),
                   WaveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples)
             << n;
     }

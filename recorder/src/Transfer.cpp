@@ -155,11 +155,12 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
         const std::string source = platform::JoinPath(request.pcFolder, name);
         const auto status = fs.status(source);
         if (!status || status.value.size == 0) {
-            prompt.tell(text::kNotAFile, jobs::MessageText(text::kNotAFile));
+            prompt.tellFailure(text::kNotAFile, jobs::MessageText(text::kNotAFile), jobs::Icon::None,
+                               {source, status.error});
             return std::nullopt;
         }
         if (const auto refusal = CheckFile(fs, request, upperName, source)) {
-            prompt.tell(refusal->id, refusal->text);
+            prompt.tellFailure(refusal->id, refusal->text, jobs::Icon::None, {source, {}});
             return std::nullopt;
         }
 
