@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <emmintrin.h>
+
 namespace qwfc {
 
 namespace {
@@ -126,39 +128,75 @@ int32_t AdpcmPredictor::update(int32_t dq)
     return se_;
 }
 
+void AdpcmPredictor::zeroSums(std::span<const int32_t, kAdpcmFrameSamples> dq,
+                              std::span<int32_t, kAdpcmFrameSamples> sez)
+{
+    // The zero section never sees the reconstructed signal, so it runs over the
+    // whole frame first, with the six taps side by side in 16-bit lanes: the
+    // coefficients stay within -32768 ... 32513 and the differences within 16
+    // bits, so each product is exact in 32 bits and shifted on its own.
+    //
+    // The differences newest first, so that eight lanes loaded at one place hold
+    // a sample's difference and the seven before it; the taps' history after the
+    // frame, then two lanes of padding that only the unused lanes read.
+    constexpr int kLanes = 8;
+    std::array<int16_t, kAdpcmFrameSamples + kLanes> newestFirst{};
+    for (int n = 0; n < kAdpcmFrameSamples; ++n)
+        newestFirst[static_cast<size_t>(kAdpcmFrameSamples - 1 - n)] = static_cast<int16_t>(dq[n]);
+    for (int i = 0; i < kTaps; ++i)
+        newestFirst[static_cast<size_t>(kAdpcmFrameSamples + i)] = static_cast<int16_t>(dq_[i]);
+
+    const auto lanesAt = [&](int index) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&newestFirst[static_cast<size_t>(index)]));
+    };
+    const __m128i tapLanes = _mm_setr_epi16(-1, -1, -1, -1, -1, -1, 0, 0);
+    // b * 32640 >> 15 is b plus the high half of b * -256.
+    const __m128i decay = _mm_set1_epi16(-256);
+    __m128i b =
+        _mm_setr_epi16(static_cast<int16_t>(b_[0]), static_cast<int16_t>(b_[1]), static_cast<int16_t>(b_[2]),
+                       static_cast<int16_t>(b_[3]), static_cast<int16_t>(b_[4]), static_cast<int16_t>(b_[5]), 0, 0);
+    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
+        const int index = kAdpcmFrameSamples - 1 - n;
+        const __m128i older = lanesAt(index + 1);
+        const __m128i olderNegative = _mm_srai_epi16(older, 15);
+        const __m128i push = _mm_and_si128(_mm_set1_epi16(static_cast<int16_t>(PushOf(dq[n]))), tapLanes);
+        const __m128i signedPush = _mm_sub_epi16(_mm_xor_si128(push, olderNegative), olderNegative);
+        b = _mm_add_epi16(_mm_add_epi16(b, signedPush), _mm_mulhi_epi16(b, decay));
+
+        const __m128i recent = lanesAt(index);
+        const __m128i low = _mm_mullo_epi16(b, recent);
+        const __m128i high = _mm_mulhi_epi16(b, recent);
+        const __m128i terms = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(low, high), 14),
+                                            _mm_srai_epi32(_mm_unpackhi_epi16(low, high), 14));
+        const __m128i pairs = _mm_add_epi32(terms, _mm_shuffle_epi32(terms, _MM_SHUFFLE(1, 0, 3, 2)));
+        sez[n] = _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1))));
+    }
+    alignas(16) std::array<int16_t, kLanes> taps;
+    _mm_store_si128(reinterpret_cast<__m128i*>(taps.data()), b);
+    std::copy_n(taps.begin(), kTaps, b_);
+    std::copy_n(newestFirst.begin(), kTaps, dq_);
+}
+
 void AdpcmPredictor::reconstructFrame(std::span<const int32_t, kAdpcmFrameSamples> dq,
                                       std::span<int32_t, kAdpcmFrameSamples> signal)
 {
-    // The differences with the taps' history before them, oldest first.
-    std::array<int32_t, kTaps + kAdpcmFrameSamples> history;
-    std::reverse_copy(dq_, dq_ + kTaps, history.begin());
-    std::copy(dq.begin(), dq.end(), history.begin() + kTaps);
+    std::array<int32_t, kAdpcmFrameSamples> sez;
+    zeroSums(dq, sez);
 
-    std::array<int32_t, kTaps> b;
-    std::copy_n(b_, kTaps, b.begin());
-    int32_t a1 = a1_, a2 = a2_, sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, sez = sez_;
+    int32_t a1 = a1_, a2 = a2_, sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, zeros = sez_;
     for (int n = 0; n < kAdpcmFrameSamples; ++n) {
-        // recent[0] is this sample's difference, recent[-i] the one i samples before.
-        const int32_t* recent = &history[static_cast<size_t>(n + kTaps)];
-        const int32_t sr = se + recent[0];
-        const int32_t p = sez + recent[0];
+        const int32_t sr = se + dq[n];
+        const int32_t p = zeros + dq[n];
         AdaptPoles(a1, a2, p, p1, p2);
-        const int32_t push = PushOf(recent[0]);
-        sez = 0;
-        for (int i = 0; i < kTaps; ++i) {
-            b[i] = AdaptZero(b[i], push, recent[-1 - i]);
-            sez += Mul32(b[i], recent[-i]) >> 14;
-        }
         sr2 = sr1;
         sr1 = sr;
         p2 = p1;
         p1 = p;
-        se = sez + PoleSum(a1, a2, sr1, sr2);
+        zeros = sez[n];
+        se = zeros + PoleSum(a1, a2, sr1, sr2);
         signal[n] = sr;
     }
-    a1_ = a1, a2_ = a2, sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = sez;
-    std::copy(b.begin(), b.end(), b_);
-    std::reverse_copy(history.end() - kTaps, history.end(), dq_);
+    a1_ = a1, a2_ = a2, sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = zeros;
 }
 
 int AdpcmChannel::quantize(int32_t d) const
