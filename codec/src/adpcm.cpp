@@ -32,6 +32,11 @@ constexpr std::array<int32_t, 32> kWeights5{448,  448,   768,   1248,  1280,  13
                                             8960, 11456, 14080, 16928, 22272, 22272, 16928, 14080, 11456, 8960, 7008,
                                             5728, 4512,  3200,  1856,  1312,  1280,  1248,  768,   448,   448};
 
+// The weights are all multiples of 32, which NextStep() relies on.
+static_assert(std::ranges::all_of(kWeights3, [](int32_t w) { return w % 32 == 0; }) &&
+              std::ranges::all_of(kWeights4, [](int32_t w) { return w % 32 == 0; }) &&
+              std::ranges::all_of(kWeights5, [](int32_t w) { return w % 32 == 0; }));
+
 const AdpcmCodebook kCodebooks[3] = {
     {3, kLevels3, kLogMag3, kWeights3},
     {4, kLevels4, kLogMag4, kWeights4},
@@ -86,6 +91,33 @@ int32_t AdaptZero(int32_t b, int32_t push, int32_t older)
 {
     const int32_t olderNegative = older >> 31;
     return (Mul32(b, 32640) >> 15) + ((push ^ olderNegative) - olderNegative);
+}
+
+// The magnitude of a difference by its log magnitude dql, indexed by dql's low
+// 12 bits: the step keeps dql within -2048 ... 2047, and the negative ones,
+// which stand for no difference, fill the upper half with zeros.
+constexpr std::array<int16_t, 4096> kMagnitudes = [] {
+    std::array<int16_t, 4096> magnitudes{};
+    for (int dql = 0; dql < 2048; ++dql) {
+        const int dex = (dql >> 7) & 15;
+        const int dqt = 128 + (dql & 127);
+        magnitudes[static_cast<size_t>(dql)] = static_cast<int16_t>((dqt << 7) >> ((14 - dex) & 15));
+    }
+    return magnitudes;
+}();
+
+// The inverse quantizer: the difference a code's log magnitude and sign stand for at `step`.
+int32_t Difference(int32_t logMagnitude, int32_t step, bool negative)
+{
+    return NegatedIf(negative, kMagnitudes[static_cast<size_t>((logMagnitude + (step >> 2)) & 4095)]);
+}
+
+// The step after a code of `weight`. As the weight is a multiple of 32,
+// (weight - step) >> 5 is weight / 32 plus -step >> 5, one step fewer on the
+// chain that carries the step from sample to sample; the sum fits 16 bits.
+int32_t NextStep(int32_t step, int32_t weight)
+{
+    return std::clamp(step + (weight >> 5) + ((-step) >> 5), int32_t{kMinStep}, int32_t{kMaxStep});
 }
 
 // The decoder's output: the reconstruction as 16 bits, scaled back up and saturated.
@@ -222,17 +254,8 @@ int AdpcmChannel::quantize(int32_t d) const
 
 int32_t AdpcmChannel::reconstruct(int code)
 {
-    const int32_t dql = codebook_.logMagnitudes[code] + (step_ >> 2);
-    // A log magnitude below zero stands for no difference. The step keeps the
-    // others below 15 << 7, so the shift is only out of range for those.
-    const int32_t dex = (dql >> 7) & 15;
-    const int32_t dqt = 128 + (dql & 127);
-    const int32_t magnitude = ((dqt << 7) >> ((14 - dex) & 15)) & MaskOf(dql >= 0);
-    const int32_t dq = NegatedIf((code & codebook_.signBit()) != 0, magnitude);
-
-    const int32_t weight = codebook_.stepWeights[code];
-    const auto step = static_cast<int16_t>(step_ + ((weight - step_) >> 5));
-    step_ = std::clamp(step, kMinStep, kMaxStep);
+    const int32_t dq = Difference(codebook_.logMagnitudes[code], step_, (code & codebook_.signBit()) != 0);
+    step_ = static_cast<int16_t>(NextStep(step_, codebook_.stepWeights[code]));
     return dq;
 }
 
@@ -285,8 +308,18 @@ void AdpcmDecoder::Unpack(const uint8_t* frame, std::span<uint8_t, kAdpcmFrameSa
 void AdpcmChannel::reconstructFrame(std::span<const uint8_t, kAdpcmFrameSamples> codes,
                                     std::span<int32_t, kAdpcmFrameSamples> dq)
 {
-    for (int n = 0; n < kAdpcmFrameSamples; ++n)
-        dq[n] = reconstruct(codes[n]);
+    // The step in a local and the tables' views hoisted, so that the loop
+    // carries nothing through memory.
+    const std::span<const int16_t> logMagnitudes = codebook_.logMagnitudes;
+    const std::span<const int32_t> weights = codebook_.stepWeights;
+    const int signBit = codebook_.signBit();
+    int32_t step = step_;
+    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
+        const int code = codes[n];
+        dq[n] = Difference(logMagnitudes[code], step, (code & signBit) != 0);
+        step = NextStep(step, weights[code]);
+    }
+    step_ = static_cast<int16_t>(step);
 }
 
 void AdpcmDecoder::decode(const uint8_t* frame, int16_t* pcm)
