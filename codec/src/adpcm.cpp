@@ -80,6 +80,44 @@ int32_t NegatedIf(bool negate, int32_t value)
     a1 = Clamp32(a1, -limit, limit);
 }
 
+// The pole coefficients over a frame, as AdaptPoles() adapts them, with a
+// shorter chain of dependent steps from one sample to the next. The state is
+// a1 and the limit L = 15360 - a2 with its negation, so that a2's own limit
+// and a1's come out of one pair of steps; a1 before its limit is kept too, so
+// that the range of the pull on a2 and L limit it side by side.
+class PoleChain {
+public:
+    PoleChain(int32_t a1, int32_t a2)
+        : a1_(a1), unlimitedA1_(a1), limit_(kLimitBase - a2), negativeLimit_(a2 - kLimitBase)
+    {}
+
+    [[gnu::always_inline]] void adapt(bool sameAsLast, bool sameAsBefore)
+    {
+        // 4 * a1, negated after a repeated sign and limited to 16 bits, over
+        // 128: a1 limited so that its negation too lies in -8192 ... 8191, over 32.
+        const int32_t negate = MaskOf(sameAsLast);
+        const int32_t pullSource =
+            std::max(std::min({unlimitedA1_, 8191 - negate, limit_}), std::max(negativeLimit_, -8192 - negate));
+        const int32_t pull = ((pullSource ^ negate) - negate) >> 5;
+
+        // 15360 minus a2 before its limit: a2 * 32512 >> 15 is a2 less a2 / 128 rounded up.
+        const int32_t poleBefore = limit_ - NegatedIf(!sameAsBefore, 128) - ((limit_ - kLimitBase) >> 7);
+        limit_ = Clamp32(poleBefore - pull, kLimitBase - 12288, kLimitBase + 12288);
+        negativeLimit_ = Clamp32(pull - poleBefore, -12288 - kLimitBase, 12288 - kLimitBase);
+
+        // a1 * 32640 >> 15 is a1 less a1 / 256 rounded up.
+        unlimitedA1_ = a1_ + NegatedIf(!sameAsLast, 192) + ((-a1_) >> 8);
+        a1_ = std::max(std::min(unlimitedA1_, limit_), negativeLimit_);
+    }
+
+    int32_t a1() const { return a1_; }
+    int32_t a2() const { return kLimitBase - limit_; }
+
+private:
+    static constexpr int32_t kLimitBase = 15360;
+    int32_t a1_, unlimitedA1_, limit_, negativeLimit_;
+};
+
 // What a difference pushes the zero coefficients by: 128 with its sign, 0
 // when there is no difference.
 int32_t PushOf(int32_t dq) { return NegatedIf(dq < 0, MaskOf(dq != 0) & 128); }
@@ -215,20 +253,21 @@ void AdpcmPredictor::reconstructFrame(std::span<const int32_t, kAdpcmFrameSample
     std::array<int32_t, kAdpcmFrameSamples> sez;
     zeroSums(dq, sez);
 
-    int32_t a1 = a1_, a2 = a2_, sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, zeros = sez_;
+    PoleChain poles(a1_, a2_);
+    int32_t sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, zeros = sez_;
     for (int n = 0; n < kAdpcmFrameSamples; ++n) {
         const int32_t sr = se + dq[n];
         const int32_t p = zeros + dq[n];
-        AdaptPoles(a1, a2, p, p1, p2);
+        poles.adapt(SameSign(p, p1), SameSign(p, p2));
         sr2 = sr1;
         sr1 = sr;
         p2 = p1;
         p1 = p;
         zeros = sez[n];
-        se = zeros + PoleSum(a1, a2, sr1, sr2);
+        se = zeros + PoleSum(poles.a1(), poles.a2(), sr1, sr2);
         signal[n] = sr;
     }
-    a1_ = a1, a2_ = a2, sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = zeros;
+    a1_ = poles.a1(), a2_ = poles.a2(), sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = zeros;
 }
 
 int AdpcmChannel::quantize(int32_t d) const
