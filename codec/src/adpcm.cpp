@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <emmintrin.h>
+
 namespace qwfc {
 
 namespace {
@@ -29,6 +31,11 @@ constexpr std::array<int16_t, 32> kLogMag5{-2048, -66, 28,  104, 169, 224, 274, 
 constexpr std::array<int32_t, 32> kWeights5{448,  448,   768,   1248,  1280,  1312,  1856,  3200,  4512,  5728, 7008,
                                             8960, 11456, 14080, 16928, 22272, 22272, 16928, 14080, 11456, 8960, 7008,
                                             5728, 4512,  3200,  1856,  1312,  1280,  1248,  768,   448,   448};
+
+// The weights are all multiples of 32, which NextStep() relies on.
+static_assert(std::ranges::all_of(kWeights3, [](int32_t w) { return w % 32 == 0; }) &&
+              std::ranges::all_of(kWeights4, [](int32_t w) { return w % 32 == 0; }) &&
+              std::ranges::all_of(kWeights5, [](int32_t w) { return w % 32 == 0; }));
 
 const AdpcmCodebook kCodebooks[3] = {
     {3, kLevels3, kLogMag3, kWeights3},
@@ -73,6 +80,44 @@ int32_t NegatedIf(bool negate, int32_t value)
     a1 = Clamp32(a1, -limit, limit);
 }
 
+// The pole coefficients over a frame, as AdaptPoles() adapts them, with a
+// shorter chain of dependent steps from one sample to the next. The state is
+// a1 and the limit L = 15360 - a2 with its negation, so that a2's own limit
+// and a1's come out of one pair of steps; a1 before its limit is kept too, so
+// that the range of the pull on a2 and L limit it side by side.
+class PoleChain {
+public:
+    PoleChain(int32_t a1, int32_t a2)
+        : a1_(a1), unlimitedA1_(a1), limit_(kLimitBase - a2), negativeLimit_(a2 - kLimitBase)
+    {}
+
+    [[gnu::always_inline]] void adapt(bool sameAsLast, bool sameAsBefore)
+    {
+        // 4 * a1, negated after a repeated sign and limited to 16 bits, over
+        // 128: a1 limited so that its negation too lies in -8192 ... 8191, over 32.
+        const int32_t negate = MaskOf(sameAsLast);
+        const int32_t pullSource =
+            std::max(std::min({unlimitedA1_, 8191 - negate, limit_}), std::max(negativeLimit_, -8192 - negate));
+        const int32_t pull = ((pullSource ^ negate) - negate) >> 5;
+
+        // 15360 minus a2 before its limit: a2 * 32512 >> 15 is a2 less a2 / 128 rounded up.
+        const int32_t poleBefore = limit_ - NegatedIf(!sameAsBefore, 128) - ((limit_ - kLimitBase) >> 7);
+        limit_ = Clamp32(poleBefore - pull, kLimitBase - 12288, kLimitBase + 12288);
+        negativeLimit_ = Clamp32(pull - poleBefore, -12288 - kLimitBase, 12288 - kLimitBase);
+
+        // a1 * 32640 >> 15 is a1 less a1 / 256 rounded up.
+        unlimitedA1_ = a1_ + NegatedIf(!sameAsLast, 192) + ((-a1_) >> 8);
+        a1_ = std::max(std::min(unlimitedA1_, limit_), negativeLimit_);
+    }
+
+    int32_t a1() const { return a1_; }
+    int32_t a2() const { return kLimitBase - limit_; }
+
+private:
+    static constexpr int32_t kLimitBase = 15360;
+    int32_t a1_, unlimitedA1_, limit_, negativeLimit_;
+};
+
 // What a difference pushes the zero coefficients by: 128 with its sign, 0
 // when there is no difference.
 int32_t PushOf(int32_t dq) { return NegatedIf(dq < 0, MaskOf(dq != 0) & 128); }
@@ -84,6 +129,33 @@ int32_t AdaptZero(int32_t b, int32_t push, int32_t older)
 {
     const int32_t olderNegative = older >> 31;
     return (Mul32(b, 32640) >> 15) + ((push ^ olderNegative) - olderNegative);
+}
+
+// The magnitude of a difference by its log magnitude dql, indexed by dql's low
+// 12 bits: the step keeps dql within -2048 ... 2047, and the negative ones,
+// which stand for no difference, fill the upper half with zeros.
+constexpr std::array<int16_t, 4096> kMagnitudes = [] {
+    std::array<int16_t, 4096> magnitudes{};
+    for (int dql = 0; dql < 2048; ++dql) {
+        const int dex = (dql >> 7) & 15;
+        const int dqt = 128 + (dql & 127);
+        magnitudes[static_cast<size_t>(dql)] = static_cast<int16_t>((dqt << 7) >> ((14 - dex) & 15));
+    }
+    return magnitudes;
+}();
+
+// The inverse quantizer: the difference a code's log magnitude and sign stand for at `step`.
+int32_t Difference(int32_t logMagnitude, int32_t step, bool negative)
+{
+    return NegatedIf(negative, kMagnitudes[static_cast<size_t>((logMagnitude + (step >> 2)) & 4095)]);
+}
+
+// The step after a code of `weight`. As the weight is a multiple of 32,
+// (weight - step) >> 5 is weight / 32 plus -step >> 5, one step fewer on the
+// chain that carries the step from sample to sample; the sum fits 16 bits.
+int32_t NextStep(int32_t step, int32_t weight)
+{
+    return std::clamp(step + (weight >> 5) + ((-step) >> 5), int32_t{kMinStep}, int32_t{kMaxStep});
 }
 
 // The decoder's output: the reconstruction as 16 bits, scaled back up and saturated.
@@ -126,39 +198,76 @@ int32_t AdpcmPredictor::update(int32_t dq)
     return se_;
 }
 
+void AdpcmPredictor::zeroSums(std::span<const int32_t, kAdpcmFrameSamples> dq,
+                              std::span<int32_t, kAdpcmFrameSamples> sez)
+{
+    // The zero section never sees the reconstructed signal, so it runs over the
+    // whole frame first, with the six taps side by side in 16-bit lanes: the
+    // coefficients stay within -32768 ... 32513 and the differences within 16
+    // bits, so each product is exact in 32 bits and shifted on its own.
+    //
+    // The differences newest first, so that eight lanes loaded at one place hold
+    // a sample's difference and the seven before it; the taps' history after the
+    // frame, then two lanes of padding that only the unused lanes read.
+    constexpr int kLanes = 8;
+    std::array<int16_t, kAdpcmFrameSamples + kLanes> newestFirst{};
+    for (int n = 0; n < kAdpcmFrameSamples; ++n)
+        newestFirst[static_cast<size_t>(kAdpcmFrameSamples - 1 - n)] = static_cast<int16_t>(dq[n]);
+    for (int i = 0; i < kTaps; ++i)
+        newestFirst[static_cast<size_t>(kAdpcmFrameSamples + i)] = static_cast<int16_t>(dq_[i]);
+
+    const auto lanesAt = [&](int index) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&newestFirst[static_cast<size_t>(index)]));
+    };
+    const __m128i tapLanes = _mm_setr_epi16(-1, -1, -1, -1, -1, -1, 0, 0);
+    // b * 32640 >> 15 is b plus the high half of b * -256.
+    const __m128i decay = _mm_set1_epi16(-256);
+    __m128i b =
+        _mm_setr_epi16(static_cast<int16_t>(b_[0]), static_cast<int16_t>(b_[1]), static_cast<int16_t>(b_[2]),
+                       static_cast<int16_t>(b_[3]), static_cast<int16_t>(b_[4]), static_cast<int16_t>(b_[5]), 0, 0);
+    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
+        const int index = kAdpcmFrameSamples - 1 - n;
+        const __m128i older = lanesAt(index + 1);
+        const __m128i olderNegative = _mm_srai_epi16(older, 15);
+        const __m128i push = _mm_and_si128(_mm_set1_epi16(static_cast<int16_t>(PushOf(dq[n]))), tapLanes);
+        const __m128i signedPush = _mm_sub_epi16(_mm_xor_si128(push, olderNegative), olderNegative);
+        b = _mm_add_epi16(_mm_add_epi16(b, signedPush), _mm_mulhi_epi16(b, decay));
+
+        const __m128i recent = lanesAt(index);
+        const __m128i low = _mm_mullo_epi16(b, recent);
+        const __m128i high = _mm_mulhi_epi16(b, recent);
+        const __m128i terms = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(low, high), 14),
+                                            _mm_srai_epi32(_mm_unpackhi_epi16(low, high), 14));
+        const __m128i pairs = _mm_add_epi32(terms, _mm_shuffle_epi32(terms, _MM_SHUFFLE(1, 0, 3, 2)));
+        sez[n] = _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1))));
+    }
+    alignas(16) std::array<int16_t, kLanes> taps;
+    _mm_store_si128(reinterpret_cast<__m128i*>(taps.data()), b);
+    std::copy_n(taps.begin(), kTaps, b_);
+    std::copy_n(newestFirst.begin(), kTaps, dq_);
+}
+
 void AdpcmPredictor::reconstructFrame(std::span<const int32_t, kAdpcmFrameSamples> dq,
                                       std::span<int32_t, kAdpcmFrameSamples> signal)
 {
-    // The differences with the taps' history before them, oldest first.
-    std::array<int32_t, kTaps + kAdpcmFrameSamples> history;
-    std::reverse_copy(dq_, dq_ + kTaps, history.begin());
-    std::copy(dq.begin(), dq.end(), history.begin() + kTaps);
+    std::array<int32_t, kAdpcmFrameSamples> sez;
+    zeroSums(dq, sez);
 
-    std::array<int32_t, kTaps> b;
-    std::copy_n(b_, kTaps, b.begin());
-    int32_t a1 = a1_, a2 = a2_, sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, sez = sez_;
+    PoleChain poles(a1_, a2_);
+    int32_t sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, zeros = sez_;
     for (int n = 0; n < kAdpcmFrameSamples; ++n) {
-        // recent[0] is this sample's difference, recent[-i] the one i samples before.
-        const int32_t* recent = &history[static_cast<size_t>(n + kTaps)];
-        const int32_t sr = se + recent[0];
-        const int32_t p = sez + recent[0];
-        AdaptPoles(a1, a2, p, p1, p2);
-        const int32_t push = PushOf(recent[0]);
-        sez = 0;
-        for (int i = 0; i < kTaps; ++i) {
-            b[i] = AdaptZero(b[i], push, recent[-1 - i]);
-            sez += Mul32(b[i], recent[-i]) >> 14;
-        }
+        const int32_t sr = se + dq[n];
+        const int32_t p = zeros + dq[n];
+        poles.adapt(SameSign(p, p1), SameSign(p, p2));
         sr2 = sr1;
         sr1 = sr;
         p2 = p1;
         p1 = p;
-        se = sez + PoleSum(a1, a2, sr1, sr2);
+        zeros = sez[n];
+        se = zeros + PoleSum(poles.a1(), poles.a2(), sr1, sr2);
         signal[n] = sr;
     }
-    a1_ = a1, a2_ = a2, sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = sez;
-    std::copy(b.begin(), b.end(), b_);
-    std::reverse_copy(history.end() - kTaps, history.end(), dq_);
+    a1_ = poles.a1(), a2_ = poles.a2(), sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = zeros;
 }
 
 int AdpcmChannel::quantize(int32_t d) const
@@ -184,17 +293,8 @@ int AdpcmChannel::quantize(int32_t d) const
 
 int32_t AdpcmChannel::reconstruct(int code)
 {
-    const int32_t dql = codebook_.logMagnitudes[code] + (step_ >> 2);
-    // A log magnitude below zero stands for no difference. The step keeps the
-    // others below 15 << 7, so the shift is only out of range for those.
-    const int32_t dex = (dql >> 7) & 15;
-    const int32_t dqt = 128 + (dql & 127);
-    const int32_t magnitude = ((dqt << 7) >> ((14 - dex) & 15)) & MaskOf(dql >= 0);
-    const int32_t dq = NegatedIf((code & codebook_.signBit()) != 0, magnitude);
-
-    const int32_t weight = codebook_.stepWeights[code];
-    const auto step = static_cast<int16_t>(step_ + ((weight - step_) >> 5));
-    step_ = std::clamp(step, kMinStep, kMaxStep);
+    const int32_t dq = Difference(codebook_.logMagnitudes[code], step_, (code & codebook_.signBit()) != 0);
+    step_ = static_cast<int16_t>(NextStep(step_, codebook_.stepWeights[code]));
     return dq;
 }
 
@@ -247,8 +347,18 @@ void AdpcmDecoder::Unpack(const uint8_t* frame, std::span<uint8_t, kAdpcmFrameSa
 void AdpcmChannel::reconstructFrame(std::span<const uint8_t, kAdpcmFrameSamples> codes,
                                     std::span<int32_t, kAdpcmFrameSamples> dq)
 {
-    for (int n = 0; n < kAdpcmFrameSamples; ++n)
-        dq[n] = reconstruct(codes[n]);
+    // The step in a local and the tables' views hoisted, so that the loop
+    // carries nothing through memory.
+    const std::span<const int16_t> logMagnitudes = codebook_.logMagnitudes;
+    const std::span<const int32_t> weights = codebook_.stepWeights;
+    const int signBit = codebook_.signBit();
+    int32_t step = step_;
+    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
+        const int code = codes[n];
+        dq[n] = Difference(logMagnitudes[code], step, (code & signBit) != 0);
+        step = NextStep(step, weights[code]);
+    }
+    step_ = static_cast<int16_t>(step);
 }
 
 void AdpcmDecoder::decode(const uint8_t* frame, int16_t* pcm)

@@ -41,6 +41,10 @@ public:
 
 private:
     static constexpr int kTaps = 6;
+    // Adapts the zero coefficients over a frame of differences and writes the
+    // zero part of the estimate after each.
+    void zeroSums(std::span<const int32_t, kAdpcmFrameSamples> dq, std::span<int32_t, kAdpcmFrameSamples> sez);
+
     int32_t a1_ = 0, a2_ = 0;
     int32_t b_[kTaps] = {};
     int32_t dq_[kTaps] = {}; // dq_[0] is the most recent

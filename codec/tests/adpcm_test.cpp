@@ -81,13 +81,17 @@ TEST_P(AdpcmWidth, FrameDecodingMatchesSampleDecodingOnAnyCodes)
     auto frameDecoder = qwfc::MakeDecoder(mode);
     const int topCode = (1 << bits) - 1;
     for (int f = 0; f < 400; ++f) {
-        // Runs of one code in some frames drive the step and the predictor to their limits.
+        // Runs of one code in some frames drive the step and the predictor to their limits;
+        // the largest codes of both signs in turn after them push a2 to its upper limit.
         const bool run = f % 50 >= 20 && f % 50 < 30;
+        const bool alternating = f % 50 >= 30 && f % 50 < 33;
         const int runCode = f % 2 ? topCode / 2 : topCode / 2 + 1;
         std::vector<uint8_t> frame(info->frameBytes, 0);
         std::vector<int16_t> expected;
         for (int n = 0; n < 240; ++n) {
-            const int code = run ? runCode : static_cast<int>(random() & static_cast<unsigned>(topCode));
+            const int code = run           ? runCode
+                             : alternating ? topCode / 2 + n % 2
+                                           : static_cast<int>(random() & static_cast<unsigned>(topCode));
             const int bit = n * bits;
             frame[bit / 8] |= static_cast<uint8_t>(code << bit % 8);
             if (bit % 8 + bits > 8)
