@@ -58,7 +58,7 @@ TEST_F(StatusTest, PanesHaveTheirWidths)
     fw::StatusBar& bar = Frame().StatusBar();
     ASSERT_EQ(bar.PaneCount(), 3);
     EXPECT_EQ(bar.PaneRect(1).right - bar.PaneRect(0).right, 70);
-    EXPECT_EQ(bar.PaneRect(2).right - bar.PaneRect(1).right, 200);
+    EXPECT_GE(bar.PaneRect(2).right - bar.PaneRect(1).right, 200) << "wider only when its text needs it";
     EXPECT_GE(bar.PaneRect(0).right, 100);
 }
 

@@ -62,10 +62,30 @@ void StatusBar::ApplyParts()
 
 bool StatusBar::SetPaneText(int index, const std::string& text, bool update)
 {
+    FitPaneTo(index, text);
     bool ok = Send(SB_SETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str())) != 0;
     if (update)
         ::UpdateWindow(Handle());
     return ok;
+}
+
+void StatusBar::FitPaneTo(int index, const std::string& text)
+{
+    StatusPane& pane = panes_.at(static_cast<size_t>(index));
+    if (pane.stretch || !Handle())
+        return;
+    // The text's width in the bar's own font, plus the pane's borders on both sides.
+    const HDC dc = ::GetDC(Handle());
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(Handle(), dc);
+    const int needed = extent.cx + 2 * ::GetSystemMetrics(SM_CXEDGE) + 6;
+    if (needed <= pane.width)
+        return;
+    pane.width = needed;
+    ApplyParts();
 }
 
 std::string StatusBar::PaneText(int index) const

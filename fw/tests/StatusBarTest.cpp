@@ -46,4 +46,31 @@ TEST(StatusBarTest, PaneTextsAreSetAndReadBackOnePaneAtATime)
     EXPECT_GT(bar.Height(), 0);
 }
 
+TEST(StatusBarTest, AFixedPaneGrowsToShowItsWholeTextAndNeverShrinks)
+{
+    TopWindow parent(800, 200);
+    fw::StatusBar bar;
+    ASSERT_TRUE(bar.Create(parent.Handle(), 59393));
+    bar.SetIndicators({{0, true, 100}, {0, false, 70}, {0, false, 60}});
+    bar.Reposition();
+    const auto width = [&bar](int pane) { return bar.PaneRect(pane).right - bar.PaneRect(pane).left; };
+    const int shortWidth = width(2);
+
+    const std::string text = "    ( Recorder free space : 72.6GB )";
+    bar.SetPaneText(2, text);
+    const HDC dc = ::GetDC(bar.Handle());
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(bar.Send(WM_GETFONT)));
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(bar.Handle(), dc);
+    EXPECT_GT(width(2), shortWidth);
+    EXPECT_GE(width(2), extent.cx) << "the whole text is inside its pane";
+    EXPECT_EQ(bar.PaneRect(1).right - bar.PaneRect(0).right, 70) << "the other fixed pane keeps its width";
+
+    const int grown = width(2);
+    bar.SetPaneText(2, "1KB");
+    EXPECT_EQ(width(2), grown);
+}
+
 } // namespace

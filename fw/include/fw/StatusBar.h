@@ -1,5 +1,5 @@
 #pragma once
-// A status bar with fixed-width panes and one pane that takes the width left over.
+// A status bar with fixed-width panes (widened to their text) and one pane that takes the width left over.
 #include "fw/Wnd.h"
 
 #include <string>
@@ -24,12 +24,14 @@ public:
 
     int PaneCount() const { return static_cast<int>(panes_.size()); }
     const StatusPane& Pane(int index) const { return panes_.at(static_cast<size_t>(index)); }
+    // A fixed pane grows to show the whole text; it never shrinks below its width.
     bool SetPaneText(int index, const std::string& text, bool update = true);
     std::string PaneText(int index) const;
     RECT PaneRect(int index) const;
 
 private:
     void ApplyParts();
+    void FitPaneTo(int index, const std::string& text);
     std::vector<StatusPane> panes_;
 };
 
