@@ -22,6 +22,7 @@
 
 #include "convert/Conversion.h"
 #include "convert/WaveWriter.h"
+#include "jobs/testing/QuietJob.h"
 #include "jobs/testing/TimingReporter.h"
 
 namespace quillet::convert {
@@ -30,17 +31,8 @@ namespace {
 constexpr std::uint16_t kRate = 8000;
 constexpr int kSeconds = 600;
 
-class NoProgress final : public jobs::ProgressSink {
-public:
-    void report(const jobs::JobProgress&) override {}
-};
-
-// Prints what a job tells, so a failed run is seen; answers yes.
-class PrintingPrompt final : public jobs::Prompt {
-public:
-    jobs::Answer ask(int, const std::string&, jobs::Buttons) override { return jobs::Answer::Yes; }
-    void tell(int, const std::string& text, jobs::Icon) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-};
+using jobs::testing::NoProgress;
+using jobs::testing::PrintingPrompt;
 
 // Output files that skip the flush to the disk and pass everything else on.
 // Only to show what the flush costs: the job itself always flushes.

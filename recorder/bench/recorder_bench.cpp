@@ -14,6 +14,7 @@
 
 #include "recorder/RecorderFolders.h"
 #include "recorder/Transfer.h"
+#include "jobs/testing/QuietJob.h"
 #include "jobs/testing/TimingReporter.h"
 
 namespace quillet::recorder {
@@ -23,17 +24,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kDownloadBytes = 200u * 1024 * 1024;
 
-class NoProgress final : public jobs::ProgressSink {
-public:
-    void report(const jobs::JobProgress&) override {}
-};
-
-// Prints what a job tells, so a failed run is seen; answers yes.
-class PrintingPrompt final : public jobs::Prompt {
-public:
-    jobs::Answer ask(int, const std::string&, jobs::Buttons) override { return jobs::Answer::Yes; }
-    void tell(int, const std::string& text, jobs::Icon) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-};
+using jobs::testing::NoProgress;
+using jobs::testing::PrintingPrompt;
 
 // A recorder laid out under the build folder (the same disk as the PC folder beside it).
 struct Scratch {
