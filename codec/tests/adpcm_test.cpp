@@ -82,9 +82,10 @@ TEST_P(AdpcmWidth, FrameDecodingMatchesSampleDecodingOnAnyCodes)
     const int topCode = (1 << bits) - 1;
     for (int f = 0; f < 400; ++f) {
         // Runs of one code in some frames drive the step and the predictor to their limits;
-        // the largest codes of both signs in turn after them push a2 to its upper limit.
+        // the largest codes of both signs in turn after them push a2 to its upper limit
+        // and, for long enough, the first zero coefficient to its lower limit, -32768.
         const bool run = f % 50 >= 20 && f % 50 < 30;
-        const bool alternating = f % 50 >= 30 && f % 50 < 33;
+        const bool alternating = f % 50 >= 30 && f % 50 < 42;
         const int runCode = f % 2 ? topCode / 2 : topCode / 2 + 1;
         std::vector<uint8_t> frame(info->frameBytes, 0);
         std::vector<int16_t> expected;
