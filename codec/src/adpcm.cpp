@@ -53,6 +53,24 @@ bool SameSign(int32_t v, int32_t w) { return (v >> 15) == (w >> 15); }
 
 int32_t Clamp32(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
+// Clamp32() for a value that stays inside its limits for long runs, carried
+// from sample to sample: the comparisons become branches, which the processor
+// predicts and keeps off the chain of dependent steps, where conditional
+// moves would lengthen it. The empty asm statements keep the compiler from
+// turning the branches back into conditional moves.
+[[gnu::always_inline]] inline int32_t RarelyClamped(int32_t v, int32_t lo, int32_t hi)
+{
+    if (v < lo) {
+        asm("");
+        return lo;
+    }
+    if (v > hi) {
+        asm("");
+        return hi;
+    }
+    return v;
+}
+
 // The choices below hang on signs of the signal, which no branch predictor can
 // guess: they are made with masks instead of branches.
 int32_t MaskOf(bool condition) { return -static_cast<int32_t>(condition); }
@@ -64,8 +82,9 @@ int32_t NegatedIf(bool negate, int32_t value)
     return (value ^ mask) - mask;
 }
 
-// One step of the two pole coefficients after the partial signal `p`.
-// Inlined into the per-sample loops, where it is the longest chain of dependent steps.
+// One step of the two pole coefficients after the partial signal `p`, sample
+// by sample. Inlined into the encoder's loop, where it is the longest chain of
+// dependent steps.
 [[gnu::always_inline]] inline void AdaptPoles(int32_t& a1, int32_t& a2, int32_t p, int32_t p1, int32_t p2)
 {
     const bool sameAsLast = SameSign(p, p1);
@@ -80,43 +99,9 @@ int32_t NegatedIf(bool negate, int32_t value)
     a1 = Clamp32(a1, -limit, limit);
 }
 
-// The pole coefficients over a frame, as AdaptPoles() adapts them, with a
-// shorter chain of dependent steps from one sample to the next. The state is
-// a1 and the limit L = 15360 - a2 with its negation, so that a2's own limit
-// and a1's come out of one pair of steps; a1 before its limit is kept too, so
-// that the range of the pull on a2 and L limit it side by side.
-class PoleChain {
-public:
-    PoleChain(int32_t a1, int32_t a2)
-        : a1_(a1), unlimitedA1_(a1), limit_(kLimitBase - a2), negativeLimit_(a2 - kLimitBase)
-    {}
-
-    [[gnu::always_inline]] void adapt(bool sameAsLast, bool sameAsBefore)
-    {
-        // 4 * a1, negated after a repeated sign and limited to 16 bits, over
-        // 128: a1 limited so that its negation too lies in -8192 ... 8191, over 32.
-        const int32_t negate = MaskOf(sameAsLast);
-        const int32_t pullSource =
-            std::max(std::min({unlimitedA1_, 8191 - negate, limit_}), std::max(negativeLimit_, -8192 - negate));
-        const int32_t pull = ((pullSource ^ negate) - negate) >> 5;
-
-        // 15360 minus a2 before its limit: a2 * 32512 >> 15 is a2 less a2 / 128 rounded up.
-        const int32_t poleBefore = limit_ - NegatedIf(!sameAsBefore, 128) - ((limit_ - kLimitBase) >> 7);
-        limit_ = Clamp32(poleBefore - pull, kLimitBase - 12288, kLimitBase + 12288);
-        negativeLimit_ = Clamp32(pull - poleBefore, -12288 - kLimitBase, 12288 - kLimitBase);
-
-        // a1 * 32640 >> 15 is a1 less a1 / 256 rounded up.
-        unlimitedA1_ = a1_ + NegatedIf(!sameAsLast, 192) + ((-a1_) >> 8);
-        a1_ = std::max(std::min(unlimitedA1_, limit_), negativeLimit_);
-    }
-
-    int32_t a1() const { return a1_; }
-    int32_t a2() const { return kLimitBase - limit_; }
-
-private:
-    static constexpr int32_t kLimitBase = 15360;
-    int32_t a1_, unlimitedA1_, limit_, negativeLimit_;
-};
+// The pull of a1 on a2 when |a1| > 8192, where its limit always holds: 255
+// or -256 by the sign of a1, turned over after a repeated sign (`negate`).
+int32_t SaturatedPull(int32_t a1, int32_t negate) { return 255 ^ negate ^ (a1 >> 31); }
 
 // What a difference pushes the zero coefficients by: 128 with its sign, 0
 // when there is no difference.
@@ -155,7 +140,7 @@ int32_t Difference(int32_t logMagnitude, int32_t step, bool negative)
 // chain that carries the step from sample to sample; the sum fits 16 bits.
 int32_t NextStep(int32_t step, int32_t weight)
 {
-    return std::clamp(step + (weight >> 5) + ((-step) >> 5), int32_t{kMinStep}, int32_t{kMaxStep});
+    return RarelyClamped(step + (weight >> 5) + ((-step) >> 5), kMinStep, kMaxStep);
 }
 
 // The decoder's output: the reconstruction as 16 bits, scaled back up and saturated.
@@ -169,6 +154,75 @@ int32_t PoleSum(int32_t a1, int32_t a2, int32_t sr1, int32_t sr2)
     return (Mul32(a1, sr1) >> 14) + (Mul32(a2, sr2) >> 14);
 }
 
+// The zero section of the predictor over a frame, the six taps side by side
+// in 16-bit lanes: the coefficients stay within -32768 ... 32513 and the
+// differences within 16 bits, so each product is exact in 32 bits and
+// shifted on its own.
+class ZeroLanes {
+public:
+    ZeroLanes(const int32_t (&b)[6], const int32_t (&dq)[6])
+        : b_(_mm_setr_epi16(Lane(b[0]), Lane(b[1]), Lane(b[2]), Lane(b[3]), Lane(b[4]), Lane(b[5]), 0, 0)),
+          history_(_mm_setr_epi16(Lane(dq[0]), Lane(dq[1]), Lane(dq[2]), Lane(dq[3]), Lane(dq[4]), Lane(dq[5]), 0, 0))
+    {}
+
+    // Adapts the coefficients to a new difference and returns the zero part of the estimate after it.
+    [[gnu::always_inline]] int32_t feed(int32_t dq)
+    {
+        const __m128i olderNegative = _mm_srai_epi16(history_, 15);
+        history_ = _mm_insert_epi16(_mm_slli_si128(history_, 2), dq, 0);
+        const __m128i push = _mm_and_si128(_mm_set1_epi16(static_cast<int16_t>(PushOf(dq))), kTapLanes());
+        const __m128i signedPush = _mm_sub_epi16(_mm_xor_si128(push, olderNegative), olderNegative);
+        // b * 32640 >> 15 is b plus the high half of b * -256.
+        b_ = _mm_add_epi16(_mm_add_epi16(b_, signedPush), _mm_mulhi_epi16(b_, _mm_set1_epi16(-256)));
+
+        const __m128i low = _mm_mullo_epi16(b_, history_);
+        const __m128i high = _mm_mulhi_epi16(b_, history_);
+        const __m128i terms = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(low, high), 14),
+                                            _mm_srai_epi32(_mm_unpackhi_epi16(low, high), 14));
+        const __m128i pairs = _mm_add_epi32(terms, _mm_shuffle_epi32(terms, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1))));
+    }
+
+    void store(int32_t (&b)[6], int32_t (&dq)[6]) const
+    {
+        alignas(16) std::array<int16_t, 8> lanes;
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes.data()), b_);
+        std::copy_n(lanes.begin(), 6, b);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes.data()), history_);
+        std::copy_n(lanes.begin(), 6, dq);
+    }
+
+private:
+    static int16_t Lane(int32_t v) { return static_cast<int16_t>(v); }
+    static __m128i kTapLanes() { return _mm_setr_epi16(-1, -1, -1, -1, -1, -1, 0, 0); }
+    __m128i b_, history_;
+};
+
+// What the signs of the partial signal ask of the pole coefficients at one
+// sample, worked out for a whole frame ahead of the chain that adapts them.
+struct PoleInputs {
+    std::array<int32_t, kAdpcmFrameSamples> negate; // all ones after a repeated sign
+    std::array<int32_t, kAdpcmFrameSamples> a1Push; // +-192
+    std::array<int32_t, kAdpcmFrameSamples> a2Push; // +-128
+
+    // From the partial signals of a frame; p1 and p2 are the two before it.
+    void fill(std::span<const int32_t, kAdpcmFrameSamples> p, int32_t p1, int32_t p2)
+    {
+        std::array<int32_t, kAdpcmFrameSamples + 2> signs;
+        signs[0] = p2 >> 15;
+        signs[1] = p1 >> 15;
+        for (size_t n = 0; n < kAdpcmFrameSamples; ++n)
+            signs[n + 2] = p[n] >> 15;
+        for (size_t n = 0; n < kAdpcmFrameSamples; ++n) {
+            const int32_t sameAsLast = MaskOf(signs[n + 2] == signs[n + 1]);
+            const int32_t sameAsBefore = MaskOf(signs[n + 2] == signs[n]);
+            negate[n] = sameAsLast;
+            a1Push[n] = -192 + (sameAsLast & 384);
+            a2Push[n] = -128 + (sameAsBefore & 256);
+        }
+    }
+};
+
 } // namespace
 
 const AdpcmCodebook* CodebookOfWidth(int bits) { return bits >= 3 && bits <= 5 ? &kCodebooks[bits - 3] : nullptr; }
@@ -177,97 +231,69 @@ int AdpcmBitsOfMode(unsigned mode) { return mode >= 4 && mode <= 6 ? static_cast
 
 int32_t AdpcmPredictor::update(int32_t dq)
 {
-    const int32_t sr = se_ + dq;
-    const int32_t p = sez_ + dq;
-    AdaptPoles(a1_, a2_, p, p1_, p2_);
+    PoleSection& poles = poles_;
+    ZeroSection& zeros = zeros_;
+    const int32_t sr = poles.se + dq;
+    const int32_t p = zeros.sez + dq;
+    AdaptPoles(poles.a1, poles.a2, p, poles.p1, poles.p2);
     const int32_t push = PushOf(dq);
     for (int i = 0; i < kTaps; ++i)
-        b_[i] = AdaptZero(b_[i], push, dq_[i]);
+        zeros.b[i] = AdaptZero(zeros.b[i], push, zeros.dq[i]);
 
-    std::copy_backward(dq_, dq_ + kTaps - 1, dq_ + kTaps);
-    dq_[0] = dq;
-    sr2_ = sr1_;
-    sr1_ = sr;
-    p2_ = p1_;
-    p1_ = p;
+    std::copy_backward(zeros.dq, zeros.dq + kTaps - 1, zeros.dq + kTaps);
+    zeros.dq[0] = dq;
+    poles.sr2 = poles.sr1;
+    poles.sr1 = sr;
+    poles.p2 = poles.p1;
+    poles.p1 = p;
 
-    sez_ = 0;
+    zeros.sez = 0;
     for (int i = 0; i < kTaps; ++i)
-        sez_ += Mul32(b_[i], dq_[i]) >> 14;
-    se_ = sez_ + PoleSum(a1_, a2_, sr1_, sr2_);
-    return se_;
+        zeros.sez += Mul32(zeros.b[i], zeros.dq[i]) >> 14;
+    poles.se = zeros.sez + PoleSum(poles.a1, poles.a2, poles.sr1, poles.sr2);
+    return poles.se;
 }
 
-void AdpcmPredictor::zeroSums(std::span<const int32_t, kAdpcmFrameSamples> dq,
-                              std::span<int32_t, kAdpcmFrameSamples> sez)
+template <typename NextDifference>
+void AdpcmPredictor::adaptZeros(NextDifference nextDifference, AdpcmFrameDifferences& out)
 {
-    // The zero section never sees the reconstructed signal, so it runs over the
-    // whole frame first, with the six taps side by side in 16-bit lanes: the
-    // coefficients stay within -32768 ... 32513 and the differences within 16
-    // bits, so each product is exact in 32 bits and shifted on its own.
-    //
-    // The differences newest first, so that eight lanes loaded at one place hold
-    // a sample's difference and the seven before it; the taps' history after the
-    // frame, then two lanes of padding that only the unused lanes read.
-    constexpr int kLanes = 8;
-    std::array<int16_t, kAdpcmFrameSamples + kLanes> newestFirst{};
-    for (int n = 0; n < kAdpcmFrameSamples; ++n)
-        newestFirst[static_cast<size_t>(kAdpcmFrameSamples - 1 - n)] = static_cast<int16_t>(dq[n]);
-    for (int i = 0; i < kTaps; ++i)
-        newestFirst[static_cast<size_t>(kAdpcmFrameSamples + i)] = static_cast<int16_t>(dq_[i]);
-
-    const auto lanesAt = [&](int index) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&newestFirst[static_cast<size_t>(index)]));
-    };
-    const __m128i tapLanes = _mm_setr_epi16(-1, -1, -1, -1, -1, -1, 0, 0);
-    // b * 32640 >> 15 is b plus the high half of b * -256.
-    const __m128i decay = _mm_set1_epi16(-256);
-    __m128i b =
-        _mm_setr_epi16(static_cast<int16_t>(b_[0]), static_cast<int16_t>(b_[1]), static_cast<int16_t>(b_[2]),
-                       static_cast<int16_t>(b_[3]), static_cast<int16_t>(b_[4]), static_cast<int16_t>(b_[5]), 0, 0);
-    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
-        const int index = kAdpcmFrameSamples - 1 - n;
-        const __m128i older = lanesAt(index + 1);
-        const __m128i olderNegative = _mm_srai_epi16(older, 15);
-        const __m128i push = _mm_and_si128(_mm_set1_epi16(static_cast<int16_t>(PushOf(dq[n]))), tapLanes);
-        const __m128i signedPush = _mm_sub_epi16(_mm_xor_si128(push, olderNegative), olderNegative);
-        b = _mm_add_epi16(_mm_add_epi16(b, signedPush), _mm_mulhi_epi16(b, decay));
-
-        const __m128i recent = lanesAt(index);
-        const __m128i low = _mm_mullo_epi16(b, recent);
-        const __m128i high = _mm_mulhi_epi16(b, recent);
-        const __m128i terms = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(low, high), 14),
-                                            _mm_srai_epi32(_mm_unpackhi_epi16(low, high), 14));
-        const __m128i pairs = _mm_add_epi32(terms, _mm_shuffle_epi32(terms, _MM_SHUFFLE(1, 0, 3, 2)));
-        sez[n] = _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1))));
+    ZeroLanes lanes(zeros_.b, zeros_.dq);
+    int32_t sez = zeros_.sez;
+    for (size_t n = 0; n < kAdpcmFrameSamples; ++n) {
+        const int32_t dq = nextDifference();
+        out.dq[n] = dq;
+        out.partial[n] = sez + dq;
+        sez = lanes.feed(dq);
+        out.zeros[n] = sez;
     }
-    alignas(16) std::array<int16_t, kLanes> taps;
-    _mm_store_si128(reinterpret_cast<__m128i*>(taps.data()), b);
-    std::copy_n(taps.begin(), kTaps, b_);
-    std::copy_n(newestFirst.begin(), kTaps, dq_);
+    lanes.store(zeros_.b, zeros_.dq);
+    zeros_.sez = sez;
 }
 
-void AdpcmPredictor::reconstructFrame(std::span<const int32_t, kAdpcmFrameSamples> dq,
-                                      std::span<int32_t, kAdpcmFrameSamples> signal)
+void AdpcmPredictor::adaptPoles(const AdpcmFrameDifferences& in, std::span<int32_t, kAdpcmFrameSamples> signal)
 {
-    std::array<int32_t, kAdpcmFrameSamples> sez;
-    zeroSums(dq, sez);
-
-    PoleChain poles(a1_, a2_);
-    int32_t sr1 = sr1_, sr2 = sr2_, p1 = p1_, p2 = p2_, se = se_, zeros = sez_;
-    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
-        const int32_t sr = se + dq[n];
-        const int32_t p = zeros + dq[n];
-        poles.adapt(SameSign(p, p1), SameSign(p, p2));
+    PoleInputs inputs;
+    inputs.fill(in.partial, poles_.p1, poles_.p2);
+    // The chain that carries a1 and a2 from sample to sample decides most
+    // samples of speech by branches that hardly ever change their way: a1
+    // lies beyond +-8192, where the pull on a2 is a constant, for most of a
+    // recording, and the limits of a2 and a1 hold for long runs.
+    int32_t a1 = poles_.a1, a2 = poles_.a2;
+    int32_t sr1 = poles_.sr1, sr2 = poles_.sr2, se = poles_.se;
+    for (size_t n = 0; n < kAdpcmFrameSamples; ++n) {
+        const int32_t sr = se + in.dq[n];
+        const int32_t negate = inputs.negate[n];
+        const int32_t pull =
+            a1 > 8192 || a1 < -8192 ? SaturatedPull(a1, negate) : Clamp32(((a1 ^ negate) - negate) >> 5, -256, 255);
+        a2 = RarelyClamped(a2 + ((-a2) >> 7) + inputs.a2Push[n] + pull, -12288, 12288);
+        const int32_t limit = 15360 - a2;
+        a1 = RarelyClamped(a1 + ((-a1) >> 8) + inputs.a1Push[n], -limit, limit);
         sr2 = sr1;
         sr1 = sr;
-        p2 = p1;
-        p1 = p;
-        zeros = sez[n];
-        se = zeros + PoleSum(poles.a1(), poles.a2(), sr1, sr2);
+        se = in.zeros[n] + PoleSum(a1, a2, sr1, sr2);
         signal[n] = sr;
     }
-    a1_ = poles.a1(), a2_ = poles.a2(), sr1_ = sr1, sr2_ = sr2, p1_ = p1, p2_ = p2, se_ = se, sez_ = zeros;
+    poles_ = {a1, a2, sr1, sr2, in.partial[kAdpcmFrameSamples - 1], in.partial[kAdpcmFrameSamples - 2], se};
 }
 
 int AdpcmChannel::quantize(int32_t d) const
@@ -344,24 +370,7 @@ void AdpcmDecoder::Unpack(const uint8_t* frame, std::span<uint8_t, kAdpcmFrameSa
     }
 }
 
-void AdpcmChannel::reconstructFrame(std::span<const uint8_t, kAdpcmFrameSamples> codes,
-                                    std::span<int32_t, kAdpcmFrameSamples> dq)
-{
-    // The step in a local and the tables' views hoisted, so that the loop
-    // carries nothing through memory.
-    const std::span<const int16_t> logMagnitudes = codebook_.logMagnitudes;
-    const std::span<const int32_t> weights = codebook_.stepWeights;
-    const int signBit = codebook_.signBit();
-    int32_t step = step_;
-    for (int n = 0; n < kAdpcmFrameSamples; ++n) {
-        const int code = codes[n];
-        dq[n] = Difference(logMagnitudes[code], step, (code & signBit) != 0);
-        step = NextStep(step, weights[code]);
-    }
-    step_ = static_cast<int16_t>(step);
-}
-
-void AdpcmDecoder::decode(const uint8_t* frame, int16_t* pcm)
+void AdpcmDecoder::differencesOf(const uint8_t* frame, AdpcmFrameDifferences& out)
 {
     std::array<uint8_t, kAdpcmFrameSamples> codes;
     switch (codebook_.bits) {
@@ -375,13 +384,38 @@ void AdpcmDecoder::decode(const uint8_t* frame, int16_t* pcm)
         Unpack<5>(frame, codes);
         break;
     }
-    std::array<int32_t, kAdpcmFrameSamples> dq;
-    reconstructFrame(codes, dq);
+    // The step in a local and the tables' views hoisted, so that the loop
+    // carries nothing through memory.
+    const std::span<const int16_t> logMagnitudes = codebook_.logMagnitudes;
+    const std::span<const int32_t> weights = codebook_.stepWeights;
+    const int signBit = codebook_.signBit();
+    int32_t step = step_;
+    size_t n = 0;
+    predictor_.adaptZeros(
+        [&] {
+            const int code = codes[n++];
+            const int32_t dq = Difference(logMagnitudes[code], step, (code & signBit) != 0);
+            step = NextStep(step, weights[code]);
+            return dq;
+        },
+        out);
+    step_ = static_cast<int16_t>(step);
+}
+
+void AdpcmDecoder::samplesOf(const AdpcmFrameDifferences& in, int16_t* pcm)
+{
     std::array<int32_t, kAdpcmFrameSamples> signal;
-    predictor_.reconstructFrame(dq, signal);
+    predictor_.adaptPoles(in, signal);
     estimate_ = static_cast<int16_t>(predictor_.estimate());
     for (int n = 0; n < kAdpcmFrameSamples; ++n)
         pcm[n] = OutputSample(signal[n]);
+}
+
+void AdpcmDecoder::decode(const uint8_t* frame, int16_t* pcm)
+{
+    AdpcmFrameDifferences differences;
+    differencesOf(frame, differences);
+    samplesOf(differences, pcm);
 }
 
 } // namespace qwfc

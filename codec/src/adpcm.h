@@ -1,6 +1,7 @@
 #pragma once
 // ADPCM modes 4, 5 and 6: 3, 4 or 5 bits per sample, 240 samples per frame.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -26,31 +27,45 @@ int AdpcmBitsOfMode(unsigned mode);
 // The samples of one frame.
 inline constexpr int kAdpcmFrameSamples = 240;
 
+// What the first half of decoding a frame hands the second, per sample: the
+// quantized difference, the partial signal (the zero part of the estimate
+// before the sample plus its difference) and the zero part after the sample.
+struct AdpcmFrameDifferences {
+    std::array<int32_t, kAdpcmFrameSamples> dq, partial, zeros;
+};
+
 // The pole-zero predictor shared by both directions.
 class AdpcmPredictor {
 public:
     // Feeds one quantized difference; returns the new signal estimate.
     int32_t update(int32_t dq);
 
-    // Feeds a frame of quantized differences at once, as update() would one by
-    // one, and writes each reconstructed signal (estimate plus difference).
-    void reconstructFrame(std::span<const int32_t, kAdpcmFrameSamples> dq,
-                          std::span<int32_t, kAdpcmFrameSamples> signal);
+    // A frame at once, as update() would sample by sample, in two halves. The
+    // zero half adapts the zero section to the differences `nextDifference`
+    // makes one by one; the pole half adapts the pole section and writes each
+    // reconstructed signal (estimate plus difference). The zero section never
+    // sees the reconstruction, so its half runs over the whole frame first.
+    template <typename NextDifference>
+    void adaptZeros(NextDifference nextDifference, AdpcmFrameDifferences& out);
+    void adaptPoles(const AdpcmFrameDifferences& in, std::span<int32_t, kAdpcmFrameSamples> signal);
 
-    int32_t estimate() const { return se_; }
+    int32_t estimate() const { return poles_.se; }
 
 private:
     static constexpr int kTaps = 6;
-    // Adapts the zero coefficients over a frame of differences and writes the
-    // zero part of the estimate after each.
-    void zeroSums(std::span<const int32_t, kAdpcmFrameSamples> dq, std::span<int32_t, kAdpcmFrameSamples> sez);
-
-    int32_t a1_ = 0, a2_ = 0;
-    int32_t b_[kTaps] = {};
-    int32_t dq_[kTaps] = {}; // dq_[0] is the most recent
-    int32_t sr1_ = 0, sr2_ = 0;
-    int32_t p1_ = 0, p2_ = 0;
-    int32_t se_ = 0, sez_ = 0;
+    struct ZeroSection {
+        int32_t b[kTaps] = {};
+        int32_t dq[kTaps] = {}; // dq[0] is the most recent
+        int32_t sez = 0;
+    };
+    struct PoleSection {
+        int32_t a1 = 0, a2 = 0;
+        int32_t sr1 = 0, sr2 = 0;
+        int32_t p1 = 0, p2 = 0;
+        int32_t se = 0;
+    };
+    ZeroSection zeros_;
+    PoleSection poles_;
 };
 
 // Step size and predictor of one direction: what encoder and decoder share.
@@ -62,9 +77,6 @@ protected:
     int quantize(int32_t d) const;
     // Inverse-quantizes `code`, then adapts the step size to it.
     int32_t reconstruct(int code);
-    // reconstruct() over a frame of codes.
-    void reconstructFrame(std::span<const uint8_t, kAdpcmFrameSamples> codes,
-                          std::span<int32_t, kAdpcmFrameSamples> dq);
 
     const AdpcmCodebook& codebook_;
     int16_t step_ = 544;
@@ -86,6 +98,11 @@ public:
     void decode(const uint8_t* frame, int16_t* pcm) override;
 
 private:
+    // The first half of a frame: its codes, the step size and the zero section.
+    void differencesOf(const uint8_t* frame, AdpcmFrameDifferences& out);
+    // The second half: the pole section and the samples.
+    void samplesOf(const AdpcmFrameDifferences& in, int16_t* pcm);
+
     template <int Bits>
     static void Unpack(const uint8_t* frame, std::span<uint8_t, kAdpcmFrameSamples> codes);
 };
