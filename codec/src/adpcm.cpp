@@ -168,12 +168,16 @@ public:
     // Adapts the coefficients to a new difference and returns the zero part of the estimate after it.
     [[gnu::always_inline]] int32_t feed(int32_t dq)
     {
-        const __m128i olderNegative = _mm_srai_epi16(history_, 15);
+        const __m128i older = history_;
         history_ = _mm_insert_epi16(_mm_slli_si128(history_, 2), dq, 0);
-        const __m128i push = _mm_and_si128(_mm_set1_epi16(static_cast<int16_t>(PushOf(dq))), kTapLanes());
-        const __m128i signedPush = _mm_sub_epi16(_mm_xor_si128(push, olderNegative), olderNegative);
+        // The push on each tap: 128 when the difference and the older one
+        // have one sign, -128 when not, none without a difference.
+        const __m128i newest = _mm_shuffle_epi32(_mm_shufflelo_epi16(history_, 0), 0);
+        const __m128i signsDiffer = _mm_srai_epi16(_mm_xor_si128(newest, older), 15);
+        const __m128i push = _mm_slli_epi16(_mm_or_si128(signsDiffer, _mm_set1_epi16(1)), 7);
+        const __m128i idle = _mm_or_si128(_mm_cmpeq_epi16(newest, _mm_setzero_si128()), PastTheTaps());
         // b * 32640 >> 15 is b plus the high half of b * -256.
-        b_ = _mm_add_epi16(_mm_add_epi16(b_, signedPush), _mm_mulhi_epi16(b_, _mm_set1_epi16(-256)));
+        b_ = _mm_add_epi16(_mm_add_epi16(b_, _mm_andnot_si128(idle, push)), _mm_mulhi_epi16(b_, _mm_set1_epi16(-256)));
 
         const __m128i low = _mm_mullo_epi16(b_, history_);
         const __m128i high = _mm_mulhi_epi16(b_, history_);
@@ -194,9 +198,16 @@ public:
 
 private:
     static int16_t Lane(int32_t v) { return static_cast<int16_t>(v); }
-    static __m128i kTapLanes() { return _mm_setr_epi16(-1, -1, -1, -1, -1, -1, 0, 0); }
+    static __m128i PastTheTaps() { return _mm_setr_epi16(0, 0, 0, 0, 0, 0, -1, -1); }
     __m128i b_, history_;
 };
+
+// The partial signal of a frame's sample: the zero part of the estimate before
+// it plus its difference.
+int32_t PartialSignal(const AdpcmFrameDifferences& differences, size_t n)
+{
+    return differences.zeros[n] + differences.dq[n];
+}
 
 // What the signs of the partial signal ask of the pole coefficients at one
 // sample, worked out for a whole frame ahead of the chain that adapts them.
@@ -205,14 +216,14 @@ struct PoleInputs {
     std::array<int32_t, kAdpcmFrameSamples> a1Push; // +-192
     std::array<int32_t, kAdpcmFrameSamples> a2Push; // +-128
 
-    // From the partial signals of a frame; p1 and p2 are the two before it.
-    void fill(std::span<const int32_t, kAdpcmFrameSamples> p, int32_t p1, int32_t p2)
+    // From a frame's differences; p1 and p2 are the two partial signals before it.
+    void fill(const AdpcmFrameDifferences& in, int32_t p1, int32_t p2)
     {
         std::array<int32_t, kAdpcmFrameSamples + 2> signs;
         signs[0] = p2 >> 15;
         signs[1] = p1 >> 15;
         for (size_t n = 0; n < kAdpcmFrameSamples; ++n)
-            signs[n + 2] = p[n] >> 15;
+            signs[n + 2] = PartialSignal(in, n) >> 15;
         for (size_t n = 0; n < kAdpcmFrameSamples; ++n) {
             const int32_t sameAsLast = MaskOf(signs[n + 2] == signs[n + 1]);
             const int32_t sameAsBefore = MaskOf(signs[n + 2] == signs[n]);
@@ -258,22 +269,20 @@ template <typename NextDifference>
 void AdpcmPredictor::adaptZeros(NextDifference nextDifference, AdpcmFrameDifferences& out)
 {
     ZeroLanes lanes(zeros_.b, zeros_.dq);
-    int32_t sez = zeros_.sez;
+    out.zeros[0] = zeros_.sez;
     for (size_t n = 0; n < kAdpcmFrameSamples; ++n) {
         const int32_t dq = nextDifference();
         out.dq[n] = dq;
-        out.partial[n] = sez + dq;
-        sez = lanes.feed(dq);
-        out.zeros[n] = sez;
+        out.zeros[n + 1] = lanes.feed(dq);
     }
     lanes.store(zeros_.b, zeros_.dq);
-    zeros_.sez = sez;
+    zeros_.sez = out.zeros[kAdpcmFrameSamples];
 }
 
 void AdpcmPredictor::adaptPoles(const AdpcmFrameDifferences& in, std::span<int32_t, kAdpcmFrameSamples> signal)
 {
     PoleInputs inputs;
-    inputs.fill(in.partial, poles_.p1, poles_.p2);
+    inputs.fill(in, poles_.p1, poles_.p2);
     // The chain that carries a1 and a2 from sample to sample decides most
     // samples of speech by branches that hardly ever change their way: a1
     // lies beyond +-8192, where the pull on a2 is a constant, for most of a
@@ -288,12 +297,14 @@ void AdpcmPredictor::adaptPoles(const AdpcmFrameDifferences& in, std::span<int32
         a2 = RarelyClamped(a2 + ((-a2) >> 7) + inputs.a2Push[n] + pull, -12288, 12288);
         const int32_t limit = 15360 - a2;
         a1 = RarelyClamped(a1 + ((-a1) >> 8) + inputs.a1Push[n], -limit, limit);
+        // The terms that wait for sr come last, so that its chain is short.
+        se = (in.zeros[n + 1] + (Mul32(a2, sr1) >> 14)) + (Mul32(a1, sr) >> 14);
         sr2 = sr1;
         sr1 = sr;
-        se = in.zeros[n] + PoleSum(a1, a2, sr1, sr2);
         signal[n] = sr;
     }
-    poles_ = {a1, a2, sr1, sr2, in.partial[kAdpcmFrameSamples - 1], in.partial[kAdpcmFrameSamples - 2], se};
+    poles_ = {a1, a2, sr1, sr2, PartialSignal(in, kAdpcmFrameSamples - 1), PartialSignal(in, kAdpcmFrameSamples - 2),
+              se};
 }
 
 int AdpcmChannel::quantize(int32_t d) const

@@ -27,11 +27,12 @@ int AdpcmBitsOfMode(unsigned mode);
 // The samples of one frame.
 inline constexpr int kAdpcmFrameSamples = 240;
 
-// What the first half of decoding a frame hands the second, per sample: the
-// quantized difference, the partial signal (the zero part of the estimate
-// before the sample plus its difference) and the zero part after the sample.
+// What the first half of decoding a frame hands the second: each sample's
+// quantized difference, and the zero part of the estimate before the frame
+// and after each sample.
 struct AdpcmFrameDifferences {
-    std::array<int32_t, kAdpcmFrameSamples> dq, partial, zeros;
+    std::array<int32_t, kAdpcmFrameSamples> dq;
+    std::array<int32_t, kAdpcmFrameSamples + 1> zeros;
 };
 
 // The pole-zero predictor shared by both directions.
