@@ -32,15 +32,29 @@ constexpr std::array<int32_t, 32> kWeights5{448,  448,   768,   1248,  1280,  13
                                             8960, 11456, 14080, 16928, 22272, 22272, 16928, 14080, 11456, 8960, 7008,
                                             5728, 4512,  3200,  1856,  1312,  1280,  1248,  768,   448,   448};
 
-// The weights are all multiples of 32, which NextStep() relies on.
+// The weights are all multiples of 32, which the codes' step gains and NextStep() rely on.
 static_assert(std::ranges::all_of(kWeights3, [](int32_t w) { return w % 32 == 0; }) &&
               std::ranges::all_of(kWeights4, [](int32_t w) { return w % 32 == 0; }) &&
               std::ranges::all_of(kWeights5, [](int32_t w) { return w % 32 == 0; }));
 
+template <size_t Codes>
+constexpr std::array<AdpcmCodeEffect, Codes> EffectsOf(const std::array<int16_t, Codes>& logMagnitudes,
+                                                       const std::array<int32_t, Codes>& weights)
+{
+    std::array<AdpcmCodeEffect, Codes> effects{};
+    for (size_t code = 0; code < Codes; ++code)
+        effects[code] = {logMagnitudes[code], static_cast<int16_t>(weights[code] / 32), code >= Codes / 2 ? -1 : 0};
+    return effects;
+}
+
+constexpr auto kEffects3 = EffectsOf(kLogMag3, kWeights3);
+constexpr auto kEffects4 = EffectsOf(kLogMag4, kWeights4);
+constexpr auto kEffects5 = EffectsOf(kLogMag5, kWeights5);
+
 const AdpcmCodebook kCodebooks[3] = {
-    {3, kLevels3, kLogMag3, kWeights3},
-    {4, kLevels4, kLogMag4, kWeights4},
-    {5, kLevels5, kLogMag5, kWeights5},
+    {3, kLevels3, kEffects3},
+    {4, kLevels4, kEffects4},
+    {5, kLevels5, kEffects5},
 };
 
 // 32-bit products wrap as the coder's integer arithmetic does.
@@ -129,18 +143,19 @@ constexpr std::array<int16_t, 4096> kMagnitudes = [] {
     return magnitudes;
 }();
 
-// The inverse quantizer: the difference a code's log magnitude and sign stand for at `step`.
-int32_t Difference(int32_t logMagnitude, int32_t step, bool negative)
+// The inverse quantizer: the difference a code stands for at `step`.
+int32_t Difference(const AdpcmCodeEffect& code, int32_t step)
 {
-    return NegatedIf(negative, kMagnitudes[static_cast<size_t>((logMagnitude + (step >> 2)) & 4095)]);
+    const int32_t magnitude = kMagnitudes[static_cast<size_t>((code.logMagnitude + (step >> 2)) & 4095)];
+    return (magnitude ^ code.negative) - code.negative;
 }
 
-// The step after a code of `weight`. As the weight is a multiple of 32,
-// (weight - step) >> 5 is weight / 32 plus -step >> 5, one step fewer on the
+// The step after a code. As the weights are multiples of 32, (weight - step)
+// >> 5 is the code's gain, weight / 32, plus -step >> 5: one step fewer on the
 // chain that carries the step from sample to sample; the sum fits 16 bits.
-int32_t NextStep(int32_t step, int32_t weight)
+int32_t NextStep(int32_t step, const AdpcmCodeEffect& code)
 {
-    return RarelyClamped(step + (weight >> 5) + ((-step) >> 5), kMinStep, kMaxStep);
+    return RarelyClamped(step + code.stepGain + ((-step) >> 5), kMinStep, kMaxStep);
 }
 
 // The decoder's output: the reconstruction as 16 bits, scaled back up and saturated.
@@ -330,8 +345,9 @@ int AdpcmChannel::quantize(int32_t d) const
 
 int32_t AdpcmChannel::reconstruct(int code)
 {
-    const int32_t dq = Difference(codebook_.logMagnitudes[code], step_, (code & codebook_.signBit()) != 0);
-    step_ = static_cast<int16_t>(NextStep(step_, codebook_.stepWeights[code]));
+    const AdpcmCodeEffect& effect = codebook_.effects[static_cast<size_t>(code)];
+    const int32_t dq = Difference(effect, step_);
+    step_ = static_cast<int16_t>(NextStep(step_, effect));
     return dq;
 }
 
@@ -395,18 +411,16 @@ void AdpcmDecoder::differencesOf(const uint8_t* frame, AdpcmFrameDifferences& ou
         Unpack<5>(frame, codes);
         break;
     }
-    // The step in a local and the tables' views hoisted, so that the loop
+    // The step in a local and the table's view hoisted, so that the loop
     // carries nothing through memory.
-    const std::span<const int16_t> logMagnitudes = codebook_.logMagnitudes;
-    const std::span<const int32_t> weights = codebook_.stepWeights;
-    const int signBit = codebook_.signBit();
+    const std::span<const AdpcmCodeEffect> effects = codebook_.effects;
     int32_t step = step_;
     size_t n = 0;
     predictor_.adaptZeros(
         [&] {
-            const int code = codes[n++];
-            const int32_t dq = Difference(logMagnitudes[code], step, (code & signBit) != 0);
-            step = NextStep(step, weights[code]);
+            const AdpcmCodeEffect& effect = effects[codes[n++]];
+            const int32_t dq = Difference(effect, step);
+            step = NextStep(step, effect);
             return dq;
         },
         out);

@@ -9,13 +9,19 @@
 
 namespace qwfc {
 
+// What a code does: its log magnitude, what it adds to the step size (its
+// weight over 32), and all ones for a negative difference.
+struct AdpcmCodeEffect {
+    int16_t logMagnitude;
+    int16_t stepGain;
+    int32_t negative;
+};
+
 // The quantizer, inverse-quantizer and step-size tables of one code width.
 struct AdpcmCodebook {
     int bits;
-    std::span<const int16_t> decisionLevels; // m levels, ascending
-    std::span<const int16_t> logMagnitudes;  // one per code
-    std::span<const int32_t> stepWeights;    // W per code, already scaled
-    int signBit() const { return 1 << (bits - 1); }
+    std::span<const int16_t> decisionLevels;  // m levels, ascending
+    std::span<const AdpcmCodeEffect> effects; // one per code
     int topCode() const { return (1 << bits) - 1; }
 };
 
