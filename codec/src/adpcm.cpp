@@ -309,9 +309,10 @@ void AdpcmPredictor::adaptPoles(const AdpcmFrameDifferences& in, std::span<int32
         const int32_t negate = inputs.negate[n];
         const int32_t pull =
             a1 > 8192 || a1 < -8192 ? SaturatedPull(a1, negate) : Clamp32(((a1 ^ negate) - negate) >> 5, -256, 255);
-        a2 = RarelyClamped(a2 + ((-a2) >> 7) + inputs.a2Push[n] + pull, -12288, 12288);
+        // a * 32512 >> 15 is a less a / 128 rounded up; a * 32640 >> 15 the same with 256.
+        a2 = RarelyClamped(a2 - ((a2 + 127) >> 7) + inputs.a2Push[n] + pull, -12288, 12288);
         const int32_t limit = 15360 - a2;
-        a1 = RarelyClamped(a1 + ((-a1) >> 8) + inputs.a1Push[n], -limit, limit);
+        a1 = RarelyClamped(a1 - ((a1 + 255) >> 8) + inputs.a1Push[n], -limit, limit);
         // The terms that wait for sr come last, so that its chain is short.
         se = (in.zeros[n + 1] + (Mul32(a2, sr1) >> 14)) + (Mul32(a1, sr) >> 14);
         sr2 = sr1;
