@@ -180,8 +180,9 @@ public:
           history_(_mm_setr_epi16(Lane(dq[0]), Lane(dq[1]), Lane(dq[2]), Lane(dq[3]), Lane(dq[4]), Lane(dq[5]), 0, 0))
     {}
 
-    // Adapts the coefficients to a new difference and returns the zero part of the estimate after it.
-    [[gnu::always_inline]] int32_t feed(int32_t dq)
+    // Adapts the coefficients to a new difference; returns the terms of the
+    // zero part of the estimate after it, to be summed, in four 32-bit lanes.
+    [[gnu::always_inline]] __m128i feed(int32_t dq)
     {
         const __m128i older = history_;
         history_ = _mm_insert_epi16(_mm_slli_si128(history_, 2), dq, 0);
@@ -196,10 +197,16 @@ public:
 
         const __m128i low = _mm_mullo_epi16(b_, history_);
         const __m128i high = _mm_mulhi_epi16(b_, history_);
-        const __m128i terms = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(low, high), 14),
-                                            _mm_srai_epi32(_mm_unpackhi_epi16(low, high), 14));
-        const __m128i pairs = _mm_add_epi32(terms, _mm_shuffle_epi32(terms, _MM_SHUFFLE(1, 0, 3, 2)));
-        return _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1))));
+        return _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(low, high), 14),
+                             _mm_srai_epi32(_mm_unpackhi_epi16(low, high), 14));
+    }
+
+    // The sums of the lanes of four feed() results, in their order.
+    static __m128i SumsOf(__m128i t0, __m128i t1, __m128i t2, __m128i t3)
+    {
+        const __m128i sums01 = _mm_add_epi32(_mm_unpacklo_epi32(t0, t1), _mm_unpackhi_epi32(t0, t1));
+        const __m128i sums23 = _mm_add_epi32(_mm_unpacklo_epi32(t2, t3), _mm_unpackhi_epi32(t2, t3));
+        return _mm_add_epi32(_mm_unpacklo_epi64(sums01, sums23), _mm_unpackhi_epi64(sums01, sums23));
     }
 
     void store(int32_t (&b)[6], int32_t (&dq)[6]) const
@@ -284,11 +291,20 @@ template <typename NextDifference>
 void AdpcmPredictor::adaptZeros(NextDifference nextDifference, AdpcmFrameDifferences& out)
 {
     ZeroLanes lanes(zeros_.b, zeros_.dq);
-    out.zeros[0] = zeros_.sez;
-    for (size_t n = 0; n < kAdpcmFrameSamples; ++n) {
+    const auto feed = [&](size_t n) {
         const int32_t dq = nextDifference();
         out.dq[n] = dq;
-        out.zeros[n + 1] = lanes.feed(dq);
+        return lanes.feed(dq);
+    };
+    // Four samples at a time, so that their sums share the steps across lanes.
+    static_assert(kAdpcmFrameSamples % 4 == 0);
+    out.zeros[0] = zeros_.sez;
+    for (size_t n = 0; n < kAdpcmFrameSamples; n += 4) {
+        const __m128i t0 = feed(n);
+        const __m128i t1 = feed(n + 1);
+        const __m128i t2 = feed(n + 2);
+        const __m128i t3 = feed(n + 3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.zeros[n + 1]), ZeroLanes::SumsOf(t0, t1, t2, t3));
     }
     lanes.store(zeros_.b, zeros_.dq);
     zeros_.sez = out.zeros[kAdpcmFrameSamples];
