@@ -37,15 +37,44 @@ static_assert(std::ranges::all_of(kWeights3, [](int32_t w) { return w % 32 == 0;
               std::ranges::all_of(kWeights4, [](int32_t w) { return w % 32 == 0; }) &&
               std::ranges::all_of(kWeights5, [](int32_t w) { return w % 32 == 0; }));
 
+// The differences by log magnitude dql, for dql from -2048 to 2047, first
+// positive, then negative: the log magnitudes and the step keep dql in that
+// range, and the negative ones stand for no difference.
+constexpr int kLogMagnitudeOffset = 2048;
+constexpr int kNegativeDifferences = 4096;
+constexpr std::array<int16_t, 2 * kNegativeDifferences> kDifferences = [] {
+    std::array<int16_t, 2 * kNegativeDifferences> differences{};
+    for (int dql = 0; dql < 2048; ++dql) {
+        const int dex = (dql >> 7) & 15;
+        const int dqt = 128 + (dql & 127);
+        const auto magnitude = static_cast<int16_t>((dqt << 7) >> ((14 - dex) & 15));
+        differences[static_cast<size_t>(kLogMagnitudeOffset + dql)] = magnitude;
+        differences[static_cast<size_t>(kNegativeDifferences + kLogMagnitudeOffset + dql)] =
+            static_cast<int16_t>(-magnitude);
+    }
+    return differences;
+}();
+
 template <size_t Codes>
 constexpr std::array<AdpcmCodeEffect, Codes> EffectsOf(const std::array<int16_t, Codes>& logMagnitudes,
                                                        const std::array<int32_t, Codes>& weights)
 {
     std::array<AdpcmCodeEffect, Codes> effects{};
-    for (size_t code = 0; code < Codes; ++code)
-        effects[code] = {logMagnitudes[code], static_cast<int16_t>(weights[code] / 32), code >= Codes / 2 ? -1 : 0};
+    for (size_t code = 0; code < Codes; ++code) {
+        const int sign = code >= Codes / 2 ? kNegativeDifferences : 0;
+        effects[code] = {static_cast<int16_t>(sign + kLogMagnitudeOffset + logMagnitudes[code]),
+                         static_cast<int16_t>(weights[code] / 32)};
+    }
     return effects;
 }
+
+// dql = log magnitude + step / 4 stays within -2048 ... 2047 for every code and step.
+constexpr bool KeepsDqlInRange(std::span<const int16_t> logMagnitudes)
+{
+    return std::ranges::min(logMagnitudes) + kMinStep / 4 >= -2048 &&
+           std::ranges::max(logMagnitudes) + kMaxStep / 4 <= 2047;
+}
+static_assert(KeepsDqlInRange(kLogMag3) && KeepsDqlInRange(kLogMag4) && KeepsDqlInRange(kLogMag5));
 
 constexpr auto kEffects3 = EffectsOf(kLogMag3, kWeights3);
 constexpr auto kEffects4 = EffectsOf(kLogMag4, kWeights4);
@@ -130,24 +159,10 @@ int32_t AdaptZero(int32_t b, int32_t push, int32_t older)
     return (Mul32(b, 32640) >> 15) + ((push ^ olderNegative) - olderNegative);
 }
 
-// The magnitude of a difference by its log magnitude dql, indexed by dql's low
-// 12 bits: the step keeps dql within -2048 ... 2047, and the negative ones,
-// which stand for no difference, fill the upper half with zeros.
-constexpr std::array<int16_t, 4096> kMagnitudes = [] {
-    std::array<int16_t, 4096> magnitudes{};
-    for (int dql = 0; dql < 2048; ++dql) {
-        const int dex = (dql >> 7) & 15;
-        const int dqt = 128 + (dql & 127);
-        magnitudes[static_cast<size_t>(dql)] = static_cast<int16_t>((dqt << 7) >> ((14 - dex) & 15));
-    }
-    return magnitudes;
-}();
-
 // The inverse quantizer: the difference a code stands for at `step`.
 int32_t Difference(const AdpcmCodeEffect& code, int32_t step)
 {
-    const int32_t magnitude = kMagnitudes[static_cast<size_t>((code.logMagnitude + (step >> 2)) & 4095)];
-    return (magnitude ^ code.negative) - code.negative;
+    return kDifferences[static_cast<size_t>(code.differenceIndex + (step >> 2))];
 }
 
 // The step after a code. As the weights are multiples of 32, (weight - step)

@@ -9,12 +9,12 @@
 
 namespace qwfc {
 
-// What a code does: its log magnitude, what it adds to the step size (its
-// weight over 32), and all ones for a negative difference.
+// What a code does: where its difference lies in the decoder's table of
+// differences (by sign and log magnitude, before the step's part), and what it
+// adds to the step size (its weight over 32).
 struct AdpcmCodeEffect {
-    int16_t logMagnitude;
+    int16_t differenceIndex;
     int16_t stepGain;
-    int32_t negative;
 };
 
 // The quantizer, inverse-quantizer and step-size tables of one code width.
