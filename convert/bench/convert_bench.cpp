@@ -175,15 +175,36 @@ void SoxImaDecode(benchmark::State& state)
             state.SkipWithError("sox failed");
 }
 
-// Both run as whole programs' work (files, a process for sox): wall-clock time.
-BENCHMARK(QwfDecode)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(QwfDecodeUnflushed)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SoxImaDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Both run as whole programs' work (files, a process for sox): wall-clock
+// time, the median of a few repetitions, as other work on the machine and
+// the disk's write-back come and go.
+constexpr int kRepetitions = 5;
+BENCHMARK(QwfDecode)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly();
+BENCHMARK(QwfDecodeUnflushed)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly();
+BENCHMARK(SoxImaDecode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly();
 
 // Each of our runs per second of sox's.
 void PrintRatiosToSox(const jobs::testing::TimingReporter& reporter)
 {
-    const auto sox = reporter.time("SoxImaDecode/real_time");
+    const auto sox = reporter.time("SoxImaDecode/repeats:" + std::to_string(kRepetitions) + "/real_time");
     if (!sox)
         return;
     for (const auto& [name, time] : reporter.times())
