@@ -179,6 +179,19 @@ int16_t OutputSample(int32_t sr)
     return static_cast<int16_t>(std::clamp(4 * int32_t{static_cast<int16_t>(sr)}, -32768, 32767));
 }
 
+// OutputSample() over a frame, eight samples at a time: the low 16 bits of
+// each reconstruction times 4 by two shifts, saturated by packing to 16 bits.
+void OutputFrame(std::span<const int32_t, kAdpcmFrameSamples> signal, int16_t* pcm)
+{
+    static_assert(kAdpcmFrameSamples % 8 == 0);
+    const auto scaled = [&](size_t n) {
+        const __m128i sr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&signal[n]));
+        return _mm_srai_epi32(_mm_slli_epi32(sr, 16), 14);
+    };
+    for (size_t n = 0; n < kAdpcmFrameSamples; n += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pcm + n), _mm_packs_epi32(scaled(n), scaled(n + 4)));
+}
+
 int32_t PoleSum(int32_t a1, int32_t a2, int32_t sr1, int32_t sr2)
 {
     return (Mul32(a1, sr1) >> 14) + (Mul32(a2, sr2) >> 14);
@@ -464,8 +477,7 @@ void AdpcmDecoder::samplesOf(const AdpcmFrameDifferences& in, int16_t* pcm)
     std::array<int32_t, kAdpcmFrameSamples> signal;
     predictor_.adaptPoles(in, signal);
     estimate_ = static_cast<int16_t>(predictor_.estimate());
-    for (int n = 0; n < kAdpcmFrameSamples; ++n)
-        pcm[n] = OutputSample(signal[n]);
+    OutputFrame(signal, pcm);
 }
 
 void AdpcmDecoder::decode(const uint8_t* frame, int16_t* pcm)
