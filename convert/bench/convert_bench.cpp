@@ -148,21 +148,12 @@ Material& Files()
     return material;
 }
 
-void QwfDecode(benchmark::State& state)
+void QwfDecode(benchmark::State& state, bool flushed)
 {
     const int mode = static_cast<int>(state.range(0));
     const ConversionPaths paths{Files().qwf(mode), Files().path("decoded.wav")};
     for (auto _ : state)
-        if (ConvertQwfToWave(paths, Files().context()) != jobs::EndCode::Done)
-            state.SkipWithError("the conversion failed");
-}
-
-void QwfDecodeUnflushed(benchmark::State& state)
-{
-    const int mode = static_cast<int>(state.range(0));
-    const ConversionPaths paths{Files().qwf(mode), Files().path("decoded.wav")};
-    for (auto _ : state)
-        if (ConvertQwfToWave(paths, Files().unflushedContext()) != jobs::EndCode::Done)
+        if (ConvertQwfToWave(paths, flushed ? Files().context() : Files().unflushedContext()) != jobs::EndCode::Done)
             state.SkipWithError("the conversion failed");
 }
 
@@ -179,27 +170,13 @@ void SoxImaDecode(benchmark::State& state)
 // time, the median of a few repetitions, as other work on the machine and
 // the disk's write-back come and go.
 constexpr int kRepetitions = 5;
-BENCHMARK(QwfDecode)
-    ->Arg(4)
-    ->Arg(5)
-    ->Arg(6)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly();
-BENCHMARK(QwfDecodeUnflushed)
-    ->Arg(4)
-    ->Arg(5)
-    ->Arg(6)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly();
-BENCHMARK(SoxImaDecode)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly();
+void AsWholeProgram(benchmark::internal::Benchmark* runs)
+{
+    runs->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly();
+}
+BENCHMARK_CAPTURE(QwfDecode, Flushed, true)->DenseRange(4, 6)->Apply(AsWholeProgram);
+BENCHMARK_CAPTURE(QwfDecode, Unflushed, false)->DenseRange(4, 6)->Apply(AsWholeProgram);
+BENCHMARK(SoxImaDecode)->Apply(AsWholeProgram);
 
 // Each of our runs per second of sox's.
 void PrintRatiosToSox(const jobs::testing::TimingReporter& reporter)
