@@ -4,6 +4,7 @@
 #include "document/resource.h"
 #include "fw/Dialog.h"
 #include "fw/Resources.h"
+#include "fw/Unicode.h"
 #include "jobs/Strings.h"
 #include "recorder/SizeText.h"
 #include "recorder/Storage.h"
@@ -17,7 +18,7 @@
 namespace quillet {
 namespace {
 
-constexpr const char* kFrameClass = "QuilletMainFrame";
+constexpr const wchar_t* kFrameClass = L"QuilletMainFrame";
 constexpr const char* kForms = "UserForms";
 constexpr const char* kSettings = "UserSettings";
 constexpr int kSelectionPane = 1;
@@ -32,7 +33,7 @@ namespace text = jobs::text;
 ScreenMetrics ScreenMetrics::Current()
 {
     ScreenMetrics m{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &m.workArea, 0);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &m.workArea, 0);
     m.screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     m.screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     m.iconWidth = ::GetSystemMetrics(SM_CXICON);
@@ -79,7 +80,7 @@ bool CMainFrame::Create(int& showCommand)
 {
     const FramePlacement placement = InitialPlacement(profile_, ScreenMetrics::Current());
     showCommand = placement.showCommand;
-    HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     if (!fw::RegisterWndClass(kFrameClass, icon) || !fw::RegisterWndClass(kClientClass))
         return false;
     fw::CreateParams p;
@@ -127,13 +128,13 @@ int CMainFrame::OnCreate()
     dirTree_.OnInitialUpdate(profile_);
     dirList_.OnInitialUpdate(profile_, flashList_.Handle(), Handle());
     // Recorder rows dropped on the PC list are downloaded, as button 1002 does.
-    flashList_.SetDropSettings({dirList_.Handle(), UM_COPY_TO_PC, Handle(), ::LoadCursorA(nullptr, IDC_ARROW),
-                                ::LoadCursorA(nullptr, IDC_NO)});
+    flashList_.SetDropSettings({dirList_.Handle(), UM_COPY_TO_PC, Handle(), ::LoadCursorW(nullptr, IDC_ARROW),
+                                ::LoadCursorW(nullptr, IDC_NO)});
 
     HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
-    const std::string about = fw::Resources::String(text::kAbout);
-    ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuA(systemMenu, MF_STRING, ID_APP_ABOUT, about.c_str());
+    const std::wstring about = fw::Utf16(fw::Resources::String(text::kAbout));
+    ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(systemMenu, MF_STRING, ID_APP_ABOUT, about.c_str());
     return 0;
 }
 
@@ -345,7 +346,7 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
     } else {
         message = value ? reinterpret_cast<const char*>(value) : fw::Resources::String(IDS_READY);
     }
-    ::SetWindowTextA(statusBar_.Handle(), message.c_str());
+    statusBar_.SetText(message);
     statusBar_.SetPaneText(otherPane, otherText, true);
     return 0;
 }

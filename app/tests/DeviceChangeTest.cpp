@@ -180,9 +180,9 @@ TEST_F(DeviceChangeTest, RefreshRebuildsTheTreeOnceAndFollowsTheRecorder)
 
     // F5 is the Refresh command.
     Doc().m_cDrive = '@';
-    HACCEL accelerators = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    HACCEL accelerators = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     MSG key{Frame().Handle(), WM_KEYDOWN, VK_F5, 0, 0, {}};
-    ASSERT_TRUE(::TranslateAcceleratorA(Frame().Handle(), accelerators, &key));
+    ASSERT_TRUE(::TranslateAcceleratorW(Frame().Handle(), accelerators, &key));
     Pump();
     EXPECT_EQ(TreeNodes(), 0);
     EXPECT_FALSE(RecorderButtonsEnabled());

@@ -6,6 +6,7 @@
 #include "document/resource.h"
 #include "fw/Resources.h"
 #include "jobs/Strings.h"
+#include "platform/testing/DeepFolders.h"
 
 #include <gmock/gmock.h>
 
@@ -133,8 +134,8 @@ TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemW
     EXPECT_THAT(childTexts(), ElementsAre("alpha", "zeta"));
 
     fs::create_directory(pc_.Path() / "beta");
-    ::SendMessageA(Tree().Handle(), WM_KEYDOWN, VK_LEFT, 0); // collapses the folder
-    ::SendMessageA(Tree().Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    ::SendMessageW(Tree().Handle(), WM_KEYDOWN, VK_LEFT, 0); // collapses the folder
+    ::SendMessageW(Tree().Handle(), WM_KEYDOWN, VK_RIGHT, 0);
     Pump();
     EXPECT_THAT(childTexts(), ElementsAre("alpha", "beta", "zeta"));
 }
@@ -171,7 +172,7 @@ TEST_F(PcListTest, NewFolderNumbersItsNamesAndStartsLabelEditing)
         ClickPc(IDC_NEW_FOLDER);
         HWND edit = reinterpret_cast<HWND>(List().Send(LVM_GETEDITCONTROL));
         ASSERT_NE(edit, nullptr) << "the new row's name is being edited";
-        ::SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+        ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
         Pump();
     }
     for (const char* name : {"New Folder", "New Folder (1)", "New Folder (2)"})

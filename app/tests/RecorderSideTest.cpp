@@ -99,10 +99,10 @@ TEST_F(RecorderSideTest, TheFolderShowsItsFilesWithSizesAndKindsAndCopiesTwoToTh
 TEST_F(RecorderSideTest, AFolderMissingOnTheRecorderIsCreatedWithoutMovingTheCurrentFolder)
 {
     fs::remove_all(drive_.Folder(2));
-    char before[MAX_PATH] = {}, after[MAX_PATH] = {};
-    ::GetCurrentDirectoryA(MAX_PATH, before);
+    wchar_t before[MAX_PATH] = {}, after[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, before);
     StartOn(2);
-    ::GetCurrentDirectoryA(MAX_PATH, after);
+    ::GetCurrentDirectoryW(MAX_PATH, after);
     EXPECT_TRUE(fs::is_directory(drive_.Folder(2)));
     EXPECT_TRUE(IsEnabled(RecorderList()));
     EXPECT_STREQ(after, before);
@@ -381,7 +381,7 @@ void PressKey(HWND window, UINT key, bool control)
     ::GetKeyboardState(keys);
     keys[VK_CONTROL] = control ? 0x80 : 0;
     ::SetKeyboardState(keys);
-    ::SendMessageA(window, WM_KEYDOWN, key, 0);
+    ::SendMessageW(window, WM_KEYDOWN, key, 0);
     keys[VK_CONTROL] = 0;
     ::SetKeyboardState(keys);
 }
@@ -428,13 +428,13 @@ void DragRowsOnto(HWND list, HWND target)
     NMLISTVIEW begin{};
     begin.hdr = {list, static_cast<UINT_PTR>(::GetDlgCtrlID(list)), LVN_BEGINDRAG};
     begin.iItem = 0;
-    ::SendMessageA(::GetParent(list), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    ::SendMessageW(::GetParent(list), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
     RECT rect{};
     ::GetWindowRect(target, &rect);
     POINT drop{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     ::ScreenToClient(list, &drop);
-    ::SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(drop.x, drop.y));
-    ::SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+    ::SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(drop.x, drop.y));
+    ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
 }
 
 TEST_F(RecorderSideTest, RowsDroppedOnThePcListAreDownloadedAndDroppedElsewhereNothingHappens)
@@ -499,7 +499,7 @@ TEST_F(RecorderSideTest, RowsFollowTheStoredSortAndAClickOnAHeader)
             click.hdr = {RecorderList(), static_cast<UINT_PTR>(::GetDlgCtrlID(RecorderList())), LVN_COLUMNCLICK};
             click.iItem = -1;
             click.iSubItem = c.clickedColumn;
-            ::SendMessageA(::GetParent(RecorderList()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+            ::SendMessageW(::GetParent(RecorderList()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
         }
         EXPECT_EQ(ColumnTexts(RecorderList()), c.rows) << c.stored;
         Close();

@@ -105,13 +105,13 @@ void WindowProgressSink::report(const jobs::JobProgress& progress)
         *jobCount_ = progress.count;
     const auto phase = static_cast<WPARAM>(progress.phase);
     if (passing_ == ProgressValue::InParam) {
-        ::SendMessageA(window_, message_, phase, static_cast<LPARAM>(progress.value));
+        ::SendMessageW(window_, message_, phase, static_cast<LPARAM>(progress.value));
         return;
     }
     // The percent lives on this stack while the window reads it: the send waits for it.
     auto percent = static_cast<std::int32_t>(progress.value);
     const bool byAddress = progress.phase == jobs::ProgressPhase::Progress;
-    ::SendMessageA(window_, message_, phase, byAddress ? reinterpret_cast<LPARAM>(&percent) : 0);
+    ::SendMessageW(window_, message_, phase, byAddress ? reinterpret_cast<LPARAM>(&percent) : 0);
 }
 
 fw::UniqueKernelHandle CreateWorkerThread(LPTHREAD_START_ROUTINE routine, void* argument)

@@ -4,6 +4,7 @@
 #include "document/Messages.h"
 #include "document/testing/RecordingShell.h"
 #include "fw/MessageBox.h"
+#include "fw/Unicode.h"
 #include "fw/Wnd.h"
 #include "jobs/Strings.h"
 #include "recorder/testing/RecordedDeviceProbe.h"
@@ -26,8 +27,8 @@ bool PumpUntil(Condition done)
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
         ::MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     return true;

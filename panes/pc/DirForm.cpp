@@ -5,6 +5,7 @@
 #include "document/resource.h"
 #include "ShellInfo.h"
 #include "document/ShellServices.h"
+#include "fw/Unicode.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
 #include "panes/FlashViews.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace quillet {
 namespace {
@@ -27,6 +29,11 @@ static_assert(std::size(kButtons) == CDirForm::kButtonCount);
 
 constexpr const char* kFilters[] = {"*.*", "*.mp3", "*.wma", "*.wav", "*.qwf"};
 
+LRESULT SendText(HWND combo, UINT message, WPARAM wParam, std::string_view text)
+{
+    return ::SendMessageW(combo, message, wParam, reinterpret_cast<LPARAM>(fw::Utf16(text).c_str()));
+}
+
 } // namespace
 
 CDirForm::CDirForm(CFerrowDoc& document) : FormView(IDD_DIRFORM), document_(document) {}
@@ -36,7 +43,7 @@ void CDirForm::OnInitialUpdate()
     document_.m_pDirForm = this;
     SetUpToolbarButtons(Handle(), kButtons, buttons_);
     for (const char* filter : kFilters)
-        ::SendMessageA(Item(IDC_TYPE_FILTER), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter));
+        SendText(Item(IDC_TYPE_FILTER), CB_ADDSTRING, 0, filter);
     UpdateData(false);
 }
 
@@ -52,22 +59,22 @@ void CDirForm::UpdateData(bool saveAndValidate)
 {
     HWND combo = Item(IDC_TYPE_FILTER);
     if (saveAndValidate) {
-        const int selected = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+        const int selected = static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));
         if (selected < 0)
             return;
-        const auto length = ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-        std::string text(static_cast<size_t>(length) + 1, '\0');
-        ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
+        const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<size_t>(length));
-        m_strFilter = text;
+        m_strFilter = fw::Utf8(text);
     } else {
-        ::SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(m_strFilter.c_str()));
+        SendText(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), m_strFilter);
     }
 }
 
 void CDirForm::PostToFrame(UINT message, WPARAM wParam) const
 {
-    ::PostMessageA(::GetAncestor(Handle(), GA_ROOT), message, wParam, 0);
+    ::PostMessageW(::GetAncestor(Handle(), GA_ROOT), message, wParam, 0);
 }
 
 void CDirForm::UpFolder()

@@ -7,6 +7,7 @@
 #include "jobs/Strings.h"
 #include "convert/FileTexts.h"
 #include "fw/MessageBox.h"
+#include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
@@ -97,12 +98,12 @@ void CFlashForm::JobEnded(bool enable, bool noCancel)
 void CFlashForm::SetBar(CTextProgressCtrl& bar, int pos, const std::string& text)
 {
     bar.SetPos(pos);
-    ::SetWindowTextA(bar.Handle(), text.c_str());
+    bar.SetText(text);
 }
 
 void CFlashForm::SendToFrame(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    ::SendMessageA(MainFrameOf(Handle()), message, wParam, lParam);
+    ::SendMessageW(MainFrameOf(Handle()), message, wParam, lParam);
 }
 
 void CFlashForm::SetStatusText(const std::string& text)
@@ -285,7 +286,7 @@ bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles, const 
     Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP,
          LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     SetImageList(systemImages_.GetImageList(true), LVSIL_SMALL);
-    ::SetWindowTextA(Handle(), "FlashListView");
+    SetText("FlashListView");
     InsertColumn(0, titles.name, LVCFMT_LEFT, 200);
     InsertColumn(1, titles.size, LVCFMT_RIGHT, 100);
     InsertColumn(2, titles.type, LVCFMT_LEFT, 100);
@@ -316,13 +317,14 @@ void EnsureFolder(platform::FileSystem& files, const std::string& folder)
 
 void CFlashList::AddRow(int row, const std::string& path, const platform::FolderEntry& entry)
 {
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     const UINT flags = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_SMALLICON;
-    if (!::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags))
-        ::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags);
+    const std::wstring shellPath = fw::Utf16(path);
+    if (!::SHGetFileInfoW(shellPath.c_str(), 0, &info, sizeof info, flags))
+        ::SHGetFileInfoW(shellPath.c_str(), 0, &info, sizeof info, flags);
     const fw::UniqueIcon shellIcon(info.hIcon);
     const std::string extension = jobs::ToUpper(jobs::ExtensionOf(entry.name));
-    std::string type = info.szTypeName;
+    std::string type = fw::Utf8(info.szTypeName);
     if (type.empty())
         type = extension + " file";
     int icon = info.iIcon;
@@ -343,7 +345,7 @@ void CFlashList::Fill(int folderIndex)
     }
     ::EnableWindow(Handle(), TRUE);
     const std::string refreshing = fw::Resources::String(IDS_REFRESH_DEVICE);
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
     if (folderIndex < 0 || folderIndex > 5)
         folderIndex = document_.m_nFlashFolder;
 
@@ -356,7 +358,7 @@ void CFlashList::Fill(int folderIndex)
         EnsureFolder(files, recorder.voiceRoot());
     EnsureFolder(files, folder);
 
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
     SetRedraw(false);
     Send(LVM_DELETEALLITEMS);
     if (const auto entries = recorder::ListRecorderFolder(files, recorder, folderIndex)) {
@@ -373,9 +375,9 @@ void CFlashList::Fill(int folderIndex)
     const auto space = files.space(folder);
     document_.m_nFlashFree = space ? space.value.freeBytes : 0;
     document_.m_nFlashTotal = space ? space.value.totalBytes : 0;
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_FREE_SPACE,
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_FREE_SPACE,
                    static_cast<LPARAM>(document_.m_nFlashFree));
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
     SetRedraw(true);
     if (document_.m_pFlashForm)
         document_.m_pFlashForm->Post(UM_SELECTION_BUTTONS, 1, 0);
@@ -386,7 +388,7 @@ void CFlashList::SendSelectionSummary()
     if (!document_.HasRecorder())
         return;
     if (SelectedCount() < 1) {
-        ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
+        ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
         return;
     }
     SelectionSummary summary{};
@@ -400,7 +402,7 @@ void CFlashList::SendSelectionSummary()
         summary.nBytes = static_cast<std::int32_t>(static_cast<std::uint32_t>(summary.nBytes) +
                                                    static_cast<std::uint32_t>(status.value.size));
     }
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
 }
 
 void CFlashList::OnKeyDown(UINT key)
@@ -408,12 +410,12 @@ void CFlashList::OnKeyDown(UINT key)
     const bool control = ::GetKeyState(VK_CONTROL) < 0;
     switch (key) {
     case VK_DELETE:
-        ::SendMessageA(MainFrameOf(Handle()), UM_DELETE, 0, 0);
+        ::SendMessageW(MainFrameOf(Handle()), UM_DELETE, 0, 0);
         break;
     case VK_UP:
     case VK_DOWN:
         if (control)
-            ::SendMessageA(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
+            ::SendMessageW(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
         break;
     case VK_TAB:
         if (document_.m_pDirTree)
@@ -465,14 +467,14 @@ bool CFlashList::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 
 bool CFlashTree::Create(HWND parent, UINT id, const fw::Profile& profile)
 {
-    if (!FolderTreeView::Create(parent, id, TVS_LINESATROOT | TVS_SHOWSELALWAYS, "FlashTreeView"))
+    if (!FolderTreeView::Create(parent, id, TVS_LINESATROOT | TVS_SHOWSELALWAYS, L"FlashTreeView"))
         return false;
     document_.m_pFlashTree = this;
     document_.m_nFlashFolder =
         RestoredFolder(profile.GetInt("UserSettings", "WorkingFlashFolder", -1), document_.m_nProductNumber);
     CreateFolderImages();
     // The frame answers with SelectFolder(-1), which builds the nodes when a recorder is present.
-    ::PostMessageA(MainFrameOf(parent), WM_COMMAND, ID_REFRESH, 0);
+    ::PostMessageW(MainFrameOf(parent), WM_COMMAND, ID_REFRESH, 0);
     return true;
 }
 
@@ -491,13 +493,13 @@ void CFlashTree::CreateFolderImages()
         return;
     ImageList_SetBkColor(images_, ::GetSysColor(COLOR_WINDOW));
     // The shell's folder pictures, as it shows them for the system folder.
-    char systemFolder[MAX_PATH] = {};
-    ::GetSystemDirectoryA(systemFolder, MAX_PATH);
+    wchar_t systemFolder[MAX_PATH] = {};
+    ::GetSystemDirectoryW(systemFolder, MAX_PATH);
     int* indices[] = {&closedImage_, &openImage_};
     const UINT flags[] = {0, SHGFI_OPENICON};
     for (int i = 0; i < 2; ++i) {
-        SHFILEINFOA info{};
-        if (::SHGetFileInfoA(systemFolder, 0, &info, sizeof info,
+        SHFILEINFOW info{};
+        if (::SHGetFileInfoW(systemFolder, 0, &info, sizeof info,
                              SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_SMALLICON | flags[i])) {
             *indices[i] = ImageList_AddIcon(images_, info.hIcon);
             ::DestroyIcon(info.hIcon);
@@ -556,8 +558,8 @@ int CFlashTree::SelectFolder(int index)
     if (document_.m_pFlashForm)
         document_.m_pFlashForm->Post(UM_ENABLE_BUTTONS, 0, 0);
     HWND frame = MainFrameOf(Handle());
-    ::PostMessageA(frame, UM_STATUS_ICON, STATUS_FREE_SPACE, 0);
-    ::PostMessageA(frame, UM_STATUS_ICON, 0, 0);
+    ::PostMessageW(frame, UM_STATUS_ICON, STATUS_FREE_SPACE, 0);
+    ::PostMessageW(frame, UM_STATUS_ICON, 0, 0);
     Post(UM_ENABLE_BUTTONS, 0, 0);
     if (document_.m_pFlashList)
         document_.m_pFlashList->Fill(index);
@@ -582,8 +584,8 @@ bool CFlashTree::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& resul
 {
     if (message != WM_NOTIFY)
         return false;
-    const auto& change = *reinterpret_cast<const NMTREEVIEWA*>(lParam);
-    if (change.hdr.code != TVN_SELCHANGEDA && change.hdr.code != TVN_SELCHANGEDW)
+    const auto& change = *reinterpret_cast<const NMTREEVIEWW*>(lParam);
+    if (change.hdr.code != TVN_SELCHANGEDW)
         return false;
     OnSelectionChanged(change.itemNew.hItem);
     result = 0;

@@ -49,8 +49,8 @@ private:
     // Expands a node; a collapsed node reads its children through the expansion notification.
     void Open(HTREEITEM node);
     int NavigateFrom(HTREEITEM start, const std::string& path);
-    void OnSelectionChanged(const NMTREEVIEWA& change);
-    void OnExpanded(const NMTREEVIEWA& change);
+    void OnSelectionChanged(const NMTREEVIEWW& change);
+    void OnExpanded(const NMTREEVIEWW& change);
 
     CFerrowDoc& document_;
     CSystemImageList images_;
