@@ -129,10 +129,54 @@ protected:
     void Rename(int row, const char* name)
     {
         ::SetFocus(PcList());
-        HWND edit = reinterpret_cast<HWND>(List().Send(LVM_EDITLABELA, static_cast<WPARAM>(row)));
+        HWND edit = reinterpret_cast<HWND>(List().Send(LVM_EDITLABELW, static_cast<WPARAM>(row)));
         ASSERT_NE(edit, nullptr);
-        ::SetWindowTextA(edit, name);
-        ::SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+        fw::SetTextOf(edit, name);
+        ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        Pump();
+    }
+
+    // The tree's node of a folder (a path with its trailing backslash), or null.
+    HTREEITEM NodeOf(const std::string& folder, HTREEITEM below = TVI_ROOT)
+    {
+        for (HTREEITEM node = TreeView_GetChild(Tree().Handle(), below); node;
+             node = TreeView_GetNextSibling(Tree().Handle(), node)) {
+            if (Tree().NodePath(node) == folder)
+                return node;
+            if (HTREEITEM found = NodeOf(folder, node))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Scrolls a node into view, as the user does with the scroll bars, and clicks its label.
+    void ClickNode(HTREEITEM node)
+    {
+        TreeView_EnsureVisible(Tree().Handle(), node);
+        RECT label{};
+        ASSERT_TRUE(TreeView_GetItemRect(Tree().Handle(), node, &label, TRUE)) << "the node is in view";
+        const LPARAM point = MAKELPARAM(label.left + 2, (label.top + label.bottom) / 2);
+        // The tree waits for the button's release before it selects: it is in the queue already.
+        ::PostMessageW(Tree().Handle(), WM_LBUTTONUP, 0, point);
+        ::SendMessageW(Tree().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+        Pump();
+    }
+
+    // Clicks a node's expand or collapse button.
+    void ClickButton(HTREEITEM node)
+    {
+        TreeView_EnsureVisible(Tree().Handle(), node);
+        RECT row{};
+        ASSERT_TRUE(TreeView_GetItemRect(Tree().Handle(), node, &row, FALSE)) << "the node is in view";
+        TVHITTESTINFO hit{{row.left, (row.top + row.bottom) / 2}, 0, nullptr};
+        for (; hit.pt.x < row.right; ++hit.pt.x) {
+            if (TreeView_HitTest(Tree().Handle(), &hit) == node && (hit.flags & TVHT_ONITEMBUTTON))
+                break;
+        }
+        ASSERT_LT(hit.pt.x, row.right) << "the node has a button";
+        const LPARAM point = MAKELPARAM(hit.pt.x + 2, hit.pt.y);
+        ::PostMessageW(Tree().Handle(), WM_LBUTTONUP, 0, point);
+        ::SendMessageW(Tree().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
         Pump();
     }
 

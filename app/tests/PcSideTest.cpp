@@ -140,6 +140,57 @@ TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemW
     EXPECT_THAT(childTexts(), ElementsAre("alpha", "beta", "zeta"));
 }
 
+TEST_F(PcListTest, ClickingAFolderItsParentAndTheFolderAgainSelectsEachOneClicked)
+{
+    const std::vector<std::string> siblings = {"a", "b", "c", "child", "d", "x", "y", "z"};
+    for (const std::string& sibling : siblings)
+        fs::create_directories(pc_.Path() / "parent" / sibling / "deeper");
+    for (int i = 0; i < 12; ++i)
+        fs::create_directories(pc_.Path() / "parent" / "child" / ("grandchild " + std::to_string(i)) / "deeper");
+    StartIn(pc_.Path() / "parent");
+    const std::string parent = pc_.WithSeparator() + "parent\\";
+    const std::string child = parent + "child\\";
+    for (int round = 1; round <= 5; ++round) {
+        for (const std::string& folder : {child, parent}) {
+            HTREEITEM node = NodeOf(folder);
+            ASSERT_NE(node, nullptr) << folder << ", round " << round;
+            ClickNode(node);
+            ASSERT_EQ(Tree().NodePath(Tree().SelectedNode()), folder) << "round " << round;
+            ASSERT_EQ(Doc().m_strDirPath, folder) << "round " << round;
+            std::vector<std::string> shown;
+            for (HTREEITEM each : Tree().Children(NodeOf(parent)))
+                shown.push_back(Tree().NodeText(each));
+            ASSERT_EQ(shown, siblings) << "each folder once, round " << round;
+        }
+        EXPECT_THAT(Rows(), UnorderedElementsAreArray(siblings)) << "the list shows the parent";
+    }
+}
+
+TEST_F(PcListTest, CollapsingTheFolderAboveTheSelectionSelectsItAndOpensAgainWithItsFolders)
+{
+    fs::create_directories(pc_.Path() / "parent" / "child" / "grandchild");
+    fs::create_directories(pc_.Path() / "parent" / "other");
+    StartIn(pc_.Path() / "parent");
+    const std::string parent = pc_.WithSeparator() + "parent\\";
+    const auto childTexts = [&] {
+        std::vector<std::string> texts;
+        for (HTREEITEM each : Tree().Children(NodeOf(parent)))
+            texts.push_back(Tree().NodeText(each));
+        return texts;
+    };
+    ClickNode(NodeOf(parent + "child\\"));
+    ASSERT_EQ(Doc().m_strDirPath, parent + "child\\");
+
+    ClickButton(NodeOf(parent));
+    EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), parent);
+    EXPECT_EQ(Doc().m_strDirPath, parent);
+    EXPECT_THAT(Rows(), UnorderedElementsAre("child", "other"));
+    EXPECT_FALSE(TreeView_GetItemState(Tree().Handle(), NodeOf(parent), TVIS_EXPANDED) & TVIS_EXPANDED);
+
+    ClickButton(NodeOf(parent));
+    EXPECT_THAT(childTexts(), ElementsAre("child", "other"));
+}
+
 TEST_F(PcListTest, TheDriveListLeavesOutTheRecorderAndADriveRowOpensItsRoot)
 {
     StartIn(pc_.Path());

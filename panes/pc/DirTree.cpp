@@ -229,9 +229,26 @@ void CDirTree::ReadFolders(HTREEITEM node)
         AddPlaceholder(InsertNode(node, found.name, closed.iconIndex, open.iconIndex));
     }
     TreeView_SortChildren(Handle(), node, FALSE);
-    if (const std::vector<HTREEITEM> children = Children(node); !children.empty())
+    // Showing the children of a collapsed node would expand it, and the expansion would read them
+    // again while they are being shown: only an open node scrolls to its children.
+    if (const std::vector<HTREEITEM> children = Children(node); !children.empty() && IsExpanded(node))
         TreeView_EnsureVisible(Handle(), children.back());
     TreeView_EnsureVisible(Handle(), node);
+}
+
+bool CDirTree::IsExpanded(HTREEITEM node) const
+{
+    return (TreeView_GetItemState(Handle(), node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+bool CDirTree::HoldsSelection(HTREEITEM node) const
+{
+    for (HTREEITEM below = TreeView_GetParent(Handle(), SelectedNode()); below;
+         below = TreeView_GetParent(Handle(), below)) {
+        if (below == node)
+            return true;
+    }
+    return false;
 }
 
 HTREEITEM CDirTree::FindChild(HTREEITEM node, const std::string& name) const
@@ -328,6 +345,10 @@ void CDirTree::OnExpanded(const NMTREEVIEWW& change)
     if (change.itemNew.state & TVIS_EXPANDED) {
         ReadChildren(node);
     } else {
+        // The selection leaves the children first: deleting a selected node would move the
+        // selection somewhere, whose notification reads children in the middle of this.
+        if (HoldsSelection(node))
+            TreeView_SelectItem(Handle(), node);
         DeleteChildren(node);
         AddPlaceholder(node);
     }

@@ -46,6 +46,9 @@ private:
     void ReadDrives();
     void ReadFolders(HTREEITEM node);
     HTREEITEM FindChild(HTREEITEM node, const std::string& name) const;
+    bool IsExpanded(HTREEITEM node) const;
+    // True when the selected node is below `node`.
+    bool HoldsSelection(HTREEITEM node) const;
     // Expands a node; a collapsed node reads its children through the expansion notification.
     void Open(HTREEITEM node);
     int NavigateFrom(HTREEITEM start, const std::string& path);
