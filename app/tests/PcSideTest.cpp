@@ -270,6 +270,38 @@ TEST_F(PcListTest, DeleteMovesTheSelectedRowsToTheRecycleBin)
     EXPECT_THAT(recycled, Contains("two.wav"));
 }
 
+TEST_F(PcListTest, DeleteHandsTheShellExactlyTheSelectedPath)
+{
+    std::error_code error;
+    if (!fs::create_directory(Utf8Path(pc_.WithSeparator() + "日本語"), error))
+        GTEST_SKIP() << "under Wine the Unix locale's code page decides the names a folder can hold: no 日本語 here";
+    fs::create_directory(pc_.Path() / "abc");
+    PutPcFiles({"abc\\inner.wav", "d.x"});
+    StartIn(pc_.Path());
+    ASSERT_TRUE(SelectNamed(PcList(), {"日本語"}));
+    ClickPc(IDC_PC_DELETE);
+    ASSERT_EQ(shell_.recycleCalls.size(), 1u);
+    EXPECT_THAT(shell_.recycleCalls[0], ElementsAre(pc_.WithSeparator() + "日本語"));
+    EXPECT_THAT(Rows(), UnorderedElementsAre("abc", "d.x"));
+    EXPECT_TRUE(fs::exists(pc_.Path() / "abc" / "inner.wav"));
+}
+
+TEST_F(PcListTest, ANameThatWouldBeReadAsAPatternIsNeverDeleted)
+{
+    fs::create_directory(pc_.Path() / "abc");
+    PutPcFiles({"abc\\inner.wav", "d.x"});
+    StartIn(pc_.Path());
+    // A row shown otherwise than the disk holds its name, as the ANSI code page showed 日本語.
+    const int row = FindRow(PcList(), "d.x");
+    List().SetItemText(row, 0, "???");
+    SelectRows(PcList(), {row});
+    ClickPc(IDC_PC_DELETE);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(text::kPatternNotDeleted, {"???"})));
+    EXPECT_TRUE(shell_.recycleCalls.empty()) << "the shell was not asked";
+    EXPECT_TRUE(fs::exists(pc_.Path() / "abc" / "inner.wav"));
+    EXPECT_TRUE(fs::exists(pc_.Path() / "d.x"));
+}
+
 TEST_F(PcListTest, WithTheDriveListShownFolderActionsAreRefused)
 {
     PutPcFiles({"memo.qwf"});

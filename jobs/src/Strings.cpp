@@ -57,6 +57,9 @@ constexpr std::array kTable = {
     StringEntry{kDamagedFile, "\"%s\" is damaged: the file is shorter than its header."},
     StringEntry{kJobNotStarted, "The job could not be started.\n%s"},
     StringEntry{kDrivesShown, "Open a PC folder first: the list shows the drives, not a folder."},
+    StringEntry{kPatternNotDeleted, "Nothing was deleted: the name \"%s\" holds * or ?, "
+                                    "which would delete other files as well."},
+    StringEntry{kPlayerMissing, "The recording cannot be played: the player \"%s\" is missing."},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

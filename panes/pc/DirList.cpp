@@ -312,8 +312,15 @@ void CDirList::DeleteSelected()
         return;
     std::vector<std::string> paths;
     paths.reserve(rows.size());
-    for (const int row : rows)
-        paths.push_back(document_.m_strDirPath + ItemText(row, 0));
+    for (const int row : rows) {
+        const std::string name = ItemText(row, 0);
+        // The shell reads * and ? as patterns: such a path would delete whatever it matches.
+        if (name.find_first_of("*?") != std::string::npos) {
+            fw::ShowMessageBox(Frame(), jobs::MessageText(text::kPatternNotDeleted, {name}));
+            return;
+        }
+        paths.push_back(document_.m_strDirPath + name);
+    }
     if (document_.Shell().RecycleFiles(paths) == 0)
         Fill(document_.m_strDirPath);
 }
