@@ -205,7 +205,9 @@ void CMainFrame::SaveLayout()
         profile_.WriteInt(kForms, track.minimum, minimum);
     }
     profile_.WriteInt(kForms, "MemBarWidth", statusBar_.Pane(kSelectionPane).width);
-    profile_.WriteString(kSettings, "WorkingDirectory", document_.m_strDirPath);
+    // A stored folder that could not be used this time is kept for the next run.
+    if (!dirTree_.ShowsFallbackFolder())
+        profile_.WriteString(kSettings, "WorkingDirectory", document_.m_strDirPath);
     profile_.WriteInt(kSettings, "WorkingFlashFolder", document_.m_nFlashFolder);
     profile_.WriteInt(kSettings, "SortCol", dirList_.SortState());
     profile_.WriteInt(kSettings, "SortFlashCol", flashList_.SortState());

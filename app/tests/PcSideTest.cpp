@@ -209,11 +209,53 @@ TEST_F(PcListTest, TheDriveListLeavesOutTheRecorderAndADriveRowOpensItsRoot)
     EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), SystemDriveRoot());
 }
 
-TEST_F(PcListTest, AFolderThatIsGoneFallsBackToTheSystemDriveRoot)
+TEST_F(PcListTest, AFolderThatIsGoneFallsBackToTheSystemDriveRootAndIsKeptForTheNextRun)
 {
+    const std::string gone = pc_.WithSeparator() + "gone\\";
     StartIn(pc_.Path() / "gone");
     EXPECT_EQ(Doc().m_strDirPath, SystemDriveRoot());
     EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), SystemDriveRoot());
+    Close();
+    EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), gone) << "the fallback is for this run";
+
+    Start();
+    Tree().Navigate(pc_.WithSeparator());
+    Close();
+    EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), pc_.WithSeparator())
+        << "a folder chosen afterwards is kept";
+}
+
+TEST_F(PcListTest, AFolderBeyondTheOldPathLengthIsShownListedAndOpened)
+{
+    // Four folders of 90 characters below the scratch folder: a path of about 400 characters.
+    std::vector<std::string> made;
+    std::string folder = pc_.WithSeparator();
+    for (const char letter : {'a', 'b', 'c', 'd'}) {
+        folder += std::string(90, letter);
+        made.push_back(folder);
+        ASSERT_FALSE(files_->makeFolder(folder)) << folder.size();
+        folder += '\\';
+    }
+    made.push_back(folder + "inner");
+    ASSERT_FALSE(files_->makeFolder(made.back()));
+    auto file = files_->create(folder + "memo.wav", platform::CreateMode::Exclusive);
+    ASSERT_TRUE(file);
+    file.value->close();
+    file.value.reset();
+
+    Settings().WriteString("UserSettings", "WorkingDirectory", folder);
+    Start();
+    EXPECT_EQ(Doc().m_strDirPath, folder);
+    EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), folder);
+    EXPECT_THAT(Rows(), UnorderedElementsAre("inner", "memo.wav"));
+    SelectNamed(PcList(), {"inner"});
+    Press(VK_RETURN);
+    EXPECT_EQ(Doc().m_strDirPath, folder + "inner\\");
+    Close();
+    EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), folder + "inner\\");
+
+    EXPECT_FALSE(files_->remove(folder + "memo.wav"));
+    platform::testing::RemoveFoldersDeepestFirst(made);
 }
 
 TEST_F(PcListTest, NewFolderNumbersItsNamesAndStartsLabelEditing)

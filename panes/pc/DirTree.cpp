@@ -110,9 +110,11 @@ void CDirTree::OnInitialUpdate(const fw::Profile& profile)
     InsertTopNodes();
     ReadChildren(computer_);
     // An empty path stands for the drive list and passes.
-    if (!document_.m_strDirPath.empty() && !IsExistingFolder(document_.m_strDirPath))
+    const bool unusable = !document_.m_strDirPath.empty() && !IsExistingFolder(document_.m_strDirPath);
+    if (unusable)
         document_.m_strDirPath = SystemDriveRoot();
     Navigate(document_.m_strDirPath);
+    showsFallback_ = unusable;
 }
 
 void CDirTree::AddPlaceholder(HTREEITEM node) { InsertNode(node, "", 0, 0); }
@@ -334,6 +336,7 @@ void CDirTree::OnSelectionChanged(const NMTREEVIEWW& change)
         return;
     }
     document_.m_strDirPath = path;
+    showsFallback_ = false;
     ReadChildren(node);
     if (document_.m_pDirList)
         document_.m_pDirList->Send(UM_REFRESH_LIST, 0, reinterpret_cast<LPARAM>(path.c_str()));

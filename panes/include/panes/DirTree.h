@@ -32,6 +32,8 @@ public:
     HTREEITEM ComputerNode() const { return computer_; }
     std::string NodeText(HTREEITEM node) const;
     std::vector<HTREEITEM> Children(HTREEITEM node) const;
+    // True while the fallback for an unusable stored folder is shown: that setting is kept.
+    bool ShowsFallbackFolder() const { return showsFallback_; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -68,6 +70,8 @@ private:
     std::vector<std::string> drives_;
     // Guards against the selection notifications that a navigation itself causes.
     bool navigating_ = false;
+    // The stored folder could not be used: the fallback is shown until the user moves.
+    bool showsFallback_ = false;
 };
 
 } // namespace quillet
