@@ -11,8 +11,10 @@
 #include "qwfc/header.h"
 
 #include <dbt.h>
+#include <gmock/gmock.h>
 
 #include <array>
+#include <system_error>
 
 namespace quillet::test {
 namespace {
@@ -121,6 +123,21 @@ TEST_F(RecorderSideTest, OverwriteQuestionsComeFirstAndCancelOnTheSecondLeavesBo
     EXPECT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0001.QWF"), "old one");
     EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0002.QWF"), "old two");
+}
+
+TEST_F(RecorderSideTest, AFailedDownloadTellsTheSystemsReasonBesideTheText)
+{
+    PutRecordings(0, 1);
+    StartOn(0);
+    SelectRows(RecorderList(), {0});
+    fs::remove(drive_.Folder(0) / "IC_A0001.QWF"); // gone since the list was filled
+    Press(IDC_COPY_TO_PC);
+    ASSERT_TRUE(WaitForIdle());
+    const std::string source = std::string{drive_.Letter()} + ":\\Voice\\A\\IC_A0001.QWF";
+    EXPECT_EQ(boxes_.Texts(),
+              std::vector<std::string>{"File open failed.\n\n" + source + ": " +
+                                       std::make_error_code(std::errc::no_such_file_or_directory).message()});
+    EXPECT_TRUE(FileNames(pc_.Path()).empty());
 }
 
 TEST_F(RecorderSideTest, ADownloadWithoutAPcFolderIsRefused)

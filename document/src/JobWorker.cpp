@@ -92,6 +92,18 @@ void MessageBoxPrompt::tell(int, const std::string& text, jobs::Icon icon)
     Show(text, icon == jobs::Icon::Error ? MB_OK | MB_ICONHAND : MB_OK);
 }
 
+void MessageBoxPrompt::tellFailure(int stringId, const std::string& text, jobs::Icon icon,
+                                   const jobs::FailureDetail& detail)
+{
+    if (!detail.error) {
+        tell(stringId, text, icon);
+        return;
+    }
+    // Worded as the command-line tool words it: the file, then the system's reason.
+    const std::string reason = detail.error.message();
+    tell(stringId, text + "\n\n" + (detail.path.empty() ? reason : detail.path + ": " + reason), icon);
+}
+
 WindowProgressSink::WindowProgressSink(HWND window, UINT message, ProgressValue passing, std::atomic<int>* jobIndex,
                                        std::atomic<int>* jobCount)
     : window_(window), message_(message), passing_(passing), jobIndex_(jobIndex), jobCount_(jobCount)

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace quillet {
@@ -184,6 +186,31 @@ TEST_F(JobWorkerTest, TheWorkersQuestionsAreShownOnTheUserInterfaceThreadAndAnsw
     ASSERT_TRUE(PumpUntil([&] { return Ended(window); }));
     EXPECT_EQ(answer, jobs::Answer::Cancel);
     EXPECT_EQ(shownOn, (std::vector<DWORD>{uiThread, uiThread}));
+}
+
+TEST_F(JobWorkerTest, AFailureShowsTheSystemsReasonBesideTheTextWhenTheEngineKnowsOne)
+{
+    std::vector<std::string> shown;
+    fw::SetMessageBoxAnswerer([&](const fw::MessageBoxRequest& request) {
+        shown.push_back(request.text);
+        return IDOK;
+    });
+    const struct {
+        jobs::FailureDetail detail;
+        std::string text;
+    } cases[] = {
+        {{"E:\\Voice\\A\\IC_A0001.QWF", std::make_error_code(std::errc::no_space_on_device)},
+         "File open failed.\n\nE:\\Voice\\A\\IC_A0001.QWF: " +
+             std::make_error_code(std::errc::no_space_on_device).message()},
+        {{"", std::make_error_code(std::errc::permission_denied)},
+         "File open failed.\n\n" + std::make_error_code(std::errc::permission_denied).message()},
+        {{"C:\\x.qwf", {}}, "File open failed."}, // the content was at fault: the text says it all
+    };
+    for (const auto& c : cases)
+        prompt_.tellFailure(jobs::text::kFileOpenFailed, "File open failed.", jobs::Icon::None, c.detail);
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], cases[i].text) << i;
 }
 
 TEST_F(JobWorkerTest, AThreadThatCannotBeStartedIsToldAndItsJobIsReleased)
