@@ -308,10 +308,12 @@ void CMainFrame::OnDeviceArrival(DWORD unitMask)
         return;
     if (const auto product = recorder::ReadProductNumber(probe_))
         document_.m_nProductNumber = *product;
-    if (letter == document_.m_cDrive.load())
-        return;
-    document_.m_cDrive = letter;
-    document_.m_nFlashFolder = 0;
+    // At the letter the program holds already (named by the "drive" setting, or its removal went
+    // unnoticed): the recorder side shows what it holds now, in the folder that was shown.
+    if (letter != document_.m_cDrive.load()) {
+        document_.m_cDrive = letter;
+        document_.m_nFlashFolder = 0;
+    }
     flashTree_.SelectFolder(-1);
 }
 
@@ -321,6 +323,10 @@ void CMainFrame::OnDeviceRemoval(DWORD unitMask)
         if ((unitMask & (1u << bit)) && 'A' + bit == document_.m_cDrive.load()) {
             document_.m_cDrive = kNoRecorder;
             document_.m_nFlashFolder = 0;
+            // Its space goes with it: no memory bar, and nothing for PC selections to compare with.
+            document_.m_nFlashFree = 0;
+            document_.m_nFlashTotal = 0;
+            Send(UM_UPDATE_MEMORY, 0);
             flashTree_.SelectFolder(-1);
             document_.m_nProductNumber = 0;
         }

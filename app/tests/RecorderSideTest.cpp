@@ -49,13 +49,25 @@ protected:
     {
         return PumpUntil([this] { return !JobRuns(); });
     }
-    void Unplug()
+    void Unplug() { Broadcast(DBT_DEVICEREMOVECOMPLETE); }
+    // The recorder comes back at its letter.
+    void Plug()
+    {
+        probe_.addDrive(drive_.Letter(), RecorderDescriptor());
+        Broadcast(DBT_DEVICEARRIVAL);
+    }
+    void Broadcast(WPARAM event)
     {
         DEV_BROADCAST_VOLUME volume{};
         volume.dbcv_size = sizeof volume;
         volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
         volume.dbcv_unitmask = 1u << (drive_.Letter() - 'A');
-        Frame().Send(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&volume));
+        Frame().Send(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
+    }
+    bool RecorderButtonsEnabled()
+    {
+        return IsEnabled(Button(IDC_COPY_TO_PC)) || IsEnabled(Button(IDC_COPY_TO_RECORDER)) ||
+               IsEnabled(Button(IDC_RECORDER_DELETE)) || IsEnabled(Button(IDC_FORMAT));
     }
 };
 
@@ -378,6 +390,44 @@ TEST_F(RecorderSideTest, FormatAnsweredOkRecreatesTheFoldersAndCancelChangesNoth
     EXPECT_FALSE(fs::exists(drive_.Folder(4))) << "no MUSIC below product 7680";
     EXPECT_TRUE(FileNames(drive_.Folder(0)).empty());
     EXPECT_EQ(ColumnTexts(RecorderList()).size(), 0u);
+}
+
+TEST_F(RecorderSideTest, UnpluggedTheMemoryBarGoesAndPcSelectionsAreNoLongerComparedWithIt)
+{
+    PutPcFiles({"IC_A0001.QWF"}, 40'000);
+    StartOn(0);
+    ASSERT_TRUE(SelectNamed(PcList(), {"IC_A0001.QWF"}));
+    Pump();
+    ASSERT_NE(Frame().MemoryBar(), nullptr);
+    ASSERT_THAT(Frame().StatusBar().Text(), ::testing::HasSubstr("( Recorder free space : "));
+
+    Unplug();
+    Pump();
+    EXPECT_EQ(Frame().MemoryBar(), nullptr);
+    ASSERT_TRUE(SelectNamed(PcList(), {"IC_A0001.QWF"}));
+    Pump();
+    EXPECT_EQ(Frame().StatusBar().Text(), "1 item(s) selected");
+    EXPECT_EQ(Frame().MemoryBar(), nullptr);
+}
+
+TEST_F(RecorderSideTest, ARecorderPulledOutDuringAnUploadKeepsItsButtonsOffUntilItIsBack)
+{
+    PutPcFiles({"IC_A0001.QWF"}, 3'000'000);
+    StartOn(0);
+    ASSERT_TRUE(SelectNamed(PcList(), {"IC_A0001.QWF"}));
+    TextLog current(Button(IDC_CURRENT_BAR));
+    current.When("34% Complete", [this] { Unplug(); });
+    Press(IDC_COPY_TO_RECORDER);
+    ASSERT_TRUE(WaitForIdle());
+    Pump();
+    ASSERT_FALSE(Doc().HasRecorder());
+    EXPECT_FALSE(RecorderButtonsEnabled());
+    EXPECT_FALSE(IsEnabled(Button(IDC_CANCEL_JOB)));
+
+    Plug();
+    Pump();
+    EXPECT_TRUE(IsEnabled(Button(IDC_COPY_TO_PC)));
+    EXPECT_TRUE(IsEnabled(Button(IDC_COPY_TO_RECORDER)));
 }
 
 TEST_F(RecorderSideTest, FormatDoesNothingWhenTheRecorderLeftWhileTheQuestionWasOpen)

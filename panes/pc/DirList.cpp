@@ -193,9 +193,10 @@ void CDirList::ReportSelection()
         if (status.value.size != 0)
             summary.nUnits += static_cast<std::int32_t>(recorder::UnitsOf(status.value.size));
     }
-    summary.bCompareFree = 1;
+    // Without a recorder there is nothing to compare with.
+    summary.bCompareFree = document_.HasRecorder() ? 1 : 0;
     summary.nFreeUnits = static_cast<std::int32_t>(std::min<std::uint64_t>(document_.m_nFlashFree >> 15, INT32_MAX));
-    ::SendMessageA(Frame(), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
+    ::SendMessageW(Frame(), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
 }
 
 bool CDirList::HasFolder() const { return !document_.m_strDirPath.empty(); }

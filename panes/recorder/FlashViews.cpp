@@ -84,7 +84,7 @@ void CFlashForm::JobBegins()
     SetButtonState(false, false);
 }
 
-void CFlashForm::JobEnded(bool enable, bool noCancel)
+void CFlashForm::JobEnded()
 {
     // Either job may end while the other runs: the busy state and Cancel stay with the other.
     if (document_.JobRuns()) {
@@ -92,7 +92,9 @@ void CFlashForm::JobEnded(bool enable, bool noCancel)
         return;
     }
     document_.m_bBusy = 0;
-    SetButtonState(enable, noCancel);
+    // A recorder pulled out during the job leaves its buttons off until one is there again.
+    const bool recorder = document_.HasRecorder();
+    SetButtonState(recorder, !recorder);
 }
 
 void CFlashForm::SetBar(CTextProgressCtrl& bar, int pos, const std::string& text)
@@ -155,7 +157,7 @@ void CFlashForm::OnCopyProgress(WPARAM phase, LPARAM value)
         break;
     case 2:
         document_.m_hRecorderJob.reset();
-        JobEnded(true, false);
+        JobEnded();
         SetBar(currentBar_, 0, "");
         SetBar(totalBar_, 0, "");
         if (document_.m_pFlashList)
@@ -186,7 +188,7 @@ void CFlashForm::OnDeleteProgress(WPARAM phase, LPARAM value)
     }
     case 2:
         document_.m_hRecorderJob.reset();
-        JobEnded(true, false);
+        JobEnded();
         if (value == static_cast<LPARAM>(jobs::EndCode::Cancelled))
             fw::ShowMessageBox(MainFrameOf(Handle()), text::kTransferCancelled);
         SetBar(currentBar_, 0, "");
@@ -215,7 +217,7 @@ void CFlashForm::OnConvertProgress(WPARAM phase, const std::int32_t* percent)
         SetBar(currentBar_, 0, "");
         if (document_.m_pDirList)
             document_.m_pDirList->Send(UM_REFRESH_LIST);
-        JobEnded(document_.HasRecorder(), !document_.HasRecorder());
+        JobEnded();
         break;
     default:
         break;
