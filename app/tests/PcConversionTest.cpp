@@ -127,6 +127,23 @@ TEST_F(PcConversionTest, AWaveFileCodedInSpGivesTheFileTheEngineWrites)
     EXPECT_THAT(Rows(), Contains("memo.QWF"));
 }
 
+TEST_F(PcConversionTest, TheConvertToQwfButtonOnceShownAsksTheQualityOnce)
+{
+    WriteSpeechWave(pc_.Path() / "memo.wav");
+    StartIn(pc_.Path());
+    HWND button = Form().Item(IDC_TO_QWF);
+    ::ShowWindow(button, SW_SHOW);
+    ::EnableWindow(button, TRUE);
+    SelectNamed(PcList(), {"memo.wav"});
+    {
+        const NextDialogClick quality(IDC_SP);
+        ClickPc(IDC_TO_QWF);
+        WaitForTheConversion();
+        EXPECT_EQ(quality.Answered(), 1);
+    }
+    EXPECT_TRUE(Bytes(pc_.Path() / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
+}
+
 TEST_F(PcConversionTest, CancelInTheQualityQuestionStartsNothing)
 {
     WriteSpeechWave(pc_.Path() / "memo.wav");

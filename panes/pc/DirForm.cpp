@@ -10,7 +10,6 @@
 #include "panes/DirTree.h"
 #include "panes/FlashViews.h"
 #include "panes/ToolbarButtons.h"
-#include "panes/TypeDialog.h"
 
 #include <algorithm>
 #include <iterator>
@@ -89,14 +88,6 @@ void CDirForm::UpFolder()
         document_.m_pDirTree->Navigate("..");
 }
 
-void CDirForm::ConvertToQwf()
-{
-    UpdateData(true);
-    CType quality;
-    if (quality.DoModal(::GetAncestor(Handle(), GA_ROOT)) == IDOK)
-        PostToFrame(UM_CONVERT, 0);
-}
-
 bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
 {
     if (id == IDC_TYPE_FILTER) {
@@ -120,15 +111,14 @@ bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
             list->Send(UM_NEW_FOLDER);
         break;
     case IDC_TO_WAVE:
+    case IDC_TO_QWF:
+        // The frame asks the quality of a QWF file itself, once, after its checks.
         UpdateData(true);
-        PostToFrame(UM_CONVERT, 1);
+        PostToFrame(UM_CONVERT, id == IDC_TO_WAVE ? 1 : 0);
         break;
     case IDC_PC_DELETE:
         if (list)
             list->Send(WM_KEYDOWN, VK_DELETE, 0);
-        break;
-    case IDC_TO_QWF:
-        ConvertToQwf();
         break;
     case IDC_PC_REFRESH:
         if (list)
