@@ -419,5 +419,39 @@ TEST_F(PcListTest, FilesGoToThePlayerTheShellAndTheMailClient)
     EXPECT_EQ(shell_.mails.size(), 2u);
 }
 
+TEST_F(PcListTest, AMissingPlayerIsToldHoweverARecordingIsOpened)
+{
+    PutPcFiles({"talk.qwf", "song.wav"});
+    StartIn(pc_.Path());
+    shell_.programStart = ProgramStart::Missing;
+    const std::string missing = jobs::MessageText(text::kPlayerMissing, {ProgramFolder() + "play.exe"});
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } ways[] = {
+        {"Enter", [&] { Press(VK_RETURN); }},
+        {"Play", [&] { ClickPc(IDC_PLAY); }},
+        {"double-click",
+         [&] {
+             const RECT label = List().ItemRect(FindRow(PcList(), "talk.qwf"), LVIR_LABEL);
+             ::SendMessageW(PcList(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                            MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
+             Pump();
+         }},
+    };
+    for (const auto& way : ways) {
+        boxes_.Clear();
+        SelectNamed(PcList(), {"talk.qwf"});
+        way.open();
+        EXPECT_THAT(boxes_.Texts(), ElementsAre(missing)) << way.how;
+    }
+    EXPECT_EQ(shell_.programs.size(), std::size(ways));
+
+    boxes_.Clear();
+    SelectNamed(PcList(), {"song.wav"});
+    Press(VK_RETURN);
+    EXPECT_THAT(boxes_.Texts(), IsEmpty()) << "other files go to the shell";
+}
+
 } // namespace
 } // namespace quillet::test

@@ -78,20 +78,24 @@ public:
         return result != SHFMT_ERROR && result != SHFMT_CANCEL && result != SHFMT_NOFORMAT;
     }
 
-    void StartProgram(const std::string& program, const std::string& commandLine) override
+    ProgramStart StartProgram(const std::string& program, const std::string& commandLine) override
     {
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = SW_SHOW;
         PROCESS_INFORMATION process{};
-        std::string line = commandLine; // the call may write into it
+        std::wstring line = fw::Utf16(commandLine); // the call may write into it
         // Naming the program itself: no search along the command line's words.
-        if (::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process)) {
-            ::CloseHandle(process.hThread);
-            ::CloseHandle(process.hProcess);
+        if (!::CreateProcessW(fw::Utf16(program).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process)) {
+            const DWORD error = ::GetLastError();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ProgramStart::Missing
+                                                                                  : ProgramStart::Failed;
         }
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        return ProgramStart::Started;
     }
 
     void OpenDocument(const std::string& path) override

@@ -213,6 +213,17 @@ TEST_F(JobWorkerTest, AFailureShowsTheSystemsReasonBesideTheTextWhenTheEngineKno
         EXPECT_EQ(shown[i], cases[i].text) << i;
 }
 
+TEST(WindowsShellTest, AProgramThatIsNotThereIsToldApartFromOneThatStarted)
+{
+    const auto shell = MakeWindowsShell();
+    const std::string missing = "C:\\no such folder\\play.exe";
+    EXPECT_EQ(shell->StartProgram(missing, "\"" + missing + "\" x.qwf"), ProgramStart::Missing);
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    const std::string cmd = fw::Utf8(system) + "\\cmd.exe";
+    EXPECT_EQ(shell->StartProgram(cmd, "\"" + cmd + "\" /c exit 0"), ProgramStart::Started);
+}
+
 TEST_F(JobWorkerTest, AThreadThatCannotBeStartedIsToldAndItsJobIsReleased)
 {
     std::vector<fw::MessageBoxRequest> shown;

@@ -245,7 +245,8 @@ void CDirList::OpenFile(const std::string& path)
     }
     // Both paths quoted: a program folder with spaces must not start another program.
     const std::string player = ProgramFolder() + "play.exe";
-    document_.Shell().StartProgram(player, "\"" + player + "\" \"" + path + "\"");
+    if (document_.Shell().StartProgram(player, "\"" + player + "\" \"" + path + "\"") == ProgramStart::Missing)
+        fw::ShowMessageBox(Frame(), jobs::MessageText(text::kPlayerMissing, {player}));
 }
 
 bool CDirList::Rename(const NMLVDISPINFOW& edit)
