@@ -84,7 +84,8 @@ std::optional<std::string> WaveInfo(platform::FileSystem& files, const std::stri
     const convert::WaveFormat& format = reader.format();
     // The byte rate holds for every coding; rate times block size only for PCM.
     const std::uint64_t bytesPerSecond = format.nAvgBytesPerSec;
-    std::string line = "WAVE, " + DescribeWave(format) + ", " + std::to_string(reader.dataAvailable()) + " data bytes";
+    std::string line =
+        "WAVE, " + convert::DescribeWave(format) + ", " + std::to_string(reader.dataAvailable()) + " data bytes";
     if (bytesPerSecond != 0)
         line += ", " + Seconds(static_cast<double>(reader.dataAvailable()) / static_cast<double>(bytesPerSecond));
     if (!convert::IsConvertibleWave(format))
@@ -225,7 +226,7 @@ bool CheckWaveInput(platform::FileSystem& files, ReadyTask& task, const Adapting
     const bool wanted = adapting.downmix || adapting.resample;
     if (!codable || (adapting.resample && *adapting.resample != format.nSamplesPerSec)) {
         if (!CanAdapt(format)) {
-            console.message(task.input + ": " + DescribeWave(format) +
+            console.message(task.input + ": " + convert::DescribeWave(format) +
                             "; QWF codes 16-bit mono at 8000 or 16000 Hz: convert it to PCM first");
             return false;
         }
@@ -235,7 +236,7 @@ bool CheckWaveInput(platform::FileSystem& files, ReadyTask& task, const Adapting
                                                                         : 8000;
             // Mono with the wrong sample size needs an option all the same to be adapted.
             const bool resample = !rateCodable || format.nChannels == 1;
-            console.message(task.input + ": " + DescribeWave(format) +
+            console.message(task.input + ": " + convert::DescribeWave(format) +
                             "; QWF codes 16-bit mono at 8000 or 16000 Hz: run qwf encode --mode " +
                             std::to_string(coding.mode) + (format.nChannels > 1 ? " --downmix" : "") +
                             (resample ? " --resample " + std::to_string(adapting.resample.value_or(rate)) : "") + " " +

@@ -12,41 +12,7 @@
 namespace quillet::cli {
 namespace {
 
-constexpr std::uint16_t kFloatTag = 3;
-constexpr std::uint16_t kExtensibleTag = 0xFFFE;
 constexpr std::size_t kBlockFrames = 16384;
-
-std::string CodingName(std::uint16_t tag)
-{
-    switch (tag) {
-    case convert::kWavePcmTag:
-    case kExtensibleTag:
-        return {};
-    case 2:
-        return "Microsoft ADPCM";
-    case kFloatTag:
-        return "floating point";
-    case 6:
-        return "A-law";
-    case 7:
-        return "mu-law";
-    case 0x11:
-        return "IMA ADPCM";
-    case 0x55:
-        return "MP3";
-    default:
-        return "coding " + std::to_string(tag);
-    }
-}
-
-std::string ChannelsName(std::uint16_t channels)
-{
-    if (channels == 1)
-        return "mono";
-    if (channels == 2)
-        return "stereo";
-    return std::to_string(channels) + " channels";
-}
 
 // One sample of `bits` bits at `p`, little-endian, as -1..1.
 float SampleAt(const std::byte* p, std::uint16_t bits, bool isFloat)
@@ -76,21 +42,14 @@ std::int16_t ToSample16(float value)
 
 } // namespace
 
-std::string DescribeWave(const convert::WaveFormat& format)
-{
-    const std::string coding = CodingName(format.wFormatTag);
-    return (coding.empty() ? "" : coding + ", ") + ChannelsName(format.nChannels) + ", " +
-           std::to_string(format.nSamplesPerSec) + " Hz, " + std::to_string(format.wBitsPerSample) + "-bit";
-}
-
 bool CanAdapt(const convert::WaveFormat& format)
 {
     const std::uint16_t bits = format.wBitsPerSample;
     const bool integer =
         (format.wFormatTag == convert::kWavePcmTag && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
         // The extensible form's sub-format is not read: 32 bits could be float.
-        (format.wFormatTag == kExtensibleTag && (bits == 8 || bits == 16 || bits == 24));
-    const bool isFloat = format.wFormatTag == kFloatTag && bits == 32;
+        (format.wFormatTag == convert::kWaveExtensibleTag && (bits == 8 || bits == 16 || bits == 24));
+    const bool isFloat = format.wFormatTag == convert::kWaveFloatTag && bits == 32;
     return (integer || isFloat) && format.nChannels > 0 && format.nSamplesPerSec > 0 &&
            format.nBlockAlign == format.nChannels * bits / 8;
 }
@@ -105,7 +64,7 @@ std::error_code AdaptWave(platform::FileSystem& files, const std::string& source
     if (!CanAdapt(format))
         return std::make_error_code(std::errc::not_supported);
     const std::size_t frameBytes = format.nBlockAlign;
-    const bool isFloat = format.wFormatTag == kFloatTag;
+    const bool isFloat = format.wFormatTag == convert::kWaveFloatTag;
     Resampler resampler(format.nSamplesPerSec, rate);
     const std::uint64_t outputCount = resampler.outputCount(reader.dataAvailable() / frameBytes);
 

@@ -1,6 +1,6 @@
 #pragma once
-// WAVE files the coder cannot take as they are: what they hold, in words, and
-// their samples brought to 16-bit mono at 8000 or 16000 Hz.
+// WAVE files the coder cannot take as they are: their samples brought to
+// 16-bit mono at 8000 or 16000 Hz.
 
 #include <cstdint>
 #include <string>
@@ -11,10 +11,6 @@
 #include "platform/FileSystem.h"
 
 namespace quillet::cli {
-
-// The format in words: "stereo, 44100 Hz, 24-bit", with the coding first when
-// it is not integer PCM ("IMA ADPCM, mono, 8000 Hz, 4-bit").
-std::string DescribeWave(const convert::WaveFormat& format);
 
 // True when the samples can be read for adapting: integer PCM of 8, 16, 24 or
 // 32 bits, or 32-bit float, any number of channels.

@@ -196,6 +196,24 @@ TEST_F(WaveTest, DataIsReadFromTheDataChunkOnly)
     EXPECT_EQ(reader.readData(read, error), 0u);
 }
 
+TEST_F(WaveTest, SeekingStaysWithinTheDataChunk)
+{
+    const Bytes trailing = Tag("LIST") + Le32(4) + Tag("INFO");
+    WriteAll(*files_, path_,
+             RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).chunk("data", kSamples).build() + trailing);
+    WaveReader reader(*files_);
+    ASSERT_TRUE(reader.WaveOpen(path_));
+    std::error_code error;
+    for (const std::size_t offset : {std::size_t{10}, std::size_t{0}, kSamples.size() - 2, kSamples.size() + 8}) {
+        ASSERT_TRUE(reader.seekData(offset, error)) << offset;
+        Bytes read(kSamples.size());
+        read.resize(reader.readData(read, error));
+        EXPECT_FALSE(error);
+        const auto from = static_cast<std::ptrdiff_t>(std::min(offset, kSamples.size()));
+        EXPECT_EQ(read, Bytes(kSamples.begin() + from, kSamples.end())) << offset;
+    }
+}
+
 TEST_F(WaveTest, ReaderRoundTripsWhatTheWriterWrote)
 {
     const Bytes samples = TestSamples(333);
