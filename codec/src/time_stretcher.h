@@ -39,8 +39,8 @@ public:
     static constexpr int kNormalStep = kNormalSpeedStep;
     static constexpr int kMaxStep = kSlowestSpeedStep;
     static constexpr int kMaxFrame = 320;
-    static constexpr int kInitSize = 240;  // history after a reset or a step change
-    static constexpr int kBufferLen = 360; // the most history kept between calls
+    static constexpr int kInitSize = kSpeedChangerHistory; // history after a reset or a step change
+    static constexpr int kBufferLen = 360;                 // the most history kept between calls
 
     // Output samples per call at `step` for frames of `frameLength` samples.
     static constexpr int outputCount(int step, int frameLength) { return SpeedOutputCount(step, frameLength); }

@@ -16,6 +16,10 @@ inline constexpr int kNormalSpeedStep = 4;
 inline constexpr int kSlowestSpeedStep = 12; // 0.5x
 inline constexpr int kPitchShiftSteps = 7;   // 1-3 lower the pitch, 4-7 raise it
 
+// A changer starts from this many silent samples of history, and at normal
+// speed holds back as many: its output is its input that much later.
+inline constexpr int kSpeedChangerHistory = 240;
+
 // The flags that play at speed step `step` (0-12).
 constexpr int SpeedStepFlags(int step) { return step; }
 
