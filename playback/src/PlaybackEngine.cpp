@@ -48,7 +48,8 @@ bool PlaybackEngine::next(Block& block)
     if (ended_)
         return false;
     const std::uint16_t channels = info().channels;
-    const std::size_t wanted = info().sampleRate * kBlockTenths / 10 * channels;
+    // A sample frame at the least, whatever rate a file claims.
+    const std::size_t wanted = std::max<std::size_t>(info().sampleRate * kBlockTenths / 10, 1) * channels;
     block.samples.clear();
     block.sourceStart = position_;
     while (block.samples.size() < wanted) {

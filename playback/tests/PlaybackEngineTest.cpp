@@ -182,6 +182,10 @@ TEST_F(PlaybackEngineTest, WaveFilesPlayAsTheyAre)
                   RiffBuilder().chunk("fmt ", PcmFormat(1, 22050, 8)).chunk("data", eightBit).build(),
                   {22050, 1},
                   eightBitPlayed},
+             Case{"a few hertz",
+                  RiffBuilder().chunk("fmt ", PcmFormat(1, 5, 16)).chunk("data", samples).build(),
+                  {5, 1},
+                  asWritten},
          }) {
         SCOPED_TRACE(c.name);
         const auto engine = engineOf(c.file, "sound.wav");
