@@ -194,23 +194,15 @@ TEST_F(WaveTest, DataIsReadFromTheDataChunkOnly)
     read.resize(got);
     EXPECT_EQ(read, kSamples);
     EXPECT_EQ(reader.readData(read, error), 0u);
-}
 
-TEST_F(WaveTest, SeekingStaysWithinTheDataChunk)
-{
-    const Bytes trailing = Tag("LIST") + Le32(4) + Tag("INFO");
-    WriteAll(*files_, path_,
-             RiffBuilder().chunk("fmt ", kFmt8k).chunk("LIST", kList).chunk("data", kSamples).build() + trailing);
-    WaveReader reader(*files_);
-    ASSERT_TRUE(reader.WaveOpen(path_));
-    std::error_code error;
+    // Also from anywhere in it, and never beyond.
     for (const std::size_t offset : {std::size_t{10}, std::size_t{0}, kSamples.size() - 2, kSamples.size() + 8}) {
         ASSERT_TRUE(reader.seekData(offset, error)) << offset;
-        Bytes read(kSamples.size());
-        read.resize(reader.readData(read, error));
+        Bytes rest(kSamples.size());
+        rest.resize(reader.readData(rest, error));
         EXPECT_FALSE(error);
         const auto from = static_cast<std::ptrdiff_t>(std::min(offset, kSamples.size()));
-        EXPECT_EQ(read, Bytes(kSamples.begin() + from, kSamples.end())) << offset;
+        EXPECT_EQ(rest, Bytes(kSamples.begin() + from, kSamples.end())) << offset;
     }
 }
 
