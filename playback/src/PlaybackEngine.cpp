@@ -26,7 +26,7 @@ bool PlaybackEngine::setSpeed(std::size_t speed)
 
 bool PlaybackEngine::setEffects(VoiceEffects effects)
 {
-    if (!processor_)
+    if (!processor_ || effects.pitchStep < 0 || effects.pitchStep > qwfc::kPitchShiftSteps)
         return false;
     processor_->setEffects(effects);
     return true;
@@ -49,7 +49,7 @@ bool PlaybackEngine::next(Block& block)
         return false;
     const std::uint16_t channels = info().channels;
     // A sample frame at the least, whatever rate a file claims.
-    const std::size_t wanted = std::max<std::size_t>(info().sampleRate * kBlockTenths / 10, 1) * channels;
+    const std::size_t wanted = std::max<std::size_t>(info().sampleRate / kBlocksPerSecond, 1) * channels;
     block.samples.clear();
     block.sourceStart = position_;
     while (block.samples.size() < wanted) {

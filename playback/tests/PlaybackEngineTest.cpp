@@ -107,6 +107,9 @@ TEST_F(PlaybackEngineTest, EffectsAreTheChangersWithoutItsDelay)
         SCOPED_TRACE(std::to_string(effects.pitchStep) + " " + std::string(EffectName(effects.effect)));
         const auto engine = engineOf(SpeechRecording(2));
         ASSERT_TRUE(engine->setEffects(effects));
+        EXPECT_FALSE(engine->setEffects({qwfc::kPitchShiftSteps + 1, qwfc::VoiceEffect::None}));
+        EXPECT_FALSE(engine->setSpeed(kSpeeds.size()));
+        EXPECT_EQ(engine->effects(), effects);
         EXPECT_EQ(PlayToEnd(*engine), EffectsOutput(decoded, 240, effects));
     }
 }

@@ -24,8 +24,8 @@ struct Block {
 
 class PlaybackEngine {
 public:
-    // A block holds about this much of the recording, in tenths of a second.
-    static constexpr std::uint64_t kBlockTenths = 1;
+    // Blocks a second of output is cut into, roughly.
+    static constexpr std::size_t kBlocksPerSecond = 10;
 
     explicit PlaybackEngine(std::unique_ptr<Recording> recording);
 
@@ -35,7 +35,8 @@ public:
     // The speed changer takes mono sound at the rates recordings have (8000,
     // 12000 and 16000 Hz); other sound plays at normal speed without effects.
     bool canChangeSpeed() const { return processor_.has_value(); }
-    // False, and nothing changed, when the recording plays at normal speed only.
+    // False, and nothing changed, when the recording plays at normal speed only
+    // or the setting is none of the speeds or pitch shifts.
     bool setSpeed(std::size_t speed);
     bool setEffects(VoiceEffects effects);
     std::size_t speed() const { return processor_ ? processor_->speed() : kNormalSpeed; }
