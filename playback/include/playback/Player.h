@@ -66,8 +66,9 @@ public:
     // normal speed only (canChangeSpeed()).
     bool setSpeed(std::size_t speed);
     bool setEffects(VoiceEffects effects);
-    std::size_t speed() const { return speed_; }
-    const VoiceEffects& effects() const { return effects_; }
+    // What the file open plays with, or the files opened later.
+    std::size_t speed() const { return engine_ ? engine_->speed() : speed_; }
+    VoiceEffects effects() const { return engine_ ? engine_->effects() : effects_; }
     bool canChangeSpeed() const { return engine_ && engine_->canChangeSpeed(); }
 
     // Queues what the output has room for; the answer to `wake`.
