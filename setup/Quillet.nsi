@@ -3,8 +3,10 @@
 ; The build (setup/CMakeLists.txt) defines:
 ;   VERSION               the product's version, x.y.z
 ;   OUTFILE               the setup program to write
-;   PACKAGED              an include with ForEachPackagedProgram, NEXINST_DLL, MANUAL_PDF and, when
-;                         the player is packaged, PLAYER (its file name)
+;   PACKAGED              an include with the macro ForEachPackagedProgram (NAME, SOURCE)
+;   NEXINST_DLL           the packaged Nexinst.dll, which Setup also calls
+;   PLAYER                only when the player is packaged: its file name
+;   MANUAL_PDF            the manual
 ;   ICON                  the program's icon
 ;   HARDWARE_ID           the recorder's USB hardware id
 ;   WINDOWS_BUSY_SECONDS  how long to wait for Windows to finish installing devices
@@ -137,15 +139,21 @@ Function WaitForWindowsDeviceInstallations
     ${ElseIf} $0 = 0
       ${Break}
     ${ElseIf} $1 >= ${WINDOWS_BUSY_SECONDS}
+      Banner::destroy
       MessageBox MB_OK|MB_ICONINFORMATION \
         "Windows is still installing a device.$\r$\nPlease start Setup again once Windows has finished." \
         /SD IDOK
       SetErrorLevel ${EXIT_REFUSED}
       Quit
     ${EndIf}
+    ${If} $1 = 0
+    ${AndIfNot} ${Silent}
+      Banner::show "Windows is installing a device. Setup starts when it has finished."
+    ${EndIf}
     Sleep 1000
     IntOp $1 $1 + 1
   ${Loop}
+  Banner::destroy
 FunctionEnd
 
 Function .onInit
