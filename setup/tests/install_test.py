@@ -46,10 +46,9 @@ def read_registry(path):
 
 
 class Prefix:
-    def __init__(self, root, logs):
+    def __init__(self, root):
         self.root = root
         self.env = dict(os.environ, WINEPREFIX=str(root))
-        self.logs = logs
 
     def run(self, *command, background=False, **settings):
         env = dict(self.env, **{name: str(value) for name, value in settings.items()})
@@ -147,7 +146,7 @@ def main():
     nexinst_log, play_log = work / "nexinst.log", work / "play.log"
     recording = work / "dictation one.qwf"
     recording.write_bytes(b"")
-    wine = Prefix(args.prefix, work)
+    wine = Prefix(args.prefix)
     wine.env.update(NEXINST_STANDIN_LOG=windows_path(nexinst_log), PLAY_STANDIN_LOG=windows_path(play_log))
     check = Checks()
 
