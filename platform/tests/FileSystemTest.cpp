@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -311,6 +312,50 @@ TEST_F(StagedFileTest, TemporaryNamesInUseAreSkipped)
     EXPECT_FALSE(first->discard());
     EXPECT_EQ(readFile(path("memo.wav")), "second");
     EXPECT_EQ(names(), std::vector<std::string>{"memo.wav"});
+}
+
+TEST_F(StagedFileTest, TargetsOfLongNamesGetTemporaryNamesTheFileSystemTakes)
+{
+    std::string accented = "a"; // then 127 two-byte characters: 255 bytes
+    for (int i = 0; i < 127; ++i)
+        accented += "\xC3\xA9";
+    for (const std::string& name : {std::string(247, 'a') + ".QWF", std::string(255, 'b'), accented}) {
+        SCOPED_TRACE(name.size());
+        // The second one takes the numbered form, which is longer still.
+        auto first = stage(*fs_, name, CreateMode::Replace);
+        auto second = stage(*fs_, name, CreateMode::Replace);
+        ASSERT_TRUE(first && second);
+        for (const auto& [staged, suffix] : {std::pair{first.get(), ".tmp"}, std::pair{second.get(), ".2.tmp"}}) {
+            const std::string temporary = SplitPath(staged->temporaryPath()).name;
+            EXPECT_LE(temporary.size(), 255u);
+            EXPECT_TRUE(StagedFile::IsTemporaryName(temporary));
+            ASSERT_TRUE(temporary.ends_with(suffix)) << temporary;
+            // The start of the name, cut between two characters.
+            const std::string kept = temporary.substr(1, temporary.size() - 1 - std::strlen(suffix));
+            EXPECT_TRUE(name.starts_with(kept));
+            EXPECT_GE(kept.size(), 240u);
+            EXPECT_NE(static_cast<unsigned char>(name[kept.size()]) & 0xC0, 0x80);
+        }
+        ASSERT_FALSE(second->write(BytesOf("whole")));
+        EXPECT_FALSE(second->commit());
+        EXPECT_FALSE(first->discard());
+        EXPECT_EQ(readFile(path(name)), "whole");
+        EXPECT_EQ(names(), std::vector<std::string>{name});
+        ASSERT_FALSE(fs_->remove(path(name)));
+    }
+}
+
+TEST(StagedFileNames, TellTheTemporaryFormFromOtherNames)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"~IC_A0004.QWF.tmp", true}, {"~memo.wav.2.tmp", true}, {"~x.tmp", true},     {"~.tmp", false},
+        {"IC_A0004.tmp", false},     {"~IC_A0004.QWF", false},  {"memo~.tmp", false}, {"~memo.TMP.wav", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StagedFile::IsTemporaryName(c.name), c.temporary) << c.name;
 }
 
 TEST_F(StagedFileTest, MissingFolderFailsAtCreate)
