@@ -2,6 +2,7 @@
 // drive or mounted folder.
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "Commands.h"
@@ -78,10 +79,22 @@ std::optional<RecorderTarget> ReadRecorderTarget(const Invocation& invocation, C
     return target;
 }
 
+// A copy's temporary file left unwritten this long was left behind. Another qwf
+// may be copying into the same folder: its file grows all the time.
+constexpr auto kStagingFileStaleAfter = std::chrono::minutes(10);
+
+// The files of a recorder folder, after removing what copies cut short left behind.
+platform::Result<std::vector<platform::FolderEntry>>
+ListRecorderFiles(platform::FileSystem& files, const recorder::RecorderLayout& layout, int index)
+{
+    recorder::RemoveStaleStagingFiles(files, layout, index, std::chrono::system_clock::now() - kStagingFileStaleAfter);
+    return recorder::ListRecorderFolder(files, layout, index);
+}
+
 // The files of the target's folder, or nothing after telling why not.
 std::optional<std::vector<platform::FolderEntry>> ListFolder(RecorderTarget& target, Console& console)
 {
-    auto listed = recorder::ListRecorderFolder(*target.files, target.layout, target.folder);
+    auto listed = ListRecorderFiles(*target.files, target.layout, target.folder);
     if (!listed) {
         console.message(target.layout.folderOf(target.folder) + ": " + listed.error.message());
         return std::nullopt;
@@ -165,7 +178,7 @@ int RunList(const Invocation& invocation, Console& console)
         folders = {0, 1, 2, 3, recorder::kMusicFolder};
     for (const int index : folders) {
         const std::string path = target->layout.folderOf(index);
-        auto listed = recorder::ListRecorderFolder(*target->files, target->layout, index);
+        auto listed = ListRecorderFiles(*target->files, target->layout, index);
         if (!listed) {
             // A model without MUSIC simply has none; a folder asked for must exist.
             if (invocation.has("folder") || index != recorder::kMusicFolder) {
@@ -195,7 +208,7 @@ int RunPush(const Invocation& invocation, Console& console)
     auto target = ReadRecorderTarget(invocation, console, "push", status);
     if (!target)
         return status;
-    const auto listed = ListFolder(*target, console);
+    auto listed = ListFolder(*target, console);
     const auto space = target->files->space(target->layout.root());
     if (!listed || !space) {
         if (!space)
@@ -203,23 +216,29 @@ int RunPush(const Invocation& invocation, Console& console)
         return kFailed;
     }
     // The upload plans files of one PC folder at a time: each run of operands
-    // from the same folder is planned after the files before it, so numbers,
-    // the 99-file limit and the free space count all of them together.
+    // from the same folder is planned after the files before it, as if they
+    // were in the folder, so numbers, the 99-file limit and the free space
+    // count all of them together.
     recorder::UploadPlan plan;
     const auto& operands = invocation.operands();
     for (std::size_t first = 0; first < operands.size();) {
-        recorder::UploadRequest request{
-            target->layout, target->folder, target->model, platform::SplitPath(operands[first]).folder, {}, 0, 0};
+        recorder::UploadRequest request{.recorder = target->layout,
+                                        .folderIndex = target->folder,
+                                        .productNumber = target->model,
+                                        .pcFolder = platform::SplitPath(operands[first]).folder,
+                                        .names = {},
+                                        .recorderFiles = *listed};
         std::size_t end = first;
         for (; end < operands.size() && platform::SplitPath(operands[end]).folder == request.pcFolder; ++end)
             request.names.push_back(platform::SplitPath(operands[end]).name);
-        request.recorderFileCount = static_cast<int>(listed->size() + plan.files.size());
         const std::uint64_t planned = plan.units * recorder::kUnitBytes;
         request.recorderFreeBytes = space.value.freeBytes > planned ? space.value.freeBytes - planned : 0;
         ConsolePrompt prompt(console);
         const auto part = recorder::PlanUpload(*target->files, request, prompt);
         if (!part)
             return kFailed;
+        for (const recorder::CopyPair& file : part->files)
+            listed->push_back({platform::SplitPath(file.target).name, {}});
         plan.files.insert(plan.files.end(), part->files.begin(), part->files.end());
         plan.units += part->units;
         first = end;

@@ -91,7 +91,7 @@ TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
     write(platform::JoinPath(pcFolder, "IC_B0001.QWF"), "two");
 
     const auto plan =
-        PlanUpload(*fs, {recorder, 0, 7680, pcFolder, {"IC_A0001.QWF", "IC_B0001.QWF"}, 0, 1u << 30}, prompt);
+        PlanUpload(*fs, {recorder, 0, 7680, pcFolder, {"IC_A0001.QWF", "IC_B0001.QWF"}, {}, 1u << 30}, prompt);
     ASSERT_TRUE(plan);
     EXPECT_EQ(Upload(*fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
     const std::string voiceA = recorder.voiceFolder('A');
