@@ -1,25 +1,25 @@
-#include "WaveAdapter.h"
+#include "convert/WaveAdapter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "Resampler.h"
 #include "convert/WaveReader.h"
 #include "convert/WaveWriter.h"
 
-namespace quillet::cli {
+namespace quillet::convert {
 namespace {
 
 constexpr std::uint16_t kFloatTag = 3;
 constexpr std::uint16_t kExtensibleTag = 0xFFFE;
-constexpr std::size_t kBlockFrames = 16384;
+// The file is read in blocks of about this size, whatever its frames hold.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 std::string CodingName(std::uint16_t tag)
 {
     switch (tag) {
-    case convert::kWavePcmTag:
+    case kWavePcmTag:
     case kExtensibleTag:
         return {};
     case 2:
@@ -76,84 +76,129 @@ std::int16_t ToSample16(float value)
 
 } // namespace
 
-std::string DescribeWave(const convert::WaveFormat& format)
+std::string DescribeWave(const WaveFormat& format)
 {
     const std::string coding = CodingName(format.wFormatTag);
     return (coding.empty() ? "" : coding + ", ") + ChannelsName(format.nChannels) + ", " +
            std::to_string(format.nSamplesPerSec) + " Hz, " + std::to_string(format.wBitsPerSample) + "-bit";
 }
 
-bool CanAdapt(const convert::WaveFormat& format)
+std::optional<std::string> WhyNotAdaptable(const WaveFormat& format)
 {
     const std::uint16_t bits = format.wBitsPerSample;
-    const bool integer =
-        (format.wFormatTag == convert::kWavePcmTag && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
-        // The extensible form's sub-format is not read: 32 bits could be float.
-        (format.wFormatTag == kExtensibleTag && (bits == 8 || bits == 16 || bits == 24));
+    const bool integer = (format.wFormatTag == kWavePcmTag && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+                         // The extensible form's sub-format is not read: 32 bits could be float.
+                         (format.wFormatTag == kExtensibleTag && (bits == 8 || bits == 16 || bits == 24));
     const bool isFloat = format.wFormatTag == kFloatTag && bits == 32;
-    return (integer || isFloat) && format.nChannels > 0 && format.nSamplesPerSec > 0 &&
-           format.nBlockAlign == format.nChannels * bits / 8;
+    if (!integer && !isFloat)
+        return "only integer PCM and 32-bit floating point samples can be adapted";
+    if (format.nChannels == 0 || format.nChannels > kMostAdaptedChannels)
+        return "only 1 to " + std::to_string(kMostAdaptedChannels) + " channels can be mixed";
+    if (format.nSamplesPerSec < kLowestAdaptedRate || format.nSamplesPerSec > kHighestAdaptedRate)
+        return "only rates from " + std::to_string(kLowestAdaptedRate) + " to " + std::to_string(kHighestAdaptedRate) +
+               " Hz can be resampled";
+    if (format.nBlockAlign != format.nChannels * bits / 8)
+        return "its block size does not fit its channels and sample size";
+    return std::nullopt;
+}
+
+std::optional<AdaptedSamples> AdaptedSamples::Open(WaveReader& reader, const WaveFormat& layout, std::uint32_t rate,
+                                                   const jobs::CancelFlag& cancel)
+{
+    auto resampler = Resampler::Create(layout.nSamplesPerSec, rate, cancel);
+    if (!resampler)
+        return std::nullopt;
+    return AdaptedSamples(reader, layout, std::move(*resampler));
+}
+
+AdaptedSamples::AdaptedSamples(WaveReader& reader, const WaveFormat& layout, Resampler resampler)
+    : reader_(&reader),
+      layout_(layout),
+      resampler_(std::move(resampler)),
+      byteCount_(resampler_.outputCount(reader.dataAvailable() / layout.nBlockAlign) * 2),
+      block_(std::max<std::size_t>(kBlockBytes / layout.nBlockAlign, 1) * layout.nBlockAlign)
+{}
+
+std::size_t AdaptedSamples::read(std::span<std::byte> buffer, std::error_code& error)
+{
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        if (readyAt_ == ready_.size() && (ended_ || !refill(error)))
+            break;
+        const std::size_t count = std::min(buffer.size() - done, ready_.size() - readyAt_);
+        std::copy_n(ready_.begin() + static_cast<std::ptrdiff_t>(readyAt_), count, buffer.begin() + done);
+        readyAt_ += count;
+        done += count;
+    }
+    return done;
+}
+
+bool AdaptedSamples::refill(std::error_code& error)
+{
+    const std::size_t got = reader_->readData(std::span(block_).subspan(carried_), error);
+    if (error)
+        return false;
+    if (got == 0) {
+        ended_ = true;
+        resampler_.finish(resampled_);
+    } else {
+        const std::size_t frameBytes = layout_.nBlockAlign;
+        const std::size_t bytes = carried_ + got;
+        const std::size_t frames = bytes / frameBytes;
+        const std::uint16_t bits = layout_.wBitsPerSample;
+        const bool isFloat = layout_.wFormatTag == kFloatTag;
+        mono_.assign(frames, 0.0f);
+        for (std::size_t f = 0; f < frames; ++f) {
+            const std::byte* frame = block_.data() + f * frameBytes;
+            float sum = 0;
+            for (std::uint16_t c = 0; c < layout_.nChannels; ++c)
+                sum += SampleAt(frame + c * (bits / 8), bits, isFloat);
+            mono_[f] = sum / layout_.nChannels;
+        }
+        carried_ = bytes - frames * frameBytes;
+        std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(frames * frameBytes), carried_, block_.begin());
+        resampler_.push(mono_, resampled_);
+    }
+    ready_.resize(resampled_.size() * 2);
+    for (std::size_t i = 0; i < resampled_.size(); ++i) {
+        const auto value = static_cast<std::uint16_t>(ToSample16(resampled_[i]));
+        ready_[2 * i] = std::byte(value & 0xFF);
+        ready_[2 * i + 1] = std::byte(value >> 8);
+    }
+    resampled_.clear();
+    readyAt_ = 0;
+    return true;
 }
 
 std::error_code AdaptWave(platform::FileSystem& files, const std::string& source, const std::string& target,
                           std::uint32_t rate, const jobs::CancelFlag& cancel)
 {
-    convert::WaveReader reader(files);
+    WaveReader reader(files);
     if (!reader.WaveOpen(source))
         return reader.lastError() ? reader.lastError() : std::make_error_code(std::errc::invalid_argument);
-    const convert::WaveFormat format = reader.format();
-    if (!CanAdapt(format))
+    if (WhyNotAdaptable(reader.format()))
         return std::make_error_code(std::errc::not_supported);
-    const std::size_t frameBytes = format.nBlockAlign;
-    const bool isFloat = format.wFormatTag == kFloatTag;
-    Resampler resampler(format.nSamplesPerSec, rate);
-    const std::uint64_t outputCount = resampler.outputCount(reader.dataAvailable() / frameBytes);
+    auto samples = AdaptedSamples::Open(reader, reader.format(), rate, cancel);
+    if (!samples)
+        return std::make_error_code(std::errc::operation_canceled);
 
-    convert::WaveWriter writer(files);
+    WaveWriter writer(files);
     writer.WaveSetFormat(static_cast<std::uint16_t>(rate));
-    if (!writer.WaveCreate(target, outputCount * 2))
+    if (!writer.WaveCreate(target, samples->byteCount()))
         return writer.lastError();
-    std::vector<std::byte> block(kBlockFrames * frameBytes);
-    std::vector<float> mono;
-    std::vector<float> resampled;
-    std::vector<std::byte> samples;
-    const auto writeResampled = [&] {
-        samples.resize(resampled.size() * 2);
-        for (std::size_t i = 0; i < resampled.size(); ++i) {
-            const auto value = static_cast<std::uint16_t>(ToSample16(resampled[i]));
-            samples[2 * i] = std::byte(value & 0xFF);
-            samples[2 * i + 1] = std::byte(value >> 8);
-        }
-        resampled.clear();
-        return writer.WaveWrite(samples);
-    };
+    std::vector<std::byte> block(kBlockBytes);
     std::error_code error;
-    std::size_t carried = 0; // bytes of a frame cut by the end of a read
-    while (const std::size_t got = reader.readData(std::span(block).subspan(carried), error)) {
+    while (const std::size_t got = samples->read(block, error)) {
         if (cancel)
             return std::make_error_code(std::errc::operation_canceled);
-        const std::size_t bytes = carried + got;
-        const std::size_t frames = bytes / frameBytes;
-        mono.assign(frames, 0.0f);
-        for (std::size_t f = 0; f < frames; ++f) {
-            const std::byte* frame = block.data() + f * frameBytes;
-            float sum = 0;
-            for (std::uint16_t c = 0; c < format.nChannels; ++c)
-                sum += SampleAt(frame + c * (format.wBitsPerSample / 8), format.wBitsPerSample, isFloat);
-            mono[f] = sum / format.nChannels;
-        }
-        carried = bytes - frames * frameBytes;
-        std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(frames * frameBytes), carried, block.begin());
-        resampler.push(mono, resampled);
-        if (!writeResampled())
+        if (!writer.WaveWrite(std::span(block).first(got)))
             return writer.lastError();
     }
     if (error)
         return error;
-    resampler.finish(resampled);
-    if (!writeResampled() || !writer.WaveFinish())
+    if (!writer.WaveFinish())
         return writer.lastError() ? writer.lastError() : std::make_error_code(std::errc::io_error);
     return {};
 }
 
-} // namespace quillet::cli
+} // namespace quillet::convert
