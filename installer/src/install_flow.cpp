@@ -105,7 +105,10 @@ bool InstallFlow::InstallDriverNT(const std::string& hardwareId, const std::stri
     const RuntimeCall<BOOL> update = m_system.UpdateDriverForPlugAndPlayDevicesA(parent, hardwareId, infPath, 0);
     switch (update.lookup) {
     case Lookup::LibraryMissing:
-        return true;
+        // No driver was bound: the caller must not take it for done.
+        m_system.SetLastError(ERROR_MOD_NOT_FOUND);
+        m_tracer.TraceLastError("LoadLibrary(newdev.dll)");
+        return false;
     case Lookup::ProcedureMissing:
         return false;
     case Lookup::Called:
