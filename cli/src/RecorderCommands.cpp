@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "Commands.h"
 #include "convert/FileTexts.h"
@@ -156,11 +157,34 @@ bool ReadyPcFolder(platform::FileSystem& files, const std::string& folder, bool 
     return !error;
 }
 
-int StatusOf(EndCode end, Console& console)
+// Runs a job of one folder with a progress bar; the command's exit status.
+int RunJob(Console& console, ProgressKind progress, const std::function<EndCode(jobs::ProgressSink&)>& job)
 {
+    ProgressBoard board(console, 1);
+    BoardSink sink(board, 0, progress);
+    const EndCode end = job(sink);
     if (end == EndCode::Cancelled)
         console.message("cancelled");
     return end == EndCode::Done ? kSuccess : kFailed;
+}
+
+// The frame of the commands on NAME operands: the names checked, the
+// command's own checks and questions (`confirm`; false refuses), then `job`
+// with a progress bar.
+int RunOnNamedFiles(const Invocation& invocation, Console& console, std::string_view command, ProgressKind progress,
+                    const std::function<bool(RecorderTarget&, jobs::Prompt&)>& confirm,
+                    const std::function<EndCode(RecorderTarget&, jobs::ProgressSink&, jobs::Prompt&)>& job)
+{
+    int status = kSuccess;
+    auto target = ReadRecorderTarget(invocation, console, command, status);
+    if (!target)
+        return status;
+    if (!AllFilesOfFolder(invocation.operands(), *target, console))
+        return kFailed;
+    ConsolePrompt prompt(console);
+    if (!confirm(*target, prompt))
+        return kFailed;
+    return RunJob(console, progress, [&](jobs::ProgressSink& sink) { return job(*target, sink, prompt); });
 }
 
 } // namespace
@@ -243,50 +267,43 @@ int RunPush(const Invocation& invocation, Console& console)
         plan.units += part->units;
         first = end;
     }
-    ProgressBoard board(console, 1);
-    BoardSink sink(board, 0, ProgressKind::FilePercent);
     ConsolePrompt prompt(console);
-    const EndCode end = recorder::Upload(*target->files, plan, sink, Console::cancelFlag(), prompt);
-    if (end == EndCode::Done)
-        for (const auto& copy : plan.files)
-            console.output(copy.source + " -> " + copy.target);
-    return StatusOf(end, console);
+    return RunJob(console, ProgressKind::FilePercent, [&](jobs::ProgressSink& sink) {
+        const EndCode end = recorder::Upload(*target->files, plan, sink, Console::cancelFlag(), prompt);
+        if (end == EndCode::Done)
+            for (const auto& copy : plan.files)
+                console.output(copy.source + " -> " + copy.target);
+        return end;
+    });
 }
 
 int RunPull(const Invocation& invocation, Console& console)
 {
-    int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "pull", status);
-    if (!target)
-        return status;
-    if (!AllFilesOfFolder(invocation.operands(), *target, console) ||
-        !ReadyPcFolder(*target->files, invocation.value("to"), invocation.has("parents"), console))
-        return kFailed;
-    const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(),
-                                            invocation.value("to")};
-    ConsolePrompt prompt(console);
-    if (!recorder::ConfirmDownloadTargets(*target->files, request, prompt))
-        return kFailed;
-    ProgressBoard board(console, 1);
-    BoardSink sink(board, 0, ProgressKind::FilePercent);
-    return StatusOf(recorder::Download(*target->files, request, sink, Console::cancelFlag(), prompt), console);
+    const auto request = [&](const RecorderTarget& target) {
+        return recorder::DownloadRequest{target.layout, target.folder, invocation.operands(), invocation.value("to")};
+    };
+    return RunOnNamedFiles(
+        invocation, console, "pull", ProgressKind::FilePercent,
+        [&](RecorderTarget& target, jobs::Prompt& prompt) {
+            return ReadyPcFolder(*target.files, invocation.value("to"), invocation.has("parents"), console) &&
+                   recorder::ConfirmDownloadTargets(*target.files, request(target), prompt);
+        },
+        [&](RecorderTarget& target, jobs::ProgressSink& sink, jobs::Prompt& prompt) {
+            return recorder::Download(*target.files, request(target), sink, Console::cancelFlag(), prompt);
+        });
 }
 
 int RunRemove(const Invocation& invocation, Console& console)
 {
-    int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "rm", status);
-    if (!target)
-        return status;
-    if (!AllFilesOfFolder(invocation.operands(), *target, console))
-        return kFailed;
-    const recorder::DeleteRequest request{target->layout, target->folder, invocation.operands()};
-    ConsolePrompt prompt(console);
-    if (!recorder::ConfirmDelete(request, prompt))
-        return kFailed;
-    ProgressBoard board(console, 1);
-    BoardSink sink(board, 0, ProgressKind::FileIndex);
-    return StatusOf(recorder::DeleteAndRenumber(*target->files, request, sink, Console::cancelFlag(), prompt), console);
+    const auto request = [&](const RecorderTarget& target) {
+        return recorder::DeleteRequest{target.layout, target.folder, invocation.operands()};
+    };
+    return RunOnNamedFiles(
+        invocation, console, "rm", ProgressKind::FileIndex,
+        [&](RecorderTarget& target, jobs::Prompt& prompt) { return recorder::ConfirmDelete(request(target), prompt); },
+        [&](RecorderTarget& target, jobs::ProgressSink& sink, jobs::Prompt& prompt) {
+            return recorder::DeleteAndRenumber(*target.files, request(target), sink, Console::cancelFlag(), prompt);
+        });
 }
 
 int RunMove(const Invocation& invocation, Console& console)
