@@ -2,13 +2,13 @@
 #include "platform/StagedFile.h"
 #include "platform/testing/DeepFolders.h"
 #include "platform/testing/FaultyFileSystem.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -26,21 +26,11 @@ std::span<const std::byte> BytesOf(const std::string& text)
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device random;
-        root_ = std::filesystem::temp_directory_path() / ("quillet-fs-" + std::to_string(random()));
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override
-    {
-        testing::RemoveFoldersDeepestFirst(deepFolders_);
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { testing::RemoveFoldersDeepestFirst(deepFolders_); }
 
     std::vector<std::string> deepFolders_;
 
-    std::string path(const std::string& name) const { return JoinPath(root_.string(), name); }
+    std::string path(const std::string& name) const { return folder_.path(name); }
 
     void writeFile(const std::string& file, const std::string& content, CreateMode mode = CreateMode::Replace)
     {
@@ -65,7 +55,7 @@ protected:
         return content;
     }
 
-    std::filesystem::path root_;
+    testing::TempFolder folder_;
     std::unique_ptr<FileSystem> fs_ = MakeNativeFileSystem();
 };
 
@@ -159,7 +149,7 @@ TEST_F(FileSystemTest, PipesAndDevicesAreRefusedWithoutWaiting)
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     EXPECT_EQ(fs_->openRead(path("pipe")).error, FileError::NotRegularFile);
     EXPECT_EQ(fs_->openRead("/dev/null").error, FileError::NotRegularFile);
-    EXPECT_EQ(fs_->openRead(root_.string()).error, std::errc::is_a_directory);
+    EXPECT_EQ(fs_->openRead(folder_.root()).error, std::errc::is_a_directory);
 
     writeFile(path("plain"), "plain");
     EXPECT_EQ(readFile(path("plain")), "plain");
@@ -170,7 +160,7 @@ TEST_F(FileSystemTest, ListsFilesAndFoldersWithTheirKinds)
 {
     writeFile(path("one.qwf"), "12345");
     ASSERT_FALSE(fs_->makeFolder(path("Sub")));
-    auto listed = fs_->listFolder(root_.string());
+    auto listed = fs_->listFolder(folder_.root());
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed.value.size(), 2u);
     std::sort(listed.value.begin(), listed.value.end(),
@@ -181,23 +171,23 @@ TEST_F(FileSystemTest, ListsFilesAndFoldersWithTheirKinds)
     EXPECT_EQ(listed.value[1].status.size, 5u);
 
     ASSERT_FALSE(fs_->remove(path("one.qwf")));
-    EXPECT_EQ(fs_->listFolder(root_.string()).value.size(), 1u);
+    EXPECT_EQ(fs_->listFolder(folder_.root()).value.size(), 1u);
 }
 
 TEST_F(FileSystemTest, FailuresAreReportedNotHidden)
 {
     EXPECT_FALSE(fs_->listFolder(path("missing")));
     EXPECT_FALSE(fs_->openRead(path("missing")));
-    EXPECT_FALSE(fs_->openRead(root_.string()));
+    EXPECT_FALSE(fs_->openRead(folder_.root()));
     EXPECT_FALSE(fs_->create(path("missing/x"), CreateMode::Replace));
     EXPECT_EQ(fs_->remove(path("missing")), std::errc::no_such_file_or_directory);
     EXPECT_EQ(fs_->rename(path("missing"), path("other")), std::errc::no_such_file_or_directory);
-    EXPECT_EQ(fs_->makeFolder(root_.string()), std::errc::file_exists);
+    EXPECT_EQ(fs_->makeFolder(folder_.root()), std::errc::file_exists);
 }
 
 TEST_F(FileSystemTest, PathsLongerThanTheOldWindowsLimitWork)
 {
-    std::string folder = root_.string();
+    std::string folder = folder_.root();
     for (int level = 0; level < 4; ++level) {
         folder = JoinPath(folder, std::string(90, static_cast<char>('a' + level)));
         ASSERT_FALSE(fs_->makeFolder(folder)) << folder.size();
@@ -217,7 +207,7 @@ TEST_F(FileSystemTest, PathsLongerThanTheOldWindowsLimitWork)
 
 TEST_F(FileSystemTest, SpaceOfTheVolumeIsPlausible)
 {
-    auto space = fs_->space(root_.string());
+    auto space = fs_->space(folder_.root());
     ASSERT_TRUE(space) << space.error.message();
     EXPECT_GT(space.value.totalBytes, 0u);
     EXPECT_LE(space.value.freeBytes, space.value.totalBytes);
@@ -229,7 +219,7 @@ protected:
     std::vector<std::string> names()
     {
         std::vector<std::string> names;
-        for (const FolderEntry& entry : fs_->listFolder(root_.string()).value)
+        for (const FolderEntry& entry : fs_->listFolder(folder_.root()).value)
             names.push_back(entry.name);
         std::sort(names.begin(), names.end());
         return names;

@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "TestFiles.h"
 #include "jobs/testing/JobDoubles.h"
 #include "platform/testing/DeepFolders.h"
 #include "recorder/DeleteJob.h"
@@ -79,7 +79,7 @@ private:
 
 TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
 {
-    const std::string root = makeDeepFolder(temp.path(), 4);
+    const std::string root = makeDeepFolder(temp.root(), 4);
     ASSERT_GT(root.size(), 320u);
     const RecorderLayout recorder(root);
     for (const FolderCreation& folder : CreateRecorderFolders(*fs, recorder, 7680)) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 namespace quillet::recorder {
 namespace {
@@ -15,7 +15,7 @@ TEST(CreateRecorderFolders, MusicOnlyFromTheFirstMusicModel)
     for (auto [product, withMusic] : {std::pair{7679, false}, std::pair{7680, true}, std::pair{0, false}}) {
         SCOPED_TRACE(product);
         TempFolder drive;
-        const RecorderLayout recorder(drive.path());
+        const RecorderLayout recorder(drive.root());
         const auto created = CreateRecorderFolders(*fs, recorder, product);
         ASSERT_EQ(created.size(), withMusic ? 6u : 5u);
         EXPECT_EQ(created[0].path, recorder.voiceRoot());
@@ -32,7 +32,7 @@ TEST(CreateRecorderFolders, AFailureDoesNotStopTheOthers)
 {
     auto fs = platform::MakeNativeFileSystem();
     TempFolder drive;
-    const RecorderLayout recorder(drive.path());
+    const RecorderLayout recorder(drive.root());
     // Voice is there already, and a file stands where folder B belongs.
     testing::WriteAll(recorder.voiceFolder('B'), "a file");
     const auto created = CreateRecorderFolders(*fs, recorder, 7680);
@@ -48,7 +48,7 @@ TEST(ListRecorderFolder, ListsTheRecordersFilesOnly)
 {
     auto fs = platform::MakeNativeFileSystem();
     TempFolder drive;
-    const RecorderLayout recorder(drive.path());
+    const RecorderLayout recorder(drive.root());
     CreateRecorderFolders(*fs, recorder, 7680);
     testing::WriteAll(recorder.filePath(0, "IC_A0001.QWF"), "12345");
     testing::WriteAll(recorder.filePath(0, "~IC_A0002.QWF.tmp"), "an upload's temporary file");
@@ -58,14 +58,14 @@ TEST(ListRecorderFolder, ListsTheRecordersFilesOnly)
     ASSERT_EQ(listed.value.size(), 1u);
     EXPECT_EQ(listed.value[0].name, "IC_A0001.QWF");
     EXPECT_EQ(listed.value[0].status.size, 5u);
-    EXPECT_FALSE(ListRecorderFolder(*fs, RecorderLayout(drive / "none"), 4));
+    EXPECT_FALSE(ListRecorderFolder(*fs, RecorderLayout(drive.path("none")), 4));
 }
 
 TEST(RemoveStaleStagingFiles, RemovesOnlyTemporaryFilesWrittenBeforeTheGivenTime)
 {
     auto fs = platform::MakeNativeFileSystem();
     TempFolder drive;
-    const RecorderLayout recorder(drive.path());
+    const RecorderLayout recorder(drive.root());
     CreateRecorderFolders(*fs, recorder, 7680);
     const auto now = std::filesystem::file_time_type::clock::now();
     const struct {

@@ -194,7 +194,7 @@ TEST_F(DownloadTest, RecorderFolderAsTargetIsRefusedBeforeAnyQuestion)
 TEST_F(DownloadTest, NamesWithAPathAreRefusedBeforeAnything)
 {
     addRecordings('B', 1);
-    WriteAll(temp / "outside", "kept");
+    WriteAll(temp.path("outside"), "kept");
     const std::string escaping = "../B/IC_B0001.QWF";
     auto upward = request(0, {escaping});
     upward.pcFolder = platform::JoinPath(pcFolder, "../../..");
