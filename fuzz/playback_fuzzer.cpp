@@ -4,9 +4,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "MemoryFileSystem.h"
 #include "Require.h"
 #include "playback/PlaybackEngine.h"
+#include "platform/testing/MemoryFileSystem.h"
 
 using namespace quillet;
 using fuzz::Require;
@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto speed = input.ConsumeIntegralInRange<std::size_t>(0, playback::kSpeeds.size() - 1);
     const auto seekTo = input.ConsumeIntegral<std::uint32_t>();
     const auto readable = input.ConsumeIntegral<std::uint32_t>();
-    const fuzz::Bytes content = fuzz::ToBytes(input.ConsumeRemainingBytes<std::uint8_t>());
+    const platform::testing::Bytes content = platform::testing::ToBytes(input.ConsumeRemainingBytes<std::uint8_t>());
 
-    fuzz::MemoryFileSystem files;
+    platform::testing::MemoryFileSystem files;
     files.put("/rec/IC_A0001.QWF", content);
     if (readable != 0)
         files.failReadsAfter(readable);

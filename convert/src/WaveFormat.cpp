@@ -47,47 +47,4 @@ WaveFormat ParseWaveFormat(std::span<const std::byte> bytes)
     return format;
 }
 
-namespace {
-
-std::string CodingName(std::uint16_t tag)
-{
-    switch (tag) {
-    case kWavePcmTag:
-    case kWaveExtensibleTag:
-        return {};
-    case 2:
-        return "Microsoft ADPCM";
-    case kWaveFloatTag:
-        return "floating point";
-    case 6:
-        return "A-law";
-    case 7:
-        return "mu-law";
-    case 0x11:
-        return "IMA ADPCM";
-    case 0x55:
-        return "MP3";
-    default:
-        return "coding " + std::to_string(tag);
-    }
-}
-
-std::string ChannelsName(std::uint16_t channels)
-{
-    if (channels == 1)
-        return "mono";
-    if (channels == 2)
-        return "stereo";
-    return std::to_string(channels) + " channels";
-}
-
-} // namespace
-
-std::string DescribeWave(const WaveFormat& format)
-{
-    const std::string coding = CodingName(format.wFormatTag);
-    return (coding.empty() ? "" : coding + ", ") + ChannelsName(format.nChannels) + ", " +
-           std::to_string(format.nSamplesPerSec) + " Hz, " + std::to_string(format.wBitsPerSample) + "-bit";
-}
-
 } // namespace quillet::convert

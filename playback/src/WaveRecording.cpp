@@ -1,5 +1,7 @@
 #include "WaveRecording.h"
 
+#include "convert/WaveAdapter.h"
+
 namespace quillet::playback {
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace quillet::convert {
 
@@ -24,8 +23,6 @@ struct WaveFormat {
 
 inline constexpr std::size_t kWaveFormatBytes = 18;
 inline constexpr std::uint16_t kWavePcmTag = 1;
-inline constexpr std::uint16_t kWaveFloatTag = 3;
-inline constexpr std::uint16_t kWaveExtensibleTag = 0xFFFE;
 
 // 16-bit mono PCM at `sampleRate`.
 WaveFormat PcmMono16(std::uint16_t sampleRate);
@@ -34,9 +31,5 @@ std::array<std::byte, kWaveFormatBytes> Serialize(const WaveFormat& format);
 
 // Reads the fields that `bytes` holds (up to 18); fields beyond its end stay 0.
 WaveFormat ParseWaveFormat(std::span<const std::byte> bytes);
-
-// The format in words: "stereo, 44100 Hz, 24-bit", with the coding first when
-// it is not integer PCM ("IMA ADPCM, mono, 8000 Hz, 4-bit").
-std::string DescribeWave(const WaveFormat& format);
 
 } // namespace quillet::convert
