@@ -4,6 +4,7 @@
 
 #include "adpcm.h"
 #include "celp.h"
+#include "celp/kernels.h"
 #include "rate_converter.h"
 
 namespace qwfc {
@@ -46,33 +47,37 @@ private:
 
 } // namespace
 
-std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode)
+std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode) { return MakeEncoder(mode, celp::BestKernels()); }
+
+std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode) { return MakeDecoder(mode, celp::BestKernels()); }
+
+std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode, const celp::Kernels& kernels)
 {
     if (const AdpcmCodebook* codebook = CodebookOfWidth(AdpcmBitsOfMode(mode)))
         return std::make_unique<AdpcmEncoder>(*codebook);
     switch (mode) {
     case 0:
-        return std::make_unique<DownConvertingEncoder>(std::make_unique<CelpEncoder>(celp::Rate::Rate53));
+        return std::make_unique<DownConvertingEncoder>(std::make_unique<CelpEncoder>(celp::Rate::Rate53, kernels));
     case 1:
-        return std::make_unique<CelpEncoder>(celp::Rate::Rate53);
+        return std::make_unique<CelpEncoder>(celp::Rate::Rate53, kernels);
     case 2:
-        return std::make_unique<CelpEncoder>(celp::Rate::Rate63);
+        return std::make_unique<CelpEncoder>(celp::Rate::Rate63, kernels);
     default:
         return nullptr;
     }
 }
 
-std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode)
+std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode, const celp::Kernels& kernels)
 {
     if (const AdpcmCodebook* codebook = CodebookOfWidth(AdpcmBitsOfMode(mode)))
         return std::make_unique<AdpcmDecoder>(*codebook);
     switch (mode) {
     case 0:
-        return std::make_unique<UpConvertingDecoder>(std::make_unique<CelpDecoder>(celp::Rate::Rate53));
+        return std::make_unique<UpConvertingDecoder>(std::make_unique<CelpDecoder>(celp::Rate::Rate53, kernels));
     case 1:
-        return std::make_unique<CelpDecoder>(celp::Rate::Rate53);
+        return std::make_unique<CelpDecoder>(celp::Rate::Rate53, kernels);
     case 2:
-        return std::make_unique<CelpDecoder>(celp::Rate::Rate63);
+        return std::make_unique<CelpDecoder>(celp::Rate::Rate63, kernels);
     default:
         return nullptr;
     }

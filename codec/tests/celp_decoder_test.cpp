@@ -19,6 +19,7 @@
 #include "celp/lsp.h"
 #include "celp/postfilter.h"
 #include "celp/tables.h"
+#include "celp_kernel_sets.h"
 #include "celp_trace.h"
 #include "qwfc/coder.h"
 #include "qwfc/modes.h"
@@ -47,9 +48,9 @@ std::vector<int16_t> DecodeStream(qwfc::FrameDecoder& decoder, unsigned mode, co
     return out;
 }
 
-std::vector<int16_t> DecodeFile(unsigned mode, const std::string& name)
+std::vector<int16_t> DecodeFile(unsigned mode, const std::string& name, const Kernels& kernels = BestKernels())
 {
-    auto decoder = qwfc::MakeDecoder(mode);
+    auto decoder = qwfc::MakeDecoder(mode, kernels);
     EXPECT_NE(decoder, nullptr);
     return decoder ? DecodeStream(*decoder, mode, ReadBytes(VectorPath("expected/" + name))) : std::vector<int16_t>{};
 }
@@ -69,13 +70,17 @@ struct StreamCase {
 
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.signal << " mode " << c.mode << c.variant; }
 
-class CelpDecoderFiles : public ::testing::TestWithParam<StreamCase> {};
+class CelpDecoderFiles : public ::testing::TestWithParam<std::tuple<StreamCase, const char*>> {};
 
+// With every kernel set this processor runs.
 TEST_P(CelpDecoderFiles, DecodesLikeTheReference)
 {
-    const StreamCase& c = GetParam();
+    const auto& [c, kernelSet] = GetParam();
+    const Kernels* kernels = qwfc::testing::KernelSetNamed(kernelSet);
+    if (kernels == nullptr)
+        GTEST_SKIP() << qwfc::testing::NotRunnable(kernelSet);
     const std::string name = StreamName(c.signal, c.mode, c.variant);
-    const std::vector<int16_t> got = DecodeFile(c.mode, name);
+    const std::vector<int16_t> got = DecodeFile(c.mode, name, *kernels);
     const std::vector<int16_t> want = ReadPcm(VectorPath("expected/" + name.substr(0, name.size() - 4) + ".dec.raw"));
     ASSERT_FALSE(want.empty()) << name;
     ASSERT_EQ(got.size(), want.size()) << name;
@@ -84,19 +89,26 @@ TEST_P(CelpDecoderFiles, DecodesLikeTheReference)
                                          << ": got " << *diff.first << ", expected " << *diff.second;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, CelpDecoderFiles,
-    ::testing::Values(StreamCase{"speech-a", 1, ""}, StreamCase{"noise", 1, ""}, StreamCase{"sweep", 1, ""},
-                      StreamCase{"random", 1, ""}, StreamCase{"speech-a", 1, ".erased"}, StreamCase{"speech-a", 2, ""},
-                      StreamCase{"noise", 2, ""}, StreamCase{"sweep", 2, ""}, StreamCase{"random", 2, ""},
-                      StreamCase{"speech-a", 2, ".erased"}, StreamCase{"speech-a", 0, ""}, StreamCase{"noise", 0, ""},
-                      StreamCase{"sweep", 0, ""}, StreamCase{"random", 0, ""}, StreamCase{"speech-a", 0, ".erased"}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.signal) + "_m" + std::to_string(info.param.mode) + info.param.variant;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Vectors, CelpDecoderFiles,
+                         ::testing::Combine(::testing::Values(StreamCase{"speech-a", 1, ""}, StreamCase{"noise", 1, ""},
+                                                              StreamCase{"sweep", 1, ""}, StreamCase{"random", 1, ""},
+                                                              StreamCase{"speech-a", 1, ".erased"},
+                                                              StreamCase{"speech-a", 2, ""}, StreamCase{"noise", 2, ""},
+                                                              StreamCase{"sweep", 2, ""}, StreamCase{"random", 2, ""},
+                                                              StreamCase{"speech-a", 2, ".erased"},
+                                                              StreamCase{"speech-a", 0, ""}, StreamCase{"noise", 0, ""},
+                                                              StreamCase{"sweep", 0, ""}, StreamCase{"random", 0, ""},
+                                                              StreamCase{"speech-a", 0, ".erased"}),
+                                            ::testing::ValuesIn(qwfc::testing::KernelSetNames)),
+                         [](const auto& info) {
+                             const auto& stream = std::get<0>(info.param);
+                             const char* kernelSet = std::get<1>(info.param);
+                             std::string name = std::string(stream.signal) + "_m" + std::to_string(stream.mode) +
+                                                stream.variant + "_" + kernelSet;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+                             return name;
+                         });
 
 TEST(CelpDecoder, FreshDecodersRepeatTheirOutput)
 {

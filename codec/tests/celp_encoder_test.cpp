@@ -1,3 +1,4 @@
+#include "celp_kernel_sets.h"
 #include "celp_trace.h"
 #include "test_files.h"
 
@@ -37,7 +38,7 @@ TEST_P(CelpEncoderTrace, StagesMatchTheReferenceTrace)
     const size_t inputFrame = c.downConverted ? 320 : 240;
     ASSERT_GE(pcm.size(), static_cast<size_t>(comparer.frames()) * inputFrame);
 
-    qwfc::celp::EncoderCore encoder(c.rate);
+    qwfc::celp::EncoderCore encoder(c.rate, qwfc::celp::BestKernels());
     encoder.setTrace(&comparer);
     qwfc::RateConverter converter(3, 4);
     std::vector<int16_t> coderInput(240);
@@ -85,17 +86,21 @@ std::vector<uint8_t> EncodeWith(qwfc::FrameEncoder& encoder, const std::vector<i
     return out;
 }
 
-class CelpEncoderFiles : public ::testing::TestWithParam<FileCase> {};
+class CelpEncoderFiles : public ::testing::TestWithParam<std::tuple<FileCase, const char*>> {};
 
+// With every kernel set this processor runs.
 TEST_P(CelpEncoderFiles, EncodesTheExpectedFrames)
 {
-    const FileCase& c = GetParam();
+    const auto& [c, kernelSet] = GetParam();
+    const qwfc::celp::Kernels* kernels = KernelSetNamed(kernelSet);
+    if (kernels == nullptr)
+        GTEST_SKIP() << NotRunnable(kernelSet);
     const std::vector<int16_t> pcm = ReadPcm(VectorPath(std::string("input/") + c.name + ".raw"));
     const std::vector<uint8_t> expected =
         ReadBytes(VectorPath(std::string("expected/") + c.name + ".m" + std::to_string(c.mode) + ".qwf"));
     ASSERT_GT(expected.size(), HeaderBytes);
 
-    const std::unique_ptr<qwfc::FrameEncoder> encoder = qwfc::MakeEncoder(c.mode);
+    const std::unique_ptr<qwfc::FrameEncoder> encoder = qwfc::MakeEncoder(c.mode, *kernels);
     ASSERT_NE(encoder, nullptr);
     const size_t pcmFrame = c.mode == 0 ? 320 : 240;
     const size_t frameBytes = c.mode == 2 ? 24 : 20;
@@ -108,16 +113,19 @@ TEST_P(CelpEncoderFiles, EncodesTheExpectedFrames)
         << (mismatch.first - frames.begin()) / static_cast<long>(frameBytes) << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, CelpEncoderFiles,
-                         ::testing::Values(FileCase{"speech-a", 0}, FileCase{"speech-a", 1}, FileCase{"speech-a", 2},
-                                           FileCase{"noise", 0}, FileCase{"noise", 1}, FileCase{"noise", 2},
-                                           FileCase{"sweep", 0}, FileCase{"sweep", 1}, FileCase{"sweep", 2}),
-                         [](const auto& info) {
-                             std::string name =
-                                 std::string(info.param.name) + "_mode" + std::to_string(info.param.mode);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Vectors, CelpEncoderFiles,
+    ::testing::Combine(::testing::Values(FileCase{"speech-a", 0}, FileCase{"speech-a", 1}, FileCase{"speech-a", 2},
+                                         FileCase{"noise", 0}, FileCase{"noise", 1}, FileCase{"noise", 2},
+                                         FileCase{"sweep", 0}, FileCase{"sweep", 1}, FileCase{"sweep", 2}),
+                       ::testing::ValuesIn(KernelSetNames)),
+    [](const auto& info) {
+        const auto& file = std::get<0>(info.param);
+        const char* kernelSet = std::get<1>(info.param);
+        std::string name = std::string(file.name) + "_mode" + std::to_string(file.mode) + "_" + kernelSet;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 struct Signal {
     const char* name;

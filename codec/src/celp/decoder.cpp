@@ -3,6 +3,7 @@
 #include "dsp.h"
 #include "excitation.h"
 #include "frame.h"
+#include "kernels.h"
 #include "lsp.h"
 #include "postfilter.h"
 #include "tables.h"
@@ -12,7 +13,7 @@ namespace celp {
 
 class DecoderCore {
 public:
-    explicit DecoderCore(Rate rate) : rate_(rate)
+    DecoderCore(Rate rate, const Kernels& kernels) : rate_(rate), kernels_(kernels)
     {
         for (int i = 0; i < LpcOrder; ++i)
             prevLsp_[i] = LspDcTable[i];
@@ -189,6 +190,7 @@ private:
     }
 
     const Rate rate_;
+    const Kernels& kernels_;
     Word16 erasedCount_ = 0;
     Word16 concealGain_ = 0;
     Word16 concealLag_ = 0;
@@ -201,7 +203,11 @@ private:
 
 } // namespace celp
 
-CelpDecoder::CelpDecoder(celp::Rate rate) : core_(std::make_unique<celp::DecoderCore>(rate)) {}
+CelpDecoder::CelpDecoder(celp::Rate rate) : CelpDecoder(rate, celp::BestKernels()) {}
+
+CelpDecoder::CelpDecoder(celp::Rate rate, const celp::Kernels& kernels)
+    : core_(std::make_unique<celp::DecoderCore>(rate, kernels))
+{}
 
 CelpDecoder::~CelpDecoder() = default;
 

@@ -73,7 +73,7 @@ Word32 Score(const Candidate& trial, const Word16* target, const Word16* respons
 }
 
 // One search pass; lag < TrainLagLimit searches pulse trains at that lag.
-void FindBest(Candidate& best, const Word16* target, const Word16* impulse, int pulses, Word16 lag)
+void FindBest(const Kernels& k, Candidate& best, const Word16* target, const Word16* impulse, int pulses, Word16 lag)
 {
     Candidate trial;
     Word16 response[SubFrLen];
@@ -89,16 +89,26 @@ void FindBest(Candidate& best, const Word16* target, const Word16* impulse, int 
     for (int i = 0; i < SubFrLen; ++i)
         work[i] = shr(response[i], 1);
     Word16 autocorr[SubFrLen];
-    Word32 acc = MacSeries(0, work, work, SubFrLen);
+    const int64_t workEnergy = Energy(k, work, SubFrLen);
+    const bool plainAutocorr = ChainsStayInRange(workEnergy, workEnergy);
+    auto correlateWork = [&](int lag) {
+        return plainAutocorr ? 2 * k.dot(work + lag, work, SubFrLen - lag)
+                             : MacSeries(k, 0, work + lag, work, SubFrLen - lag);
+    };
+    Word32 acc = correlateWork(0);
     Word16 exp = norm_l(acc);
     autocorr[0] = round_w(L_shl(acc, exp));
     for (int i = 1; i < SubFrLen; ++i)
-        autocorr[i] = round_w(L_shl(MacSeries(0, work + i, work, SubFrLen - i), exp));
+        autocorr[i] = round_w(L_shl(correlateWork(i), exp));
 
     Word32 crossCorr[SubFrLen];
     exp = sub(exp, 4);
-    for (int i = 0; i < SubFrLen; ++i)
-        crossCorr[i] = L_shl(MacSeries(0, target + i, response, SubFrLen - i), exp);
+    const bool plainCross = ChainsStayInRange(Energy(k, target, SubFrLen), Energy(k, response, SubFrLen));
+    for (int i = 0; i < SubFrLen; ++i) {
+        const Word32 c = plainCross ? 2 * k.dot(target + i, response, SubFrLen - i)
+                                    : MacSeries(k, 0, target + i, response, SubFrLen - i);
+        crossCorr[i] = L_shl(c, exp);
+    }
 
     for (int k = 0; k < Sgrid; ++k) {
         trial.grid = static_cast<Word16>(k);
@@ -136,14 +146,14 @@ void FindBest(Candidate& best, const Word16* target, const Word16* impulse, int 
 
 } // namespace
 
-void SearchMultipulse(Word16* excitation, const Word16* target, const Word16* impulse, Word16 openLoopLag, int sfc,
-                      SubframeParams& params)
+void SearchMultipulse(const Kernels& kernels, Word16* excitation, const Word16* target, const Word16* impulse,
+                      Word16 openLoopLag, int sfc, SubframeParams& params)
 {
     const int pulses = PulseCountTable[sfc];
     Candidate best;
-    FindBest(best, target, impulse, pulses, SubFrLen);
+    FindBest(kernels, best, target, impulse, pulses, SubFrLen);
     if (openLoopLag < TrainLagLimit)
-        FindBest(best, target, impulse, pulses, openLoopLag);
+        FindBest(kernels, best, target, impulse, pulses, openLoopLag);
 
     for (int i = 0; i < SubFrLen; ++i)
         excitation[i] = 0;
