@@ -528,7 +528,7 @@ TEST(CelpLsp, NegativeFrequenciesMirrorPositiveOnes)
 TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
 {
     const Trace trace = ReadTrace(VectorPath(std::string("traces/") + GetParam().trace));
-    FormantPostFilter filter;
+    FormantPostFilter filter(BestKernels());
     int compared = 0;
     for (int f = 0; trace.count({f, "d.qntlpc"}) != 0; ++f) {
         const std::vector<long long>& lpcs = trace.at({f, "d.qntlpc"});
@@ -578,7 +578,8 @@ TEST_P(CelpDecoderStages, ExcitationAndPitchPostFilterMatchTheTrace)
                 const Word16 lag = params.openLoopLag[s >> 1];
                 Word16 adaptive[SubFrLen];
                 DecodeFixedCodebook(current + s * SubFrLen, sub, lag, s, c.rate);
-                DecodeAdaptiveCodebook(adaptive, excitation + s * SubFrLen, lag, sub.lagOffset, sub.gainIndex, c.rate);
+                DecodeAdaptiveCodebook(BestKernels(), adaptive, excitation + s * SubFrLen, lag, sub.lagOffset,
+                                       sub.gainIndex, c.rate);
                 for (int i = 0; i < SubFrLen; ++i)
                     current[s * SubFrLen + i] = add(shl(current[s * SubFrLen + i], 1), adaptive[i]);
             }

@@ -232,7 +232,7 @@ void SearchAdaptiveCodebook(const Kernels& kernels, Word16* target, const Word16
     params.openLoopLag[sfc >> 1] = olp;
 
     Word16 contribution[SubFrLen];
-    DecodeAdaptiveCodebook(contribution, pastExcitation, olp, lagOffset, best.gainIndex, rate);
+    DecodeAdaptiveCodebook(kernels, contribution, pastExcitation, olp, lagOffset, best.gainIndex, rate);
     for (int i = 0; i < SubFrLen; ++i) {
         const Word32 acc = MsuSeries(kernels, L_shr(L_deposit_h(target[i]), 1), contribution,
                                      reversedImpulse + SubFrLen - 1 - i, i + 1);

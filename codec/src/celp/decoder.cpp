@@ -2,18 +2,21 @@
 
 #include "dsp.h"
 #include "excitation.h"
+#include "fast_sums.h"
 #include "frame.h"
 #include "kernels.h"
 #include "lsp.h"
 #include "postfilter.h"
 #include "tables.h"
 
+#include <algorithm>
+
 namespace qwfc {
 namespace celp {
 
 class DecoderCore {
 public:
-    DecoderCore(Rate rate, const Kernels& kernels) : rate_(rate), kernels_(kernels)
+    DecoderCore(Rate rate, const Kernels& kernels) : rate_(rate), kernels_(kernels), postFilter_(kernels)
     {
         for (int i = 0; i < LpcOrder; ++i)
             prevLsp_[i] = LspDcTable[i];
@@ -67,7 +70,7 @@ private:
             Word16* current = excitation + PitchMax + i * SubFrLen;
             Word16 adaptive[SubFrLen];
             DecodeFixedCodebook(current, s, lag, i, rate_);
-            DecodeAdaptiveCodebook(adaptive, excitation + i * SubFrLen, lag, s.lagOffset, s.gainIndex, rate_);
+            DecodeAdaptiveCodebook(kernels_, adaptive, excitation + i * SubFrLen, lag, s.lagOffset, s.gainIndex, rate_);
             for (int j = 0; j < SubFrLen; ++j)
                 current[j] = add(shl(current[j], 1), adaptive[j]);
         }
@@ -90,7 +93,7 @@ private:
     }
 
     // The lag to repeat if the next frame is lost, or 0 when the frame is unvoiced.
-    static Word16 voicedLag(const Word16* excitation, Word16 openLoopLag)
+    Word16 voicedLag(const Word16* excitation, Word16 openLoopLag) const
     {
         constexpr int Span = 2 * SubFrLen;
         constexpr int Spread = 3;
@@ -100,12 +103,10 @@ private:
 
         // With both energies in range, no partial sum of a cross-correlation can leave it.
         const Word16* earliest = x - (openLoopLag + Spread);
-        const int64_t pastEnergy = DotWide(earliest, earliest, Span + 2 * Spread);
-        const int64_t ownEnergy = DotWide(x, x, Span);
-        const bool exact = pastEnergy <= MaxWord32 && ownEnergy <= MaxWord32;
+        const bool exact = ChainsStayInRange(Energy(kernels_, earliest, Span + 2 * Spread), Energy(kernels_, x, Span));
         auto correlate = [&](const Word16* a, const Word16* b) {
             if (exact)
-                return static_cast<Word32>(DotWide(a, b, Span));
+                return 2 * kernels_.dot(a, b, Span);
             Word32 acc = 0;
             for (int j = 0; j < Span; ++j)
                 acc = L_mac(acc, a[j], b[j]);
@@ -172,21 +173,35 @@ private:
             history[LpcOrder - 1 - j] = synthesisDelay_[j];
             taps[LpcOrder - 1 - j] = lpc[j];
         }
-        const bool plain = (Word16Magnitude << 13) + 2 * MagnitudeSum(taps, LpcOrder) * Word16Magnitude <= MaxWord32;
-        for (int i = 0; i < SubFrLen; ++i) {
-            const Word16* past = history + i;
-            Word32 acc = Word32{speech[i]} << 13;
-            if (plain) {
-                for (int j = 0; j < LpcOrder; ++j)
-                    acc += 2 * Word32{taps[j]} * past[j];
-            } else {
-                for (int j = 0; j < LpcOrder; ++j)
-                    acc = L_mac(acc, taps[j], past[j]);
-            }
-            speech[i] = history[LpcOrder + i] = round_w(L_shl(acc, 2));
-        }
+        Word16 input[SubFrLen];
+        std::copy(speech, speech + SubFrLen, input);
+        if (!synthesizePlainly(input, taps, history))
+            for (int i = 0; i < SubFrLen; ++i)
+                history[LpcOrder + i] =
+                    round_w(L_shl(MacSeries(kernels_, Word32{input[i]} << 13, taps, history + i, LpcOrder), 2));
+        std::copy(history + LpcOrder, history + LpcOrder + SubFrLen, speech);
         for (int j = 0; j < LpcOrder; ++j)
             synthesisDelay_[j] = history[LpcOrder + SubFrLen - 1 - j];
+    }
+
+    // Runs the synthesis filter with plain sums into history, after its
+    // LpcOrder past outputs; false when the outputs show that a sum could
+    // have saturated. Every sum's terms are bounded by the largest input
+    // and the largest output, so where that bound holds, each output in
+    // turn equals the saturating filter's.
+    static bool synthesizePlainly(const Word16* input, const Word16* taps, Word16* history)
+    {
+        for (int i = 0; i < SubFrLen; ++i) {
+            uint32_t sum = 0; // wraps harmlessly when the bound fails
+            for (int j = 0; j < LpcOrder; ++j)
+                sum += static_cast<uint32_t>(Word32{taps[j]} * history[i + j]);
+            const int64_t acc = (int64_t{input[i]} << 13) + 2 * int64_t{static_cast<Word32>(sum)};
+            history[LpcOrder + i] =
+                round_w(L_shl(static_cast<Word32>(std::clamp<int64_t>(acc, MinWord32, MaxWord32)), 2));
+        }
+        const int64_t bound = (PeakMagnitude(input, SubFrLen) << 13) +
+                              2 * MagnitudeSum(taps, LpcOrder) * PeakMagnitude(history, LpcOrder + SubFrLen);
+        return bound <= MaxWord32;
     }
 
     const Rate rate_;

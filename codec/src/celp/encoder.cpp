@@ -120,7 +120,7 @@ void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, con
     trace("fexc", sfc, signal, SubFrLen);
 
     Word16 adaptive[SubFrLen];
-    DecodeAdaptiveCodebook(adaptive, prevExcitation_, lag, sub.lagOffset, sub.gainIndex, rate_);
+    DecodeAdaptiveCodebook(kernels_, adaptive, prevExcitation_, lag, sub.lagOffset, sub.gainIndex, rate_);
     std::copy(prevExcitation_ + SubFrLen, prevExcitation_ + PitchMax, prevExcitation_);
     for (int i = 0; i < SubFrLen; ++i) {
         signal[i] = add(shl(signal[i], 1), adaptive[i]);
