@@ -65,4 +65,25 @@ inline bool ChainsStayInRange(int64_t energyA, int64_t energyB)
     return __int128{4} * energyA * energyB <= __int128{MaxWord32} * MaxWord32;
 }
 
+// The two arithmetics a recursive filter's multiply-accumulate chains can run
+// in: the saturating one they are defined by, and plain integers, which wrap
+// where the other saturates. A filter runs a stretch plainly, and only where
+// the values it produced show that some partial sum could have reached the
+// 32-bit limits does it run the stretch again with saturation.
+struct SaturatingChain {
+    static Word32 mac(Word32 acc, Word16 a, Word16 b) { return L_mac(acc, a, b); }
+    static Word32 msu(Word32 acc, Word16 a, Word16 b) { return L_msu(acc, a, b); }
+};
+
+struct PlainChain {
+    static Word32 mac(Word32 acc, Word16 a, Word16 b) { return Wrapped(acc, 2 * (int64_t{a} * b)); }
+    static Word32 msu(Word32 acc, Word16 a, Word16 b) { return Wrapped(acc, -2 * (int64_t{a} * b)); }
+
+private:
+    static Word32 Wrapped(Word32 acc, int64_t term)
+    {
+        return static_cast<Word32>(static_cast<uint32_t>(acc) + static_cast<uint32_t>(term));
+    }
+};
+
 } // namespace qwfc::celp

@@ -39,28 +39,46 @@ QWFC_AVX2 int64_t LaneSum64(__m256i v)
 
 Word32 Wrapped(Word32 a, Word32 b) { return static_cast<Word32>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
+// The first `count` samples (fewer than 16, rounded down to pairs) and zeros
+// after them, without reading past them.
+QWFC_AVX2 __m256i LoadPairs(const Word16* p, int count)
+{
+    const __m256i pairIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(count / 2), pairIndex);
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), wanted);
+}
+
+struct WideSums {
+    __m256i sum;   // 32-bit lanes
+    __m256i bound; // 64-bit lanes
+};
+
+QWFC_AVX2 void AddProducts(WideSums& s, __m256i x, __m256i y)
+{
+    s.sum = _mm256_add_epi32(s.sum, _mm256_madd_epi16(x, y));
+    // Unsigned products of the magnitudes, at most 2^30; two of them fit 32 bits.
+    const __m256i mx = Magnitudes(x);
+    const __m256i my = Magnitudes(y);
+    const __m256i low = _mm256_mullo_epi16(mx, my);
+    const __m256i high = _mm256_mulhi_epu16(mx, my);
+    const __m256i pairs = _mm256_add_epi32(_mm256_unpacklo_epi16(low, high), _mm256_unpackhi_epi16(low, high));
+    const __m256i zero = _mm256_setzero_si256();
+    s.bound = _mm256_add_epi64(
+        s.bound, _mm256_add_epi64(_mm256_unpacklo_epi32(pairs, zero), _mm256_unpackhi_epi32(pairs, zero)));
+}
+
 } // namespace
 
 QWFC_AVX2 ProductSums SumProductsAvx2(const Word16* a, const Word16* b, int n)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i sum = zero;
-    __m256i bound = zero;
+    WideSums s{_mm256_setzero_si256(), _mm256_setzero_si256()};
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i x = Load(a + i);
-        const __m256i y = Load(b + i);
-        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(x, y));
-        const __m256i mx = Magnitudes(x);
-        const __m256i my = Magnitudes(y);
-        const __m256i low = _mm256_mullo_epi16(mx, my);
-        const __m256i high = _mm256_mulhi_epu16(mx, my);
-        const __m256i pairs = _mm256_add_epi32(_mm256_unpacklo_epi16(low, high), _mm256_unpackhi_epi16(low, high));
-        bound = _mm256_add_epi64(
-            bound, _mm256_add_epi64(_mm256_unpacklo_epi32(pairs, zero), _mm256_unpackhi_epi32(pairs, zero)));
-    }
-    const ProductSums rest = SumProductsSse2(a + i, b + i, n - i);
-    return {Wrapped(LaneSum32(sum), rest.sum), LaneSum64(bound) + rest.bound};
+    for (; i + 16 <= n; i += 16)
+        AddProducts(s, Load(a + i), Load(b + i));
+    const int rest = n - i;
+    AddProducts(s, LoadPairs(a + i, rest), LoadPairs(b + i, rest));
+    const ProductSums last = SumProductsScalar(a + n - rest % 2, b + n - rest % 2, rest % 2);
+    return {Wrapped(LaneSum32(s.sum), last.sum), LaneSum64(s.bound) + last.bound};
 }
 
 QWFC_AVX2 Word32 DotAvx2(const Word16* a, const Word16* b, int n)
@@ -69,7 +87,9 @@ QWFC_AVX2 Word32 DotAvx2(const Word16* a, const Word16* b, int n)
     int i = 0;
     for (; i + 16 <= n; i += 16)
         sum = _mm256_add_epi32(sum, _mm256_madd_epi16(Load(a + i), Load(b + i)));
-    return Wrapped(LaneSum32(sum), DotSse2(a + i, b + i, n - i));
+    const int rest = n - i;
+    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(LoadPairs(a + i, rest), LoadPairs(b + i, rest)));
+    return Wrapped(LaneSum32(sum), DotScalar(a + n - rest % 2, b + n - rest % 2, rest % 2));
 }
 
 // As FilterSse2, sixteen outputs at a time. The even and odd outputs
