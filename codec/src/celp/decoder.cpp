@@ -125,11 +125,11 @@ private:
         if (best <= 0)
             return 0;
 
-        const Word16 energy = round_w(SaturatingEnergy(x, Span));
+        const Word16 energy = round_w(SaturatingEnergy(kernels_, x, Span));
         const Word16 cross = round_w(best);
         if (cross <= 0)
             return 0;
-        const Word16 lagEnergy = round_w(SaturatingEnergy(x - lag, Span));
+        const Word16 lagEnergy = round_w(SaturatingEnergy(kernels_, x - lag, Span));
 
         Word32 acc = L_shr(L_mult(lagEnergy, energy), 3);
         acc = L_msu(acc, cross, cross);
@@ -196,8 +196,9 @@ private:
             for (int j = 0; j < LpcOrder; ++j)
                 sum += static_cast<uint32_t>(Word32{taps[j]} * history[i + j]);
             const int64_t acc = (int64_t{input[i]} << 13) + 2 * int64_t{static_cast<Word32>(sum)};
+            // round_w(L_shl(acc, 2)): the rounded high half of 4 acc, clamped where the shift saturates.
             history[LpcOrder + i] =
-                round_w(L_shl(static_cast<Word32>(std::clamp<int64_t>(acc, MinWord32, MaxWord32)), 2));
+                static_cast<Word16>(std::clamp<int64_t>((acc + 0x2000) >> 14, MinWord16, MaxWord16));
         }
         const int64_t bound = (PeakMagnitude(input, SubFrLen) << 13) +
                               2 * MagnitudeSum(taps, LpcOrder) * PeakMagnitude(history, LpcOrder + SubFrLen);

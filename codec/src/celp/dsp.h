@@ -42,22 +42,6 @@ inline Word32 DotNormalized(const Word16* a, const Word16* b, int n)
     return sum * 2;
 }
 
-// The same chain in 64 bits, for callers that prove their own bound.
-inline int64_t DotWide(const Word16* a, const Word16* b, int n)
-{
-    int64_t sum = 0;
-    for (int i = 0; i < n; ++i)
-        sum += Word32{a[i]} * b[i];
-    return sum * 2;
-}
-
-// An energy chain only grows, so it saturates exactly when its sum would.
-inline Word32 SaturatingEnergy(const Word16* a, int n)
-{
-    const int64_t e = DotWide(a, a, n);
-    return e > MaxWord32 ? MaxWord32 : static_cast<Word32>(e);
-}
-
 // Sum of magnitudes: with it a caller bounds every partial sum of a
 // multiply-accumulate chain, and where the bound stays within 32 bits the
 // saturating chain equals the plain (much faster) sum.

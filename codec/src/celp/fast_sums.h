@@ -55,6 +55,14 @@ inline Word32 HalfProductSeries(const Kernels& k, const Word16* a, const Word16*
 // The sum of squares of v, exact.
 inline int64_t Energy(const Kernels& k, const Word16* v, int n) { return k.sumProducts(v, v, n).bound; }
 
+// The chain L_mac(... L_mac(0, v[0], v[0]) ..., v[n-1], v[n-1]): an energy
+// chain only grows, so it saturates exactly when its sum would.
+inline Word32 SaturatingEnergy(const Kernels& k, const Word16* v, int n)
+{
+    const int64_t e = 2 * Energy(k, v, n);
+    return e > MaxWord32 ? MaxWord32 : static_cast<Word32>(e);
+}
+
 // True when no multiply-accumulate chain from 0 over parts of two vectors of
 // these energies can reach the 32-bit limits: by the Cauchy-Schwarz
 // inequality, every partial sum of 2 a[i] b[i] lies within

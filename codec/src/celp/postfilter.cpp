@@ -1,6 +1,7 @@
 #include "postfilter.h"
 
 #include "dsp.h"
+#include "fast_sums.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -200,7 +201,7 @@ void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
     Word16 quarter[SubFrLen];
     for (int i = 0; i < SubFrLen; ++i)
         quarter[i] = static_cast<Word16>(speech[i] >> 2);
-    const Word32 outputEnergy = SaturatingEnergy(quarter, SubFrLen);
+    const Word32 outputEnergy = SaturatingEnergy(kernels_, quarter, SubFrLen);
 
     Word16 target = 0x1000;
     if (outputEnergy != 0 && inputEnergy != 0) {
@@ -218,8 +219,9 @@ void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
     // lie in [0, 32767], so none of the saturating steps saturates: gain_ =
     // round_w(L_mac(L_msu(L_deposit_h(gain_), gain_, 0x800), target, 0x800)).
     Word16 factor[SubFrLen];
+    const Word32 pull = Word32{target} * 0x1000 + 0x8000;
     for (int i = 0; i < SubFrLen; ++i) {
-        gain_ = static_cast<Word16>((Word32{gain_} * (0x10000 - 0x1000) + Word32{target} * 0x1000 + 0x8000) >> 16);
+        gain_ = static_cast<Word16>((Word32{gain_} * (0x10000 - 0x1000) + pull) >> 16);
         factor[i] = add(gain_, shr(gain_, 4));
     }
     // round_w(L_shl(L_mult(speech, factor), 4)) with factor >= 0: the rounded
