@@ -50,13 +50,11 @@ Word32 WorstError(Word32 err, Word16 beta) { return L_add(InitialError, L_shl(L_
 void FilterTaps(const Kernels& k, const Word16* residual, const Word16* impulse, const Word16* reversedImpulse,
                 Word16 filtered[ClPitchOrd][SubFrLen])
 {
-    const Word16* last = residual + ClPitchOrd - 1;
-    const bool plain = ChainsStayInRange(Energy(k, last, SubFrLen), Energy(k, impulse, SubFrLen));
-    for (int i = 0; i < SubFrLen; ++i) {
-        const Word16* response = reversedImpulse + SubFrLen - 1 - i;
-        filtered[ClPitchOrd - 1][i] =
-            round_w(plain ? 2 * k.dot(last, response, i + 1) : MacSeries(k, 0, last, response, i + 1));
-    }
+    // The convolution, as the correlations of the reversed response with the residual.
+    Word32 sums[SubFrLen];
+    CorrelationSeries(k, reversedImpulse, residual + ClPitchOrd - 1, SubFrLen, sums);
+    for (int i = 0; i < SubFrLen; ++i)
+        filtered[ClPitchOrd - 1][i] = round_w(sums[SubFrLen - 1 - i]);
     for (int i = ClPitchOrd - 2; i >= 0; --i) {
         filtered[i][0] = mult_r(residual[i], 0x2000);
         for (int j = 1; j < SubFrLen; ++j)

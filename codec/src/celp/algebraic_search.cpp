@@ -60,9 +60,9 @@ void CorrelateImpulse(const Kernels& k, const Word16* h, Correlations& rr)
 void CorrelateTarget(const Kernels& k, const Word16* h, const Word16* target, Word16* d)
 {
     Word32 y32[SubFrLen];
+    CorrelationSeries(k, target, h, SubFrLen, y32);
     Word32 peak = 0;
     for (int i = 0; i < SubFrLen; ++i) {
-        y32[i] = MacSeries(k, 0, target + i, h, SubFrLen - i);
         if (L_abs(y32[i]) > peak)
             peak = L_abs(y32[i]);
     }

@@ -5,8 +5,10 @@
 // saturating chain runs as written.
 
 #include "basic_ops.h"
+#include "constants.h"
 #include "kernels.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qwfc::celp {
@@ -73,6 +75,24 @@ inline bool ChainsStayInRange(int64_t energyA, int64_t energyB)
     return __int128{4} * energyA * energyB <= __int128{MaxWord32} * MaxWord32;
 }
 
+// out[lag] = MacSeries(k, 0, a + lag, b, n - lag) for every lag < n <= SubFrLen:
+// the correlations of a with the start of b. Where the energies bound every
+// chain they are taken all at once, by the filter kernel over a copy of a
+// that zeros make long enough for every lag.
+inline void CorrelationSeries(const Kernels& k, const Word16* a, const Word16* b, int n, Word32* out)
+{
+    if (!ChainsStayInRange(Energy(k, a, n), Energy(k, b, n))) {
+        for (int lag = 0; lag < n; ++lag)
+            out[lag] = MacSeries(k, 0, a + lag, b, n - lag);
+        return;
+    }
+    Word16 padded[2 * SubFrLen] = {};
+    std::copy(a, a + n, padded);
+    k.filter(padded, b, n, out, n);
+    for (int lag = 0; lag < n; ++lag)
+        out[lag] *= 2;
+}
+
 // The two arithmetics a recursive filter's multiply-accumulate chains can run
 // in: the saturating one they are defined by, and plain integers, which wrap
 // where the other saturates. A filter runs a stretch plainly, and only where
@@ -84,14 +104,12 @@ struct SaturatingChain {
 };
 
 struct PlainChain {
-    static Word32 mac(Word32 acc, Word16 a, Word16 b) { return Wrapped(acc, 2 * (int64_t{a} * b)); }
-    static Word32 msu(Word32 acc, Word16 a, Word16 b) { return Wrapped(acc, -2 * (int64_t{a} * b)); }
+    static Word32 mac(Word32 acc, Word16 a, Word16 b) { return Wrapped(static_cast<uint32_t>(acc) + Doubled(a, b)); }
+    static Word32 msu(Word32 acc, Word16 a, Word16 b) { return Wrapped(static_cast<uint32_t>(acc) - Doubled(a, b)); }
 
 private:
-    static Word32 Wrapped(Word32 acc, int64_t term)
-    {
-        return static_cast<Word32>(static_cast<uint32_t>(acc) + static_cast<uint32_t>(term));
-    }
+    static uint32_t Doubled(Word16 a, Word16 b) { return 2u * static_cast<uint32_t>(int32_t{a} * b); }
+    static Word32 Wrapped(uint32_t v) { return static_cast<Word32>(v); }
 };
 
 } // namespace qwfc::celp

@@ -137,27 +137,18 @@ void FindBest(const Kernels& k, Candidate& best, const Word16* target, const Wor
     Word16 work[SubFrLen];
     for (int i = 0; i < SubFrLen; ++i)
         work[i] = shr(response[i], 1);
+    Word32 sums[SubFrLen];
+    CorrelationSeries(k, work, work, SubFrLen, sums);
+    Word16 exp = norm_l(sums[0]);
     Word16 autocorr[SubFrLen];
-    const int64_t workEnergy = Energy(k, work, SubFrLen);
-    const bool plainAutocorr = ChainsStayInRange(workEnergy, workEnergy);
-    auto correlateWork = [&](int lag) {
-        return plainAutocorr ? 2 * k.dot(work + lag, work, SubFrLen - lag)
-                             : MacSeries(k, 0, work + lag, work, SubFrLen - lag);
-    };
-    Word32 acc = correlateWork(0);
-    Word16 exp = norm_l(acc);
-    autocorr[0] = round_w(L_shl(acc, exp));
-    for (int i = 1; i < SubFrLen; ++i)
-        autocorr[i] = round_w(L_shl(correlateWork(i), exp));
+    for (int i = 0; i < SubFrLen; ++i)
+        autocorr[i] = round_w(L_shl(sums[i], exp));
 
     Word32 crossCorr[SubFrLen];
     exp = sub(exp, 4);
-    const bool plainCross = ChainsStayInRange(Energy(k, target, SubFrLen), Energy(k, response, SubFrLen));
-    for (int i = 0; i < SubFrLen; ++i) {
-        const Word32 c = plainCross ? 2 * k.dot(target + i, response, SubFrLen - i)
-                                    : MacSeries(k, 0, target + i, response, SubFrLen - i);
-        crossCorr[i] = L_shl(c, exp);
-    }
+    CorrelationSeries(k, target, response, SubFrLen, crossCorr);
+    for (int i = 0; i < SubFrLen; ++i)
+        crossCorr[i] = L_shl(crossCorr[i], exp);
 
     Word16 spread[2 * GridPositions - 1];
     for (int d = 0; d < GridPositions; ++d)

@@ -57,6 +57,12 @@ Word16 EstimatePitch(const Kernels& k, const Word16* speech, int start)
     const bool plain =
         ChainsStayInRange(Energy(k, speech + start, Span), Energy(k, speech + earliest, latestEnd - earliest));
 
+    // crosses[PitchMax - 3 - lag]: the window at start against the one lag before it.
+    constexpr int Lags = PitchMax - 3 - PitchMin + 1;
+    Word32 crosses[Lags];
+    if (plain)
+        k.filter(speech + earliest, speech + start, Span, crosses, Lags);
+
     int past = start - PitchMin + 1;
     Word32 energy = 0;
     for (int j = 0; j < Span; ++j)
@@ -67,8 +73,7 @@ Word16 EstimatePitch(const Kernels& k, const Word16* speech, int start)
         energy = L_msu(energy, speech[past + Span], speech[past + Span]);
         energy = L_mac(energy, speech[past], speech[past]);
 
-        Word32 acc = plain ? 2 * k.dot(speech + start, speech + past, Span)
-                           : MacSeries(k, 0, speech + start, speech + past, Span);
+        Word32 acc = plain ? 2 * crosses[PitchMax - 3 - lag] : MacSeries(k, 0, speech + start, speech + past, Span);
         if (acc <= 0)
             continue;
 
