@@ -18,6 +18,7 @@
 #include "celp/frame.h"
 #include "celp/lsp.h"
 #include "celp/postfilter.h"
+#include "celp/synthesis_filter.h"
 #include "celp/tables.h"
 #include "celp_kernel_sets.h"
 #include "celp_trace.h"
@@ -612,5 +613,66 @@ INSTANTIATE_TEST_SUITE_P(Traces, CelpDecoderStages,
                                            TraceCase{"speech-a.m1.erased.dec.trace", "speech-a.m1.erased.qwf",
                                                      Rate::Rate53}),
                          [](const auto& info) { return "trace" + std::to_string(info.index); });
+
+// --- The synthesis filter where its sums saturate ------------------------------
+
+// The filter written out with the saturating operators; delay[0] is the newest output.
+void SaturatingSynthesis(Word16* speech, const Word16* lpc, Word16* delay)
+{
+    for (int i = 0; i < SubFrLen; ++i) {
+        Word32 acc = L_shr(L_deposit_h(speech[i]), 3);
+        for (int j = LpcOrder - 1; j >= 0; --j)
+            acc = L_mac(acc, lpc[j], delay[j]);
+        std::copy_backward(delay, delay + LpcOrder - 1, delay + LpcOrder);
+        delay[0] = speech[i] = round_w(L_shl(acc, 2));
+    }
+}
+
+struct SynthesisCase {
+    const char* name;
+    std::array<Word16, LpcOrder> lpc; // Q13
+    Word16 (*excitation)(int n);
+    bool saturates;
+};
+
+// Quiet speech sums plainly; a loud resonance drives the sums past 32 bits,
+// where the filter must fall back on the saturating chains sample by sample.
+TEST(CelpSynthesisFilter, EqualsTheSaturatingFilter)
+{
+    const SynthesisCase cases[] = {
+        {"quiet",
+         {6000, -3000, 1000, 0, 0, 0, 0, 0, 0, 0},
+         [](int n) -> Word16 { return n % 40 == 0 ? 2000 : 0; },
+         false},
+        {"loud resonance",
+         {16000, -8000, 4000, -2000, 1000, 0, 0, 0, 0, 0},
+         [](int n) -> Word16 { return (n / 25) % 2 ? 30000 : -30000; },
+         true},
+        {"largest taps",
+         {32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768},
+         [](int n) -> Word16 { return n % 7 == 0 ? -32768 : 0; },
+         true},
+    };
+    for (const Kernels* kernels : RunnableKernels()) {
+        for (const SynthesisCase& c : cases) {
+            SCOPED_TRACE(std::string(kernels->name) + ": " + c.name);
+            SynthesisFilter filter(*kernels);
+            Word16 delay[LpcOrder] = {};
+            bool clipped = false;
+            for (int subframe = 0; subframe < 20; ++subframe) {
+                Word16 got[SubFrLen];
+                Word16 want[SubFrLen];
+                for (int i = 0; i < SubFrLen; ++i)
+                    got[i] = want[i] = c.excitation(subframe * SubFrLen + i);
+                filter.run(got, c.lpc.data());
+                SaturatingSynthesis(want, c.lpc.data(), delay);
+                ASSERT_EQ(Widen(got, SubFrLen), Widen(want, SubFrLen)) << "subframe " << subframe;
+                clipped = clipped ||
+                          std::any_of(want, want + SubFrLen, [](Word16 v) { return v == MaxWord16 || v == MinWord16; });
+            }
+            EXPECT_EQ(clipped, c.saturates);
+        }
+    }
+}
 
 } // namespace

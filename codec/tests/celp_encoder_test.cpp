@@ -3,18 +3,21 @@
 #include "test_files.h"
 
 #include "celp.h"
+#include "celp/weighted_synthesis.h"
 #include "qwfc/coder.h"
 #include "rate_converter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 namespace {
 
 using qwfc::celp::Rate;
+using qwfc::celp::Word16;
 using namespace qwfc::testing;
 
 constexpr size_t HeaderBytes = 16;
@@ -175,6 +178,68 @@ TEST(CelpEncoder, FreshEncodersAreRepeatable)
         const std::vector<uint8_t> b = EncodeWith(second, pcm, 240, frameBytes);
         EXPECT_EQ(a, b);
         EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](uint8_t v) { return v != 0; }));
+    }
+}
+
+// The cascade's response to a pulse written out with the saturating operators.
+std::array<Word16, qwfc::celp::SubFrLen> SaturatingImpulseResponse(const Word16* lpc, const Word16* weights,
+                                                                   qwfc::celp::HarmonicShaper shaper)
+{
+    using namespace qwfc::celp;
+    Word16 fir[LpcOrder] = {};
+    Word16 iir[LpcOrder] = {};
+    Word16 history[PitchMax + SubFrLen] = {};
+    std::array<Word16, SubFrLen> response{};
+    auto shiftIn = [](Word16* delay, Word16 v) {
+        std::copy_backward(delay, delay + LpcOrder - 1, delay + LpcOrder);
+        delay[0] = v;
+    };
+    Word32 acc = 0x04000000;
+    for (int i = 0; i < SubFrLen; ++i) {
+        for (int j = 0; j < LpcOrder; ++j)
+            acc = L_mac(acc, lpc[j], fir[j]);
+        const Word32 synthesized = L_shl(acc, 2);
+        for (int j = 0; j < LpcOrder; ++j)
+            acc = L_msu(acc, weights[j], fir[j]);
+        acc = L_shl(acc, 1);
+        shiftIn(fir, round_w(synthesized));
+        for (int j = 0; j < LpcOrder; ++j)
+            acc = L_mac(acc, weights[LpcOrder + j], iir[j]);
+        shiftIn(iir, round_w(L_shl(acc, 2)));
+        history[PitchMax + i] = iir[0];
+        response[i] = round_w(L_msu(L_deposit_h(iir[0]), shaper.gain, history[PitchMax - shaper.lag + i]));
+        acc = 0;
+    }
+    return response;
+}
+
+// Ordinary filters take the plain sums; filters whose coefficients take the
+// sums past 32 bits must give the saturating cascade's response all the same.
+TEST(CelpWeightedSynthesis, ImpulseResponseEqualsTheSaturatingCascade)
+{
+    using namespace qwfc::celp;
+    struct Case {
+        const char* name;
+        Word16 lpc[LpcOrder];
+        Word16 weights[2 * LpcOrder];
+    };
+    const Case cases[] = {
+        {"ordinary", {8000, -3000, 1500, -800, 400, 0, 0, 0, 0, 0}, {7000, -2500, 1000, 0, 0, 0, 0, 0, 0, 0,
+                                                                     5000, -1500, 500,  0, 0, 0, 0, 0, 0, 0}},
+        {"resonant", {16000, -8000, 4000, -2000, 1000, 0, 0, 0, 0, 0}, {-16000, 8000,  -4000, 0, 0, 0, 0, 0, 0, 0,
+                                                                        16000,  -8000, 4000,  0, 0, 0, 0, 0, 0, 0}},
+        {"largest",
+         {32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768},
+         {-32768, 32767,  -32768, 32767,  -32768, 32767,  -32768, 32767,  -32768, 32767,
+          32767,  -32768, 32767,  -32768, 32767,  -32768, 32767,  -32768, 32767,  -32768}},
+    };
+    const HarmonicShaper shaper{40, 0x1400};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Word16 got[SubFrLen];
+        WeightedSynthesis::impulseResponse(got, c.lpc, c.weights, shaper);
+        const auto want = SaturatingImpulseResponse(c.lpc, c.weights, shaper);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), got));
     }
 }
 

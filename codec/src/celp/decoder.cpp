@@ -7,6 +7,7 @@
 #include "kernels.h"
 #include "lsp.h"
 #include "postfilter.h"
+#include "synthesis_filter.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -16,7 +17,8 @@ namespace celp {
 
 class DecoderCore {
 public:
-    DecoderCore(Rate rate, const Kernels& kernels) : rate_(rate), kernels_(kernels), postFilter_(kernels)
+    DecoderCore(Rate rate, const Kernels& kernels)
+        : rate_(rate), kernels_(kernels), synthesis_(kernels), postFilter_(kernels)
     {
         for (int i = 0; i < LpcOrder; ++i)
             prevLsp_[i] = LspDcTable[i];
@@ -54,7 +56,7 @@ public:
 
         for (int i = 0; i < SubFrames; ++i) {
             Word16* speech = pcm + i * SubFrLen;
-            synthesize(speech, lpc + i * LpcOrder);
+            synthesis_.run(speech, lpc + i * LpcOrder);
             postFilter_.run(speech, lpc + i * LpcOrder);
         }
     }
@@ -162,49 +164,6 @@ private:
             excitation[i] = 0;
     }
 
-    // The LPC synthesis filter; its output is half the speech level, which
-    // the gain control restores.
-    void synthesize(Word16* speech, const Word16 lpc[LpcOrder])
-    {
-        // Past outputs, oldest first, followed by this subframe's.
-        Word16 history[LpcOrder + SubFrLen];
-        Word16 taps[LpcOrder];
-        for (int j = 0; j < LpcOrder; ++j) {
-            history[LpcOrder - 1 - j] = synthesisDelay_[j];
-            taps[LpcOrder - 1 - j] = lpc[j];
-        }
-        Word16 input[SubFrLen];
-        std::copy(speech, speech + SubFrLen, input);
-        if (!synthesizePlainly(input, taps, history))
-            for (int i = 0; i < SubFrLen; ++i)
-                history[LpcOrder + i] =
-                    round_w(L_shl(MacSeries(kernels_, Word32{input[i]} << 13, taps, history + i, LpcOrder), 2));
-        std::copy(history + LpcOrder, history + LpcOrder + SubFrLen, speech);
-        for (int j = 0; j < LpcOrder; ++j)
-            synthesisDelay_[j] = history[LpcOrder + SubFrLen - 1 - j];
-    }
-
-    // Runs the synthesis filter with plain sums into history, after its
-    // LpcOrder past outputs; false when the outputs show that a sum could
-    // have saturated. Every sum's terms are bounded by the largest input
-    // and the largest output, so where that bound holds, each output in
-    // turn equals the saturating filter's.
-    static bool synthesizePlainly(const Word16* input, const Word16* taps, Word16* history)
-    {
-        for (int i = 0; i < SubFrLen; ++i) {
-            uint32_t sum = 0; // wraps harmlessly when the bound fails
-            for (int j = 0; j < LpcOrder; ++j)
-                sum += static_cast<uint32_t>(Word32{taps[j]} * history[i + j]);
-            const int64_t acc = (int64_t{input[i]} << 13) + 2 * int64_t{static_cast<Word32>(sum)};
-            // round_w(L_shl(acc, 2)): the rounded high half of 4 acc, clamped where the shift saturates.
-            history[LpcOrder + i] =
-                static_cast<Word16>(std::clamp<int64_t>((acc + 0x2000) >> 14, MinWord16, MaxWord16));
-        }
-        const int64_t bound = (PeakMagnitude(input, SubFrLen) << 13) +
-                              2 * MagnitudeSum(taps, LpcOrder) * PeakMagnitude(history, LpcOrder + SubFrLen);
-        return bound <= MaxWord32;
-    }
-
     const Rate rate_;
     const Kernels& kernels_;
     Word16 erasedCount_ = 0;
@@ -213,7 +172,7 @@ private:
     Word16 randomSeed_ = 0;
     Word16 prevLsp_[LpcOrder];
     Word16 prevExcitation_[PitchMax] = {};
-    Word16 synthesisDelay_[LpcOrder] = {};
+    SynthesisFilter synthesis_;
     FormantPostFilter postFilter_;
 };
 
