@@ -303,15 +303,8 @@ void PrintRatios(const jobs::testing::TimingReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    // The repetitions of every run in a random order, so that a slow spell of
-    // the machine falls on ours and on sox's alike (the command line may still say otherwise).
-    std::string interleaved = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleaved.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
     quillet::jobs::testing::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    quillet::jobs::testing::RunInterleaved(argc, argv, reporter);
     quillet::convert::PrintRatios(reporter);
     benchmark::Shutdown();
 }
