@@ -12,7 +12,7 @@ CMAKE_GEN  := -G Ninja
 # Windows programs draw on a virtual display when there is no real one.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all deps bench-deps native win64 test test-native test-win64 test-fuzz fuzzers fuzz bench clean
+.PHONY: all deps bench-deps native win64 setup test test-native test-win64 test-fuzz fuzzers fuzz bench clean
 
 all: native win64
 
@@ -31,6 +31,11 @@ native: $(NATIVE)/build.ninja
 
 win64: $(WIN64)/build.ninja
 	cmake --build $(WIN64) -j $(JOBS)
+
+# QuilletSetup.exe, the Windows setup program, with the manual it installs.
+setup: $(WIN64)/build.ninja
+	cmake --build $(WIN64) -j $(JOBS) --target setup
+	@echo "Setup program: $(WIN64)/QuilletSetup.exe"
 
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -22,7 +24,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <csignal>
 #include <thread>
 #endif
@@ -406,6 +407,13 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
     Bytes damaged = Recording(5, 3, 9);
     damaged[13] = std::byte{0x10};
     write("pc/damaged.qwf", damaged);
+    write("pc/short.qwf", {std::byte{'Q'}, std::byte{'W'}, std::byte{'F'}});
+    ASSERT_FALSE(files_->makeFolder(path("back/IC_A0001.QWF")));
+    // Headers no sound has: a rate of 10 MHz, and 16383 channels of 32 bits.
+    write("pc/fast.wav",
+          RiffBuilder().chunk("fmt ", PcmFormat(1, 10'000'000, 16)).chunk("data", TestSamples(1500)).build());
+    write("pc/wide.wav",
+          RiffBuilder().chunk("fmt ", PcmFormat(16383, 8000, 32)).chunk("data", Bytes(65532 * 2)).build());
     const std::string recorder = path("rec");
     struct Case {
         std::vector<std::string> arguments;
@@ -430,6 +438,15 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
              Case{{"rm", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF"}, "1 file(s) will be deleted."},
              Case{{"info", path("pc/notes.txt")}, "notes.txt: not a QWF recording or WAVE file"},
              Case{{"decode", "--yes", path("pc/memo.WAV"), path("pc/memo.WAV")}, "would replace its own input"},
+             Case{{"info", path("pc/short.qwf")}, "short.qwf: damaged: the file is shorter than its header"},
+             Case{{"pull", "--yes", "--recorder", recorder, "--folder", "A", "--to", path("back"), "IC_A0001.QWF"},
+                  "IC_A0001.QWF: a folder of that name is in the way; nothing was copied"},
+             Case{{"encode", "--mode", "4", "--resample", "16000", path("pc/fast.wav")},
+                  "fast.wav: mono, 10000000 Hz, 16-bit; QWF codes 16-bit mono at 8000 or 16000 Hz, and only rates "
+                  "from 1000 to 384000 Hz can be resampled"},
+             Case{{"encode", "--mode", "4", "--downmix", path("pc/wide.wav")},
+                  "wide.wav: 16383 channels, 8000 Hz, 32-bit; QWF codes 16-bit mono at 8000 or 16000 Hz, and only 1 "
+                  "to 64 channels can be mixed"},
          }) {
         std::string line;
         for (const auto& argument : c.arguments)
@@ -454,6 +471,33 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
     EXPECT_FALSE(present("pc/stereo.QWF"));
     EXPECT_FALSE(present("pc/out.wav"));
     EXPECT_FALSE(present("rec/MUSIC/MEMO.QWF"));
+    EXPECT_FALSE(present("pc/fast.QWF"));
+    EXPECT_FALSE(present("pc/wide.QWF"));
+}
+
+TEST_F(QwfToolTest, LeftoversOfCutCopiesNeitherShowNorTakeANumber)
+{
+    for (int n = 1; n <= 3; ++n)
+        write("rec/Voice/A/IC_A000" + std::to_string(n) + ".QWF", Recording(5, 2, static_cast<std::uint32_t>(n)));
+    write("rec/Voice/A/Grabaci\xC3\xB3n.QWF", Recording(5, 2, 4)); // put there by hand
+    // An upload cut short an hour ago, and one that another qwf may be writing now.
+    write("rec/Voice/A/~IC_A0004.QWF.tmp", Bytes(100));
+    write("rec/Voice/A/~IC_A0005.QWF.tmp", Bytes(100));
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(std::filesystem::u8path(path("rec/Voice/A/~IC_A0004.QWF.tmp")), hourAgo);
+
+    ToolRun run = qwf({"ls", "--recorder", path("rec"), "--folder", "A"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Grabaci\xC3\xB3n.QWF"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("~"), std::string::npos) << run.out;
+    EXPECT_FALSE(present("rec/Voice/A/~IC_A0004.QWF.tmp"));
+    EXPECT_TRUE(present("rec/Voice/A/~IC_A0005.QWF.tmp"));
+
+    const Bytes uploaded = Recording(5, 3, 5);
+    write("pc/IC_B0001.QWF", uploaded);
+    run = qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_B0001.QWF")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("rec/Voice/A/IC_A0004.QWF"), uploaded);
 }
 
 TEST_F(QwfToolTest, RecorderNamesAreNamesOfFilesInTheFolder)

@@ -9,6 +9,7 @@
 #include "BlockWriter.h"
 #include "ByteReader.h"
 #include "LittleEndian.h"
+#include "convert/WaveAdapter.h"
 #include "convert/WaveReader.h"
 #include "convert/WaveWriter.h"
 #include "jobs/FileNames.h"
@@ -124,9 +125,9 @@ private:
 std::optional<QwfCoding> CodingForType(std::string_view type)
 {
     if (type == "LP")
-        return QwfCoding{8000, 0};
+        return QwfCoding{8000, 0, true};
     if (type == "SP")
-        return QwfCoding{8000, 2};
+        return QwfCoding{8000, 2, true};
     return std::nullopt;
 }
 
@@ -252,11 +253,23 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
 
     // A convertible file's rate is 8000 or 16000.
     const auto fileRate = static_cast<std::uint16_t>(reader.format().nSamplesPerSec);
+    const std::uint16_t rate = coding.sampleRate.value_or(fileRate);
     QwfHeader info{};
     std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
-    const int headerLength = context.coder.openEncode(coding.sampleRate.value_or(fileRate), coding.mode, info, header);
+    const int headerLength = context.coder.openEncode(rate, coding.mode, info, header);
     if (headerLength < 0)
         return run.fail(text::kCannotConvert, source());
+
+    // Its samples are 16-bit mono, whatever else the header says.
+    std::optional<AdaptedSamples> resampled;
+    if (coding.resample && rate != fileRate) {
+        resampled = AdaptedSamples::Open(reader, PcmMono16(fileRate), rate, context.cancel);
+        if (!resampled)
+            return run.cancelled();
+    }
+    const auto readSamples = [&](std::span<std::byte> buffer, std::error_code& error) {
+        return resampled ? resampled->read(buffer, error) : reader.readData(buffer, error);
+    };
 
     auto created = platform::StagedFile::Create(context.files, paths.target, platform::CreateMode::Replace);
     if (!created)
@@ -272,7 +285,7 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
     std::vector<std::byte> samples(std::size_t{info.pcm_frame} * 2);
     std::vector<std::int16_t> pcm(info.pcm_frame);
     std::vector<std::uint8_t> frame(info.frame_bytes);
-    const std::uint64_t total = reader.dataAvailable();
+    const std::uint64_t total = resampled ? resampled->byteCount() : reader.dataAvailable();
     std::uint64_t done = 0;
     while (written && done < total) {
         if (run.cancelRequested())
@@ -280,7 +293,7 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
         // A short last read leaves the rest of the frame silent.
         std::fill(samples.begin(), samples.end(), std::byte{0});
         std::error_code error;
-        const std::size_t got = reader.readData(samples, error);
+        const std::size_t got = readSamples(samples, error);
         if (error || got == 0)
             return run.fail(text::kFileOpenFailed, source(error ? error : platform::FileError::Shrunk));
         for (std::size_t i = 0; i < pcm.size(); ++i)

@@ -33,9 +33,13 @@ struct ConversionPaths {
 struct QwfCoding {
     std::optional<std::uint16_t> sampleRate; // nothing: the WAVE file's own rate
     std::uint16_t mode = 0;
+    // Brings the samples to `sampleRate`; otherwise only the header says it,
+    // and the sound plays faster or slower.
+    bool resample = false;
 };
 
-// The quality dialog's answers: "LP" codes mode 0, "SP" mode 2, both at 8000 Hz.
+// The quality dialog's answers: "LP" codes mode 0, "SP" mode 2, both at 8000
+// Hz, the samples of a 16000 Hz file resampled to it.
 std::optional<QwfCoding> CodingForType(std::string_view type);
 
 // What a conversion needs besides its paths.

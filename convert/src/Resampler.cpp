@@ -1,11 +1,11 @@
-#include "Resampler.h"
+#include "convert/Resampler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <numeric>
 
-namespace quillet::cli {
+namespace quillet::convert {
 namespace {
 
 // Zero crossings of the sinc on each side of the centre, at the cutoff.
@@ -21,22 +21,36 @@ double Sinc(double x) { return x == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (
 
 } // namespace
 
+std::optional<Resampler> Resampler::Create(std::uint32_t fromRate, std::uint32_t toRate, const jobs::CancelFlag& cancel)
+{
+    Resampler resampler(fromRate, toRate);
+    if (!resampler.buildTaps(cancel))
+        return std::nullopt;
+    return resampler;
+}
+
 Resampler::Resampler(std::uint32_t fromRate, std::uint32_t toRate)
     : from_(fromRate),
       to_(toRate),
       cutoff_(std::min(1.0, static_cast<double>(toRate) / fromRate)),
       halfWidth_(static_cast<int>(std::ceil(kZeroCrossings / cutoff_))),
       phaseStep_(std::gcd(from_, to_))
+{}
+
+bool Resampler::buildTaps(const jobs::CancelFlag& cancel)
 {
     const std::uint64_t phases = to_ / phaseStep_;
     taps_.reserve(phases * 2 * static_cast<std::size_t>(halfWidth_));
     for (std::uint64_t phase = 0; phase < phases; ++phase) {
+        if (cancel)
+            return false;
         const double fraction = static_cast<double>(phase) / static_cast<double>(phases);
         for (int k = -halfWidth_ + 1; k <= halfWidth_; ++k) {
             const double distance = k - fraction;
             taps_.push_back(static_cast<float>(cutoff_ * Sinc(cutoff_ * distance) * Window(distance / halfWidth_)));
         }
     }
+    return true;
 }
 
 std::uint64_t Resampler::outputCount(std::uint64_t inputCount) const { return (inputCount * to_ + from_ - 1) / from_; }
@@ -87,4 +101,4 @@ void Resampler::finish(std::vector<float>& output)
     produce(UINT64_MAX / 2, output);
 }
 
-} // namespace quillet::cli
+} // namespace quillet::convert

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <fstream>
 #include <sstream>

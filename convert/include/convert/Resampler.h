@@ -4,14 +4,20 @@
 // Nyquist frequencies, so nothing above the output's band folds back into it.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
-namespace quillet::cli {
+#include "jobs/Job.h"
+
+namespace quillet::convert {
 
 class Resampler {
 public:
-    Resampler(std::uint32_t fromRate, std::uint32_t toRate);
+    // Nothing when `cancel` is set while the filter is worked out: for rates
+    // with a small common divisor and far apart it has many taps.
+    static std::optional<Resampler> Create(std::uint32_t fromRate, std::uint32_t toRate,
+                                           const jobs::CancelFlag& cancel);
 
     // Takes more input and appends every output sample it now can.
     void push(std::span<const float> input, std::vector<float>& output);
@@ -22,6 +28,9 @@ public:
     std::uint64_t outputCount(std::uint64_t inputCount) const;
 
 private:
+    Resampler(std::uint32_t fromRate, std::uint32_t toRate);
+    // False when cancelled.
+    bool buildTaps(const jobs::CancelFlag& cancel);
     float sampleAt(std::uint64_t index) const;
     void produce(std::uint64_t available, std::vector<float>& output);
 
@@ -38,4 +47,4 @@ private:
     std::uint64_t next_ = 0; // the next output's index
 };
 
-} // namespace quillet::cli
+} // namespace quillet::convert

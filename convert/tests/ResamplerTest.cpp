@@ -1,11 +1,11 @@
-#include "Resampler.h"
+#include "convert/Resampler.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-namespace quillet::cli {
+namespace quillet::convert {
 namespace {
 
 std::vector<float> Tone(double frequency, std::uint32_t rate, std::size_t count)
@@ -19,7 +19,10 @@ std::vector<float> Tone(double frequency, std::uint32_t rate, std::size_t count)
 // `input` through a resampler, pushed in uneven pieces.
 std::vector<float> Resampled(const std::vector<float>& input, std::uint32_t from, std::uint32_t to)
 {
-    Resampler resampler(from, to);
+    const jobs::CancelFlag running{false};
+    auto created = Resampler::Create(from, to, running);
+    EXPECT_TRUE(created);
+    Resampler& resampler = *created;
     std::vector<float> output;
     for (std::size_t at = 0, piece = 1; at < input.size(); at += piece, piece = piece * 3 % 1000 + 1)
         resampler.push(std::span(input).subspan(at, std::min(piece, input.size() - at)), output);
@@ -62,5 +65,11 @@ TEST(Resampler, OneRateToTheSameGivesTheInputBack)
         EXPECT_NEAR(output[i], input[i], 1e-6) << i;
 }
 
+TEST(Resampler, CancelStopsWorkingOutTheFilter)
+{
+    const jobs::CancelFlag cancelled{true};
+    EXPECT_FALSE(Resampler::Create(383999, 16000, cancelled));
+}
+
 } // namespace
-} // namespace quillet::cli
+} // namespace quillet::convert

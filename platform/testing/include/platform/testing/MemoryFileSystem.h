@@ -1,7 +1,7 @@
 #pragma once
-// File services held in memory, so a fuzz target runs a job many thousand
-// times a second and sees every file it left. Reads and writes fail at a byte
-// count the fuzzer chooses. Like Windows, it refuses to remove, rename or
+// File services held in memory, so a fuzz target or a test runs a job many
+// thousand times a second and sees every file it left. Reads and writes fail
+// at a chosen byte count. Like Windows, it refuses to remove, rename or
 // replace a file that is still open, so a job that forgets to close one is
 // caught. Files only: every folder exists, and folders are not listed or made.
 
@@ -16,17 +16,18 @@
 
 #include "platform/FileSystem.h"
 
-namespace quillet::fuzz {
+namespace quillet::platform::testing {
 
 using Bytes = std::vector<std::byte>;
 
+// Raw bytes, such as a fuzzer's input, as a file's content.
 inline Bytes ToBytes(std::span<const std::uint8_t> data)
 {
     const auto bytes = std::as_bytes(data);
     return Bytes(bytes.begin(), bytes.end());
 }
 
-class MemoryFileSystem final : public platform::FileSystem {
+class MemoryFileSystem final : public FileSystem {
 public:
     void put(const std::string& path, Bytes content);
     // The file's content, or nullptr when there is none.
@@ -40,17 +41,16 @@ public:
     // Files created from now on take `bytes` and then fail as a full disk does.
     void failWritesAfter(std::uint64_t bytes) { writeBudget_ = bytes; }
 
-    platform::Result<std::vector<platform::FolderEntry>> listFolder(const std::string& folder) override;
-    platform::Result<platform::FileStatus> status(const std::string& path) override;
-    platform::Result<std::unique_ptr<platform::InputFile>> openRead(const std::string& path) override;
-    platform::Result<std::unique_ptr<platform::OutputFile>> create(const std::string& path,
-                                                                   platform::CreateMode mode) override;
+    Result<std::vector<FolderEntry>> listFolder(const std::string& folder) override;
+    Result<FileStatus> status(const std::string& path) override;
+    Result<std::unique_ptr<InputFile>> openRead(const std::string& path) override;
+    Result<std::unique_ptr<OutputFile>> create(const std::string& path, CreateMode mode) override;
     std::error_code rename(const std::string& from, const std::string& to) override;
     std::error_code renameReplacing(const std::string& from, const std::string& to) override;
-    platform::Result<platform::FileIdentity> identity(const std::string& path) override;
+    Result<FileIdentity> identity(const std::string& path) override;
     std::error_code remove(const std::string& path) override;
     std::error_code makeFolder(const std::string& path) override;
-    platform::Result<platform::VolumeSpace> space(const std::string& path) override;
+    Result<VolumeSpace> space(const std::string& path) override;
 
     // What one file holds and how many handles are open on it.
     struct File {
@@ -68,4 +68,4 @@ private:
     std::optional<std::uint64_t> writeBudget_;
 };
 
-} // namespace quillet::fuzz
+} // namespace quillet::platform::testing

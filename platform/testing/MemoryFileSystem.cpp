@@ -1,11 +1,9 @@
-#include "MemoryFileSystem.h"
+#include "platform/testing/MemoryFileSystem.h"
 
 #include <algorithm>
 
-namespace quillet::fuzz {
+namespace quillet::platform::testing {
 namespace {
-
-using platform::Result;
 
 std::error_code ErrorOf(std::errc code) { return std::make_error_code(code); }
 
@@ -37,7 +35,7 @@ private:
     std::shared_ptr<int> openFiles_;
 };
 
-class MemoryInputFile final : public platform::InputFile {
+class MemoryInputFile final : public InputFile {
 public:
     MemoryInputFile(std::shared_ptr<MemoryFileSystem::File> file, std::shared_ptr<int> openFiles,
                     std::optional<std::uint64_t> budget)
@@ -67,7 +65,7 @@ private:
     std::size_t position_ = 0;
 };
 
-class MemoryOutputFile final : public platform::OutputFile {
+class MemoryOutputFile final : public OutputFile {
 public:
     MemoryOutputFile(std::shared_ptr<MemoryFileSystem::File> file, std::shared_ptr<int> openFiles,
                      std::optional<std::uint64_t> budget)
@@ -135,14 +133,14 @@ bool MemoryFileSystem::isOpen(const std::string& path) const
     return found != files_.end() && found->second->handles > 0;
 }
 
-Result<std::vector<platform::FolderEntry>> MemoryFileSystem::listFolder(const std::string&)
+Result<std::vector<FolderEntry>> MemoryFileSystem::listFolder(const std::string&)
 {
     return {{}, ErrorOf(std::errc::operation_not_supported)};
 }
 
-Result<platform::FileStatus> MemoryFileSystem::status(const std::string& path)
+Result<FileStatus> MemoryFileSystem::status(const std::string& path)
 {
-    Result<platform::FileStatus> result;
+    Result<FileStatus> result;
     if (const Bytes* content = find(path))
         result.value.size = content->size();
     else
@@ -150,9 +148,9 @@ Result<platform::FileStatus> MemoryFileSystem::status(const std::string& path)
     return result;
 }
 
-Result<std::unique_ptr<platform::InputFile>> MemoryFileSystem::openRead(const std::string& path)
+Result<std::unique_ptr<InputFile>> MemoryFileSystem::openRead(const std::string& path)
 {
-    Result<std::unique_ptr<platform::InputFile>> result;
+    Result<std::unique_ptr<InputFile>> result;
     const auto found = files_.find(path);
     if (found == files_.end())
         result.error = ErrorOf(std::errc::no_such_file_or_directory);
@@ -161,13 +159,12 @@ Result<std::unique_ptr<platform::InputFile>> MemoryFileSystem::openRead(const st
     return result;
 }
 
-Result<std::unique_ptr<platform::OutputFile>> MemoryFileSystem::create(const std::string& path,
-                                                                       platform::CreateMode mode)
+Result<std::unique_ptr<OutputFile>> MemoryFileSystem::create(const std::string& path, CreateMode mode)
 {
-    Result<std::unique_ptr<platform::OutputFile>> result;
+    Result<std::unique_ptr<OutputFile>> result;
     if (isOpen(path))
         result.error = ErrorOf(std::errc::permission_denied);
-    else if (files_.contains(path) && mode == platform::CreateMode::Exclusive)
+    else if (files_.contains(path) && mode == CreateMode::Exclusive)
         result.error = ErrorOf(std::errc::file_exists);
     if (result.error)
         return result;
@@ -187,9 +184,9 @@ std::error_code MemoryFileSystem::renameReplacing(const std::string& from, const
     return move(from, to, true);
 }
 
-Result<platform::FileIdentity> MemoryFileSystem::identity(const std::string& path)
+Result<FileIdentity> MemoryFileSystem::identity(const std::string& path)
 {
-    Result<platform::FileIdentity> result;
+    Result<FileIdentity> result;
     const auto found = files_.find(path);
     if (found == files_.end())
         result.error = ErrorOf(std::errc::no_such_file_or_directory);
@@ -226,11 +223,11 @@ std::error_code MemoryFileSystem::remove(const std::string& path)
 
 std::error_code MemoryFileSystem::makeFolder(const std::string&) { return ErrorOf(std::errc::operation_not_supported); }
 
-Result<platform::VolumeSpace> MemoryFileSystem::space(const std::string&)
+Result<VolumeSpace> MemoryFileSystem::space(const std::string&)
 {
-    // Room enough for anything a fuzz input can make; full disks come from failWritesAfter.
+    // Room enough for anything in memory; full disks come from failWritesAfter.
     constexpr std::uint64_t kVolumeBytes = std::uint64_t{1} << 40;
     return {{kVolumeBytes, kVolumeBytes}, {}};
 }
 
-} // namespace quillet::fuzz
+} // namespace quillet::platform::testing
