@@ -44,7 +44,11 @@ const Kernels& Sse2Kernels() { return Sse2; }
 
 const Kernels* Avx2Kernels()
 {
-    static const bool runnable = __builtin_cpu_supports("avx2");
+    // Initialized here too, as a coder may be made before main, by a static object.
+    static const bool runnable = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return runnable ? &Avx2 : nullptr;
 }
 
