@@ -7,10 +7,10 @@
 #include <array>
 #include <string_view>
 
-#include "MemoryFileSystem.h"
 #include "Require.h"
 #include "convert/FileTexts.h"
 #include "jobs/FileNames.h"
+#include "platform/testing/MemoryFileSystem.h"
 
 using namespace quillet;
 using fuzz::Require;
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     const std::string path = "/pc/" + std::string(input.PickValueInArray(kNames));
-    const fuzz::Bytes content = fuzz::ToBytes(input.ConsumeRemainingBytes<std::uint8_t>());
-    fuzz::MemoryFileSystem files;
+    const platform::testing::Bytes content = platform::testing::ToBytes(input.ConsumeRemainingBytes<std::uint8_t>());
+    platform::testing::MemoryFileSystem files;
     files.put(path, content);
 
     const std::string kind = convert::GetKindText(files, path);

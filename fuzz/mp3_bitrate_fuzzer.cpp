@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "MemoryFileSystem.h"
 #include "Require.h"
+#include "platform/testing/MemoryFileSystem.h"
 #include "recorder/Mp3BitRate.h"
 
 using namespace quillet;
@@ -23,8 +23,8 @@ constexpr std::array<std::string_view, 25> kTexts{
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::MemoryFileSystem files;
-    const fuzz::Bytes content = fuzz::ToBytes({data, size});
+    platform::testing::MemoryFileSystem files;
+    const platform::testing::Bytes content = platform::testing::ToBytes({data, size});
     files.put("/pc/song.mp3", content);
     const std::string rate = recorder::ReadMp3BitRate(files, "/pc/song.mp3");
     Require(std::ranges::find(kTexts, rate) != kTexts.end(), "the rate is a text of the table");

@@ -21,13 +21,13 @@ void CheckTarget(fuzz::ConversionScene& scene)
 {
     QwfHeader info{};
     std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
-    const fuzz::Bytes& source = *scene.files().find(scene.paths().source);
+    const platform::testing::Bytes& source = *scene.files().find(scene.paths().source);
     std::copy_n(reinterpret_cast<const std::uint8_t*>(source.data()), std::min(source.size(), header.size()),
                 header.begin());
     Require(qwfc::ParseHeader(header.data(), info) > 0, "only a valid stream converts");
 
     // Read back as a player would later, without the faults the job met.
-    fuzz::MemoryFileSystem later;
+    platform::testing::MemoryFileSystem later;
     later.put("/pc/played.wav", *scene.files().find(scene.paths().target));
     convert::WaveReader reader(later);
     Require(reader.WaveOpen("/pc/played.wav"), "the target is a WAVE file");

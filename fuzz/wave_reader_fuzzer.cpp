@@ -3,17 +3,17 @@
 
 #include <array>
 
-#include "MemoryFileSystem.h"
 #include "Require.h"
 #include "convert/WaveReader.h"
+#include "platform/testing/MemoryFileSystem.h"
 
 using namespace quillet;
 using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::MemoryFileSystem files;
-    const fuzz::Bytes content = fuzz::ToBytes({data, size});
+    platform::testing::MemoryFileSystem files;
+    const platform::testing::Bytes content = platform::testing::ToBytes({data, size});
     files.put("/pc/input.wav", content);
     {
         convert::WaveReader reader(files);

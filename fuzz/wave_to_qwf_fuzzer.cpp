@@ -18,7 +18,7 @@ using fuzz::Require;
 // A completed target is a long header for the coding and whole frames after it.
 void CheckTarget(fuzz::ConversionScene& scene, convert::QwfCoding coding)
 {
-    const fuzz::Bytes& target = *scene.files().find(scene.paths().target);
+    const platform::testing::Bytes& target = *scene.files().find(scene.paths().target);
     Require(target.size() > qwfc::kLongHeaderBytes, "a completed target holds frames");
     std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
     std::copy_n(reinterpret_cast<const std::uint8_t*>(target.data()), header.size(), header.begin());

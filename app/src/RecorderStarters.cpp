@@ -82,14 +82,17 @@ LRESULT CMainFrame::OnCopyToRecorder()
     document_.m_arrJobNames.clear();
     for (const std::string& name : names)
         document_.m_arrJobNames.push_back(jobs::ToUpper(name));
-    const recorder::UploadRequest request{.recorder = recorder::RecorderLayout::ForDrive(*drive),
-                                          .folderIndex = document_.m_nFlashFolder,
-                                          .productNumber = document_.m_nProductNumber,
-                                          .pcFolder = document_.m_strDirPath,
-                                          .names = names,
-                                          .recorderFileCount = flashList_.ItemCount(),
-                                          .recorderFreeBytes = document_.m_nFlashFree};
     platform::FileSystem& files = document_.Files();
+    const auto layout = recorder::RecorderLayout::ForDrive(*drive);
+    // The folder as it is now: recordings are numbered on from its last one.
+    const recorder::UploadRequest request{
+        .recorder = layout,
+        .folderIndex = document_.m_nFlashFolder,
+        .productNumber = document_.m_nProductNumber,
+        .pcFolder = document_.m_strDirPath,
+        .names = names,
+        .recorderFiles = recorder::ListRecorderFolder(files, layout, document_.m_nFlashFolder).value,
+        .recorderFreeBytes = document_.m_nFlashFree};
     auto plan = recorder::PlanUpload(files, request, *jobPrompt_);
     if (!plan)
         return 1;

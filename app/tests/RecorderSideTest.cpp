@@ -13,6 +13,7 @@
 #include <dbt.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -152,6 +153,19 @@ TEST_F(RecorderSideTest, AFailedDownloadTellsTheSystemsReasonBesideTheText)
     EXPECT_TRUE(FileNames(pc_.Path()).empty());
 }
 
+TEST_F(RecorderSideTest, ADownloadBlockedByAFolderOfTheTargetsNameSaysSoAndStartsNothing)
+{
+    PutRecordings(0, 1);
+    fs::create_directory(pc_.Path() / "IC_A0001.QWF");
+    StartOn(0);
+    SelectRows(RecorderList(), {0});
+    Press(IDC_COPY_TO_PC);
+    EXPECT_FALSE(JobRuns());
+    EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"A folder named \"IC_A0001.QWF\" is in the way: no file of "
+                                                        "that name can be copied there.\nNothing was copied."}));
+    EXPECT_TRUE(fs::is_directory(pc_.Path() / "IC_A0001.QWF"));
+}
+
 TEST_F(RecorderSideTest, ADownloadWithoutAPcFolderIsRefused)
 {
     PutRecordings(0, 1);
@@ -259,6 +273,27 @@ TEST_F(RecorderSideTest, UploadedFilesTakeTheFoldersNextNumbers)
     EXPECT_EQ(ReadFile(drive_.Folder(1) / "IC_B0006.QWF"), ReadFile(pc_.Path() / "IC_A0001.QWF"));
     EXPECT_EQ(ReadFile(drive_.Folder(1) / "IC_B0007.QWF"), ReadFile(pc_.Path() / "IC_C0009.QWF"));
     EXPECT_EQ(ColumnTexts(RecorderList()).size(), 7u) << "the recorder list refilled";
+}
+
+TEST_F(RecorderSideTest, AStrayFileTakesNoNumberAndTheLeftoverOfACutUploadIsNeitherShownNorKept)
+{
+    PutRecordings(0, 3);
+    WriteFile(drive_.Folder(0) / "MEMO.QWF", Content(1000, 9));         // put there by hand
+    WriteFile(drive_.Folder(0) / "~IC_A0004.QWF.tmp", Content(500, 4)); // an upload killed half-way
+    PutPcFiles({"IC_B0001.QWF"}, 4000);
+    StartOn(0);
+    auto rows = ColumnTexts(RecorderList());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF", "MEMO.QWF"}));
+    EXPECT_FALSE(fs::exists(drive_.Folder(0) / "~IC_A0004.QWF.tmp"));
+
+    ASSERT_TRUE(SelectNamed(PcList(), {"IC_B0001.QWF"}));
+    Press(IDC_COPY_TO_RECORDER);
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(ReadFile(drive_.Folder(0) / "IC_A0004.QWF"), ReadFile(pc_.Path() / "IC_B0001.QWF"));
+    EXPECT_EQ(FileNames(drive_.Folder(0)),
+              (std::vector<std::string>{"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF", "IC_A0004.QWF", "MEMO.QWF"}));
+    EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_P(UploadRefusalTest, LeavesTheRecorderUnchanged)

@@ -8,12 +8,15 @@
 
 #include "Commands.h"
 #include "ConversionPlan.h"
+#include "Messages.h"
+#include "PlaybackOptions.h"
 #include "StandardStreams.h"
-#include "WaveAdapter.h"
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
+#include "convert/WaveAdapter.h"
 #include "convert/WaveReader.h"
 #include "jobs/Strings.h"
+#include "playback/SpeedProcessor.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
 
@@ -56,7 +59,13 @@ std::optional<std::array<std::uint8_t, qwfc::kLongHeaderBytes>> HeadBytes(platfo
     return head;
 }
 
-std::optional<std::string> QwfInfo(platform::FileSystem& files, const std::string& path, std::uint64_t size)
+// What `info` tells of a file: a line for the output, or what is wrong with it.
+struct FileDescription {
+    std::string text;
+    bool sound = true; // false: `text` tells why the file cannot be read as sound
+};
+
+std::optional<FileDescription> QwfInfo(platform::FileSystem& files, const std::string& path, std::uint64_t size)
 {
     const auto head = HeadBytes(files, path);
     if (!head || (*head)[0] != 'Q' || (*head)[1] != 'W' || (*head)[2] != 'F')
@@ -65,18 +74,21 @@ std::optional<std::string> QwfInfo(platform::FileSystem& files, const std::strin
     const int form = qwfc::ParseHeader(head->data(), info);
     if (form < 0)
         return std::nullopt;
+    // The head was read as far as the file goes, the rest taken as zeros.
+    if (size < info.header_length)
+        return FileDescription{PlainText(text::kDamagedFile, {}), false};
     const std::uint64_t payload = size > info.header_length ? size - info.header_length : 0;
     const std::uint64_t frames = payload / info.frame_bytes;
     const std::string kind = convert::GetKindText(files, path);
-    return "QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " +
-           Printed("0x%02X", unsigned{info.version}) + "), mode " + std::to_string(info.mode) +
-           (kind.empty() ? "" : " (" + kind + ")") + ", " + std::to_string(info.sample_rate) + " Hz, " +
-           std::to_string(info.pcm_frame) + " samples in " + std::to_string(info.frame_bytes) + " bytes per frame, " +
-           std::to_string(frames) + " frames, " +
-           Seconds(static_cast<double>(frames * info.pcm_frame) / info.sample_rate);
+    return FileDescription{"QWF, " + std::string(form == 16 ? "long" : "short") + " header (version " +
+                           Printed("0x%02X", unsigned{info.version}) + "), mode " + std::to_string(info.mode) +
+                           (kind.empty() ? "" : " (" + kind + ")") + ", " + std::to_string(info.sample_rate) + " Hz, " +
+                           std::to_string(info.pcm_frame) + " samples in " + std::to_string(info.frame_bytes) +
+                           " bytes per frame, " + std::to_string(frames) + " frames, " +
+                           Seconds(static_cast<double>(frames * info.pcm_frame) / info.sample_rate)};
 }
 
-std::optional<std::string> WaveInfo(platform::FileSystem& files, const std::string& path)
+std::optional<FileDescription> WaveInfo(platform::FileSystem& files, const std::string& path)
 {
     convert::WaveReader reader(files);
     if (!reader.WaveOpen(path))
@@ -84,12 +96,13 @@ std::optional<std::string> WaveInfo(platform::FileSystem& files, const std::stri
     const convert::WaveFormat& format = reader.format();
     // The byte rate holds for every coding; rate times block size only for PCM.
     const std::uint64_t bytesPerSecond = format.nAvgBytesPerSec;
-    std::string line = "WAVE, " + DescribeWave(format) + ", " + std::to_string(reader.dataAvailable()) + " data bytes";
+    std::string line =
+        "WAVE, " + convert::DescribeWave(format) + ", " + std::to_string(reader.dataAvailable()) + " data bytes";
     if (bytesPerSecond != 0)
         line += ", " + Seconds(static_cast<double>(reader.dataAvailable()) / static_cast<double>(bytesPerSecond));
     if (!convert::IsConvertibleWave(format))
         line += " (not convertible to QWF)";
-    return line;
+    return FileDescription{line};
 }
 
 bool JobsOptionValid(const Invocation& invocation)
@@ -120,9 +133,9 @@ std::string Shown(const std::string& operand, std::string_view stream)
 }
 
 // Runs the conversions on `threads` threads, each with a coder of its own;
-// `coding` is for encoding.
+// `coding` is for encoding, `playing` for decoding at another speed or with effects.
 int RunTasks(platform::FileSystem& files, const std::vector<ReadyTask>& tasks, unsigned threads, Console& console,
-             Direction direction, convert::QwfCoding coding)
+             Direction direction, convert::QwfCoding coding, const std::optional<PlaybackSetting>& playing)
 {
     ProgressBoard board(console, tasks.size());
     std::atomic<std::size_t> next{0};
@@ -134,11 +147,14 @@ int RunTasks(platform::FileSystem& files, const std::vector<ReadyTask>& tasks, u
             const std::string input = Shown(tasks[i].input, "standard input");
             const std::string output = Shown(tasks[i].output, "standard output");
             auto coder = convert::MakeReentrantCoder();
+            std::optional<playback::SpeedProcessor> filter;
+            if (playing)
+                filter.emplace(playing->speed, playing->effects);
             BoardSink sink(board, i, ProgressKind::Percent);
             ConsolePrompt prompt(console, input, {{paths.source, input}, {paths.target, output}});
             const convert::ConversionContext context{files, *coder, sink, Console::cancelFlag(), prompt};
             const jobs::EndCode end = direction == Direction::ToWave
-                                          ? convert::ConvertQwfToWave(paths, context)
+                                          ? convert::ConvertQwfToWave(paths, context, filter ? &*filter : nullptr)
                                           : convert::ConvertWaveToQwf(paths, coding, context);
             if (end == jobs::EndCode::Cancelled)
                 prompt.tell(text::kLiteral, "cancelled", jobs::Icon::None);
@@ -223,10 +239,10 @@ bool CheckWaveInput(platform::FileSystem& files, ReadyTask& task, const Adapting
     const bool monoAfter = format.nChannels == 1 || adapting.downmix;
     const bool rateAfter = rateCodable || adapting.resample;
     const bool wanted = adapting.downmix || adapting.resample;
+    const std::string described = task.input + ": " + convert::DescribeWave(format);
     if (!codable || (adapting.resample && *adapting.resample != format.nSamplesPerSec)) {
-        if (!CanAdapt(format)) {
-            console.message(task.input + ": " + DescribeWave(format) +
-                            "; QWF codes 16-bit mono at 8000 or 16000 Hz: convert it to PCM first");
+        if (const auto why = convert::WhyNotAdaptable(format)) {
+            console.message(described + "; QWF codes 16-bit mono at 8000 or 16000 Hz, and " + *why);
             return false;
         }
         if (!wanted || !monoAfter || !rateAfter) {
@@ -235,8 +251,7 @@ bool CheckWaveInput(platform::FileSystem& files, ReadyTask& task, const Adapting
                                                                         : 8000;
             // Mono with the wrong sample size needs an option all the same to be adapted.
             const bool resample = !rateCodable || format.nChannels == 1;
-            console.message(task.input + ": " + DescribeWave(format) +
-                            "; QWF codes 16-bit mono at 8000 or 16000 Hz: run qwf encode --mode " +
+            console.message(described + "; QWF codes 16-bit mono at 8000 or 16000 Hz: run qwf encode --mode " +
                             std::to_string(coding.mode) + (format.nChannels > 1 ? " --downmix" : "") +
                             (resample ? " --resample " + std::to_string(adapting.resample.value_or(rate)) : "") + " " +
                             task.input + " OUT");
@@ -263,7 +278,7 @@ bool AdaptInputs(platform::FileSystem& files, std::vector<ReadyTask>& tasks, Scr
         if (!adapted)
             return false;
         if (const std::error_code error =
-                AdaptWave(files, task.paths.source, *adapted, *task.adaptTo, Console::cancelFlag())) {
+                convert::AdaptWave(files, task.paths.source, *adapted, *task.adaptTo, Console::cancelFlag())) {
             if (!Console::cancelFlag())
                 console.message("cannot adapt " + task.input + ": " + error.message());
             return false;
@@ -275,7 +290,7 @@ bool AdaptInputs(platform::FileSystem& files, std::vector<ReadyTask>& tasks, Scr
 }
 
 int RunConversions(const Invocation& invocation, Console& console, Direction direction, convert::QwfCoding coding,
-                   const Adapting& adapting)
+                   const Adapting& adapting, const std::optional<PlaybackSetting>& playing)
 {
     auto files = platform::MakeNativeFileSystem();
     int status = kSuccess;
@@ -297,7 +312,7 @@ int RunConversions(const Invocation& invocation, Console& console, Direction dir
         if (!accepted || !AdaptInputs(*files, ready, scratch, console))
             return kFailed;
     }
-    const int ran = RunTasks(*files, ready, JobCount(invocation, ready.size()), console, direction, coding);
+    const int ran = RunTasks(*files, ready, JobCount(invocation, ready.size()), console, direction, coding, playing);
     if (ran != kSuccess)
         return ran;
     for (const ReadyTask& task : ready) {
@@ -333,15 +348,15 @@ int RunInfo(const Invocation& invocation, Console& console)
             status = kFailed;
             continue;
         }
-        auto line = QwfInfo(*files, path, fileStatus.value.size);
-        if (!line)
-            line = WaveInfo(*files, path);
-        if (!line) {
-            console.message(path + ": not a QWF recording or WAVE file");
+        auto description = QwfInfo(*files, path, fileStatus.value.size);
+        if (!description)
+            description = WaveInfo(*files, path);
+        if (!description || !description->sound) {
+            console.message(path + ": " + (description ? description->text : "not a QWF recording or WAVE file"));
             status = kFailed;
             continue;
         }
-        console.output(path + ": " + *line);
+        console.output(path + ": " + description->text);
     }
     return status;
 }
@@ -350,7 +365,11 @@ int RunDecode(const Invocation& invocation, Console& console)
 {
     if (!JobsOptionValid(invocation))
         return UsageError(console, "decode", "--jobs takes a number from 1 to 256");
-    return RunConversions(invocation, console, Direction::ToWave, {}, {});
+    const auto playing = ReadPlaybackSetting(invocation, console, "decode");
+    if (!playing)
+        return kBadUsage;
+    const bool reworked = invocation.has("speed") || invocation.has("effect");
+    return RunConversions(invocation, console, Direction::ToWave, {}, {}, reworked ? playing : std::nullopt);
 }
 
 int RunEncode(const Invocation& invocation, Console& console)
@@ -374,7 +393,7 @@ int RunEncode(const Invocation& invocation, Console& console)
             return UsageError(console, "encode", "--resample takes 8000 or 16000");
         adapting.resample = static_cast<std::uint32_t>(*rate);
     }
-    return RunConversions(invocation, console, Direction::ToQwf, coding, adapting);
+    return RunConversions(invocation, console, Direction::ToQwf, coding, adapting, std::nullopt);
 }
 
 } // namespace quillet::cli

@@ -31,6 +31,7 @@ constexpr std::array kPlainTexts = {
     PlainEntry{text::kTargetExists, "exists on the recorder and was kept; it and the files after it were not copied"},
     PlainEntry{text::kOwnTarget, "is both the source and the target"},
     PlainEntry{text::kDamagedFile, "damaged: the file is shorter than its header"},
+    PlainEntry{text::kFolderInTheWay, "a folder of that name is in the way; nothing was copied"},
 };
 
 // A message box text on one line: its line breaks as spaces, runs of spaces

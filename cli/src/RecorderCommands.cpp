@@ -2,7 +2,9 @@
 // drive or mounted folder.
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "Commands.h"
 #include "convert/FileTexts.h"
@@ -78,10 +80,22 @@ std::optional<RecorderTarget> ReadRecorderTarget(const Invocation& invocation, C
     return target;
 }
 
+// A copy's temporary file left unwritten this long was left behind. Another qwf
+// may be copying into the same folder: its file grows all the time.
+constexpr auto kStagingFileStaleAfter = std::chrono::minutes(10);
+
+// The files of a recorder folder, after removing what copies cut short left behind.
+platform::Result<std::vector<platform::FolderEntry>>
+ListRecorderFiles(platform::FileSystem& files, const recorder::RecorderLayout& layout, int index)
+{
+    recorder::RemoveStaleStagingFiles(files, layout, index, std::chrono::system_clock::now() - kStagingFileStaleAfter);
+    return recorder::ListRecorderFolder(files, layout, index);
+}
+
 // The files of the target's folder, or nothing after telling why not.
 std::optional<std::vector<platform::FolderEntry>> ListFolder(RecorderTarget& target, Console& console)
 {
-    auto listed = recorder::ListRecorderFolder(*target.files, target.layout, target.folder);
+    auto listed = ListRecorderFiles(*target.files, target.layout, target.folder);
     if (!listed) {
         console.message(target.layout.folderOf(target.folder) + ": " + listed.error.message());
         return std::nullopt;
@@ -143,11 +157,34 @@ bool ReadyPcFolder(platform::FileSystem& files, const std::string& folder, bool 
     return !error;
 }
 
-int StatusOf(EndCode end, Console& console)
+// Runs a job of one folder with a progress bar; the command's exit status.
+int RunJob(Console& console, ProgressKind progress, const std::function<EndCode(jobs::ProgressSink&)>& job)
 {
+    ProgressBoard board(console, 1);
+    BoardSink sink(board, 0, progress);
+    const EndCode end = job(sink);
     if (end == EndCode::Cancelled)
         console.message("cancelled");
     return end == EndCode::Done ? kSuccess : kFailed;
+}
+
+// The frame of the commands on NAME operands: the names checked, the
+// command's own checks and questions (`confirm`; false refuses), then `job`
+// with a progress bar.
+int RunOnNamedFiles(const Invocation& invocation, Console& console, std::string_view command, ProgressKind progress,
+                    const std::function<bool(RecorderTarget&, jobs::Prompt&)>& confirm,
+                    const std::function<EndCode(RecorderTarget&, jobs::ProgressSink&, jobs::Prompt&)>& job)
+{
+    int status = kSuccess;
+    auto target = ReadRecorderTarget(invocation, console, command, status);
+    if (!target)
+        return status;
+    if (!AllFilesOfFolder(invocation.operands(), *target, console))
+        return kFailed;
+    ConsolePrompt prompt(console);
+    if (!confirm(*target, prompt))
+        return kFailed;
+    return RunJob(console, progress, [&](jobs::ProgressSink& sink) { return job(*target, sink, prompt); });
 }
 
 } // namespace
@@ -165,7 +202,7 @@ int RunList(const Invocation& invocation, Console& console)
         folders = {0, 1, 2, 3, recorder::kMusicFolder};
     for (const int index : folders) {
         const std::string path = target->layout.folderOf(index);
-        auto listed = recorder::ListRecorderFolder(*target->files, target->layout, index);
+        auto listed = ListRecorderFiles(*target->files, target->layout, index);
         if (!listed) {
             // A model without MUSIC simply has none; a folder asked for must exist.
             if (invocation.has("folder") || index != recorder::kMusicFolder) {
@@ -195,7 +232,7 @@ int RunPush(const Invocation& invocation, Console& console)
     auto target = ReadRecorderTarget(invocation, console, "push", status);
     if (!target)
         return status;
-    const auto listed = ListFolder(*target, console);
+    auto listed = ListFolder(*target, console);
     const auto space = target->files->space(target->layout.root());
     if (!listed || !space) {
         if (!space)
@@ -203,71 +240,70 @@ int RunPush(const Invocation& invocation, Console& console)
         return kFailed;
     }
     // The upload plans files of one PC folder at a time: each run of operands
-    // from the same folder is planned after the files before it, so numbers,
-    // the 99-file limit and the free space count all of them together.
+    // from the same folder is planned after the files before it, as if they
+    // were in the folder, so numbers, the 99-file limit and the free space
+    // count all of them together.
     recorder::UploadPlan plan;
     const auto& operands = invocation.operands();
     for (std::size_t first = 0; first < operands.size();) {
-        recorder::UploadRequest request{
-            target->layout, target->folder, target->model, platform::SplitPath(operands[first]).folder, {}, 0, 0};
+        recorder::UploadRequest request{.recorder = target->layout,
+                                        .folderIndex = target->folder,
+                                        .productNumber = target->model,
+                                        .pcFolder = platform::SplitPath(operands[first]).folder,
+                                        .names = {},
+                                        .recorderFiles = *listed};
         std::size_t end = first;
         for (; end < operands.size() && platform::SplitPath(operands[end]).folder == request.pcFolder; ++end)
             request.names.push_back(platform::SplitPath(operands[end]).name);
-        request.recorderFileCount = static_cast<int>(listed->size() + plan.files.size());
         const std::uint64_t planned = plan.units * recorder::kUnitBytes;
         request.recorderFreeBytes = space.value.freeBytes > planned ? space.value.freeBytes - planned : 0;
         ConsolePrompt prompt(console);
         const auto part = recorder::PlanUpload(*target->files, request, prompt);
         if (!part)
             return kFailed;
+        for (const recorder::CopyPair& file : part->files)
+            listed->push_back({platform::SplitPath(file.target).name, {}});
         plan.files.insert(plan.files.end(), part->files.begin(), part->files.end());
         plan.units += part->units;
         first = end;
     }
-    ProgressBoard board(console, 1);
-    BoardSink sink(board, 0, ProgressKind::FilePercent);
     ConsolePrompt prompt(console);
-    const EndCode end = recorder::Upload(*target->files, plan, sink, Console::cancelFlag(), prompt);
-    if (end == EndCode::Done)
-        for (const auto& copy : plan.files)
-            console.output(copy.source + " -> " + copy.target);
-    return StatusOf(end, console);
+    return RunJob(console, ProgressKind::FilePercent, [&](jobs::ProgressSink& sink) {
+        const EndCode end = recorder::Upload(*target->files, plan, sink, Console::cancelFlag(), prompt);
+        if (end == EndCode::Done)
+            for (const auto& copy : plan.files)
+                console.output(copy.source + " -> " + copy.target);
+        return end;
+    });
 }
 
 int RunPull(const Invocation& invocation, Console& console)
 {
-    int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "pull", status);
-    if (!target)
-        return status;
-    if (!AllFilesOfFolder(invocation.operands(), *target, console) ||
-        !ReadyPcFolder(*target->files, invocation.value("to"), invocation.has("parents"), console))
-        return kFailed;
-    const recorder::DownloadRequest request{target->layout, target->folder, invocation.operands(),
-                                            invocation.value("to")};
-    ConsolePrompt prompt(console);
-    if (!recorder::ConfirmDownloadTargets(*target->files, request, prompt))
-        return kFailed;
-    ProgressBoard board(console, 1);
-    BoardSink sink(board, 0, ProgressKind::FilePercent);
-    return StatusOf(recorder::Download(*target->files, request, sink, Console::cancelFlag(), prompt), console);
+    const auto request = [&](const RecorderTarget& target) {
+        return recorder::DownloadRequest{target.layout, target.folder, invocation.operands(), invocation.value("to")};
+    };
+    return RunOnNamedFiles(
+        invocation, console, "pull", ProgressKind::FilePercent,
+        [&](RecorderTarget& target, jobs::Prompt& prompt) {
+            return ReadyPcFolder(*target.files, invocation.value("to"), invocation.has("parents"), console) &&
+                   recorder::ConfirmDownloadTargets(*target.files, request(target), prompt);
+        },
+        [&](RecorderTarget& target, jobs::ProgressSink& sink, jobs::Prompt& prompt) {
+            return recorder::Download(*target.files, request(target), sink, Console::cancelFlag(), prompt);
+        });
 }
 
 int RunRemove(const Invocation& invocation, Console& console)
 {
-    int status = kSuccess;
-    auto target = ReadRecorderTarget(invocation, console, "rm", status);
-    if (!target)
-        return status;
-    if (!AllFilesOfFolder(invocation.operands(), *target, console))
-        return kFailed;
-    const recorder::DeleteRequest request{target->layout, target->folder, invocation.operands()};
-    ConsolePrompt prompt(console);
-    if (!recorder::ConfirmDelete(request, prompt))
-        return kFailed;
-    ProgressBoard board(console, 1);
-    BoardSink sink(board, 0, ProgressKind::FileIndex);
-    return StatusOf(recorder::DeleteAndRenumber(*target->files, request, sink, Console::cancelFlag(), prompt), console);
+    const auto request = [&](const RecorderTarget& target) {
+        return recorder::DeleteRequest{target.layout, target.folder, invocation.operands()};
+    };
+    return RunOnNamedFiles(
+        invocation, console, "rm", ProgressKind::FileIndex,
+        [&](RecorderTarget& target, jobs::Prompt& prompt) { return recorder::ConfirmDelete(request(target), prompt); },
+        [&](RecorderTarget& target, jobs::ProgressSink& sink, jobs::Prompt& prompt) {
+            return recorder::DeleteAndRenumber(*target.files, request(target), sink, Console::cancelFlag(), prompt);
+        });
 }
 
 int RunMove(const Invocation& invocation, Console& console)

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "TestRecordings.h"
 #include "TestSupport.h"
 #include "jobs/Strings.h"
 #include "qwfc/coder.h"
@@ -22,7 +25,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <csignal>
 #include <thread>
 #endif
@@ -329,7 +331,7 @@ std::vector<std::string> Lines(const std::string& text)
 TEST_F(QwfToolTest, EveryCommandHasHelpInWholeSentencesWithin80Columns)
 {
     std::map<std::string, std::string> helps;
-    for (const char* command : {"info", "decode", "encode", "ls", "push", "pull", "rm", "move", "init"}) {
+    for (const char* command : {"info", "decode", "encode", "play", "ls", "push", "pull", "rm", "move", "init"}) {
         const ToolRun run = qwf({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_TRUE(run.out.starts_with(std::string("usage: qwf ") + command)) << run.out;
@@ -360,6 +362,11 @@ TEST_F(QwfToolTest, EveryCommandHasHelpInWholeSentencesWithin80Columns)
             << mode;
     }
     EXPECT_NE(helps["push"].find("IC_A to IC_D"), std::string::npos) << helps["push"];
+    for (const char* command : {"decode", "play"}) {
+        for (const char* speed : {"0.5,", "0.67,", "1.33,", "-8 (slower)"})
+            EXPECT_NE(helps[command].find(speed), std::string::npos) << helps[command];
+        EXPECT_NE(helps[command].find("pitch-0.8,vibrato"), std::string::npos) << helps[command];
+    }
 }
 
 TEST_F(QwfToolTest, BadUsageExitsWithTwo)
@@ -406,6 +413,13 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
     Bytes damaged = Recording(5, 3, 9);
     damaged[13] = std::byte{0x10};
     write("pc/damaged.qwf", damaged);
+    write("pc/short.qwf", {std::byte{'Q'}, std::byte{'W'}, std::byte{'F'}});
+    ASSERT_FALSE(files_->makeFolder(path("back/IC_A0001.QWF")));
+    // Headers no sound has: a rate of 10 MHz, and 16383 channels of 32 bits.
+    write("pc/fast.wav",
+          RiffBuilder().chunk("fmt ", PcmFormat(1, 10'000'000, 16)).chunk("data", TestSamples(1500)).build());
+    write("pc/wide.wav",
+          RiffBuilder().chunk("fmt ", PcmFormat(16383, 8000, 32)).chunk("data", Bytes(65532 * 2)).build());
     const std::string recorder = path("rec");
     struct Case {
         std::vector<std::string> arguments;
@@ -430,6 +444,15 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
              Case{{"rm", "--recorder", recorder, "--folder", "A", "IC_A0001.QWF"}, "1 file(s) will be deleted."},
              Case{{"info", path("pc/notes.txt")}, "notes.txt: not a QWF recording or WAVE file"},
              Case{{"decode", "--yes", path("pc/memo.WAV"), path("pc/memo.WAV")}, "would replace its own input"},
+             Case{{"info", path("pc/short.qwf")}, "short.qwf: damaged: the file is shorter than its header"},
+             Case{{"pull", "--yes", "--recorder", recorder, "--folder", "A", "--to", path("back"), "IC_A0001.QWF"},
+                  "IC_A0001.QWF: a folder of that name is in the way; nothing was copied"},
+             Case{{"encode", "--mode", "4", "--resample", "16000", path("pc/fast.wav")},
+                  "fast.wav: mono, 10000000 Hz, 16-bit; QWF codes 16-bit mono at 8000 or 16000 Hz, and only rates "
+                  "from 1000 to 384000 Hz can be resampled"},
+             Case{{"encode", "--mode", "4", "--downmix", path("pc/wide.wav")},
+                  "wide.wav: 16383 channels, 8000 Hz, 32-bit; QWF codes 16-bit mono at 8000 or 16000 Hz, and only 1 "
+                  "to 64 channels can be mixed"},
          }) {
         std::string line;
         for (const auto& argument : c.arguments)
@@ -454,6 +477,33 @@ TEST_F(QwfToolTest, RefusalsExitWithOneAndNameTheFileInPlainWords)
     EXPECT_FALSE(present("pc/stereo.QWF"));
     EXPECT_FALSE(present("pc/out.wav"));
     EXPECT_FALSE(present("rec/MUSIC/MEMO.QWF"));
+    EXPECT_FALSE(present("pc/fast.QWF"));
+    EXPECT_FALSE(present("pc/wide.QWF"));
+}
+
+TEST_F(QwfToolTest, LeftoversOfCutCopiesNeitherShowNorTakeANumber)
+{
+    for (int n = 1; n <= 3; ++n)
+        write("rec/Voice/A/IC_A000" + std::to_string(n) + ".QWF", Recording(5, 2, static_cast<std::uint32_t>(n)));
+    write("rec/Voice/A/Grabaci\xC3\xB3n.QWF", Recording(5, 2, 4)); // put there by hand
+    // An upload cut short an hour ago, and one that another qwf may be writing now.
+    write("rec/Voice/A/~IC_A0004.QWF.tmp", Bytes(100));
+    write("rec/Voice/A/~IC_A0005.QWF.tmp", Bytes(100));
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(std::filesystem::u8path(path("rec/Voice/A/~IC_A0004.QWF.tmp")), hourAgo);
+
+    ToolRun run = qwf({"ls", "--recorder", path("rec"), "--folder", "A"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Grabaci\xC3\xB3n.QWF"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("~"), std::string::npos) << run.out;
+    EXPECT_FALSE(present("rec/Voice/A/~IC_A0004.QWF.tmp"));
+    EXPECT_TRUE(present("rec/Voice/A/~IC_A0005.QWF.tmp"));
+
+    const Bytes uploaded = Recording(5, 3, 5);
+    write("pc/IC_B0001.QWF", uploaded);
+    run = qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_B0001.QWF")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("rec/Voice/A/IC_A0004.QWF"), uploaded);
 }
 
 TEST_F(QwfToolTest, RecorderNamesAreNamesOfFilesInTheFolder)
@@ -745,6 +795,99 @@ TEST_F(QwfToolTest, InfoTellsModeRateAndLength)
     for (const char* part :
          {"mode 5 (SHQ)", "8000 Hz", "100 frames", "3.00 s", "16000 Hz", "64000 data bytes", "2.00 s"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
+}
+
+TEST_F(QwfToolTest, DecodeWritesTheSoundAsThePlayerPlaysIt)
+{
+    const Bytes recording = Recording(4, 30, 7);
+    write("pc/memo.qwf", recording);
+    const std::vector<std::int16_t> decoded = ToPcm(Decoded(recording));
+    using playback::testing::ChangerOutput;
+    using playback::testing::EffectsOutput;
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::int16_t> written;
+    };
+    const Case cases[] = {
+        {{"--speed", "0.67"}, ChangerOutput(decoded, 240, 4)},
+        {{"--speed=-4"}, ChangerOutput(decoded, 240, 4)},
+        {{"--speed", "2x"}, ChangerOutput(decoded, 240, 12)},
+        {{"--effect", "pitch-0.8,vibrato"}, EffectsOutput(decoded, 240, {3, qwfc::VoiceEffect::Vibrato})},
+        {{"--speed", "1"}, decoded},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string output = "pc/out" + std::to_string(i) + ".wav";
+        std::vector<std::string> arguments = {"decode"};
+        arguments.insert(arguments.end(), cases[i].options.begin(), cases[i].options.end());
+        arguments.insert(arguments.end(), {path("pc/memo.qwf"), path(output)});
+        const ToolRun run = qwf(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Bytes samples = ToBytes(cases[i].written);
+        EXPECT_EQ(read(output), WaveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples)
+            << cases[i].options.back();
+    }
+
+    for (const auto& [options, complaint] :
+         {std::pair<std::vector<std::string>, std::string>{{"--speed", "1.5"}, "--speed takes 0.5, 0.53,"},
+          {{"--speed", "0.5", "--effect", "vibrato"}, "voice effects play at normal speed only"},
+          {{"--effect", "echo"}, "--effect takes"}}) {
+        std::vector<std::string> arguments = {"decode"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(), {path("pc/memo.qwf"), path("pc/refused.wav")});
+        const ToolRun run = qwf(arguments);
+        EXPECT_EQ(run.status, 2) << complaint;
+        EXPECT_NE(run.err.find(complaint), std::string::npos) << run.err;
+        EXPECT_FALSE(present("pc/refused.wav"));
+    }
+}
+
+TEST_F(QwfToolTest, PlayPipesTheSamplesToAnAudioPlayer)
+{
+    const Bytes recording = Recording(5, 20, 8);
+    write("pc/memo.qwf", recording);
+#ifndef _WIN32
+    const std::vector<std::int16_t> decoded = ToPcm(Decoded(recording));
+    // Stand-ins for the players in a folder of their own: PATH holds nothing else.
+    ASSERT_FALSE(files_->makeFolder(path("bin")));
+    const auto player = [this](const std::string& name, const std::string& script) {
+        const std::string text = "#!/bin/sh\n" + script + "\n";
+        write("bin/" + name, Bytes(reinterpret_cast<const std::byte*>(text.data()),
+                                   reinterpret_cast<const std::byte*>(text.data() + text.size())));
+        ::chmod(path("bin/" + name).c_str(), 0755);
+    };
+    const std::string listens = "printf '%s\\n' \"$@\" > " + path("args") + "; exec /bin/cat > " + path("heard");
+    const char* oldPath = std::getenv("PATH");
+    const std::string restore = oldPath ? oldPath : "";
+    ::setenv("PATH", path("bin").c_str(), 1);
+
+    player("paplay", listens);
+    ToolRun run = qwf({"play", path("pc/memo.qwf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(path("args")), "--raw\n--format=s16le\n--rate=8000\n--channels=1\n");
+    EXPECT_EQ(read("heard"), ToBytes(decoded));
+
+    player("aplay", listens);
+    run = qwf({"play", "--speed", "0.67x", path("pc/memo.qwf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(path("args")), "-q\n-t\nraw\n-f\nS16_LE\n-r\n8000\n-c\n1\n") << "aplay first";
+    EXPECT_EQ(read("heard"), ToBytes(playback::testing::ChangerOutput(decoded, 240, 4)));
+
+    player("aplay", "exit 3");
+    run = qwf({"play", path("pc/memo.qwf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("qwf: play: aplay stopped with exit status 3"), std::string::npos) << run.err;
+
+    ASSERT_FALSE(files_->remove(path("bin/aplay")));
+    ASSERT_FALSE(files_->remove(path("bin/paplay")));
+    run = qwf({"play", path("pc/memo.qwf")});
+    ::setenv("PATH", restore.c_str(), 1);
+#else
+    const ToolRun run = qwf({"play", path("pc/memo.qwf")});
+#endif
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no audio player found: install aplay (alsa-utils) or paplay (pulseaudio-utils)"),
+              std::string::npos)
+        << run.err;
 }
 
 } // namespace

@@ -3,7 +3,8 @@
  * One process-wide stream context: open a stream with Qwfc_initial, then code it
  * frame by frame with Qwfc_frame. The speed changer (Qwmd_*) post-processes the
  * decoded frames of the open stream for playback. Drive it from one thread at a
- * time; programs that need several streams at once keep a qwfc::Stream each (<qwfc/stream.h>).
+ * time; programs that need several streams at once keep a qwfc::Stream each
+ * (<qwfc/stream.h>) and a qwfc::SpeedChanger each (<qwfc/speed_changer.h>).
  */
 #ifndef QWFC_H
 #define QWFC_H
@@ -51,17 +52,19 @@ enum {
 QWFC_API void Qwfc_version(int v);
 
 /* Opens an encode or decode stream. Returns the header length (4 or 16) or a
- * negative QWFC_ERR_* code. `info` is written only on success. */
+ * negative QWFC_ERR_* code. `info` is written only on success. A null `info`
+ * or `header` gives QWFC_ERR_ARGUMENT and leaves the open stream as it was. */
 QWFC_API int Qwfc_initial(int direction, uint16_t sample_rate, uint16_t mode, QwfHeader* info, uint8_t* header);
 
-/* Codes one frame of the open stream: pcm_frame samples <-> frame_bytes bytes. */
+/* Codes one frame of the open stream: pcm_frame samples <-> frame_bytes bytes.
+ * Returns 0, or QWFC_ERR_ARGUMENT for a null buffer. */
 QWFC_API int Qwfc_frame(int16_t* pcm, uint8_t* data);
 
 /* Resets the speed changer and its effects. Returns 0, or -1 for the flags 0xC0. */
 QWFC_API int Qwmd_initial(int flags);
 
 /* Speed-changes one decoded frame of the open stream into `dst`, which must hold
- * 2 * pcm_frame samples. Returns 0, or -1 for the flags 0xC0. */
+ * 2 * pcm_frame samples. Returns 0, or -1 for the flags 0xC0 or a null buffer. */
 QWFC_API int Qwmd_frame(int flags, const int16_t* src, int16_t* dst);
 
 #ifdef __cplusplus

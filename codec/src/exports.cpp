@@ -27,6 +27,8 @@ QWFC_API void Qwfc_version(int v) { Context().stream.setVersion(qwfc::VersionByt
 
 QWFC_API int Qwfc_initial(int direction, uint16_t sample_rate, uint16_t mode, QwfHeader* info, uint8_t* header)
 {
+    if (!info || !header)
+        return QWFC_ERR_ARGUMENT;
     qwfc::Stream& stream = Context().stream;
     try {
         switch (direction) {
@@ -44,6 +46,8 @@ QWFC_API int Qwfc_initial(int direction, uint16_t sample_rate, uint16_t mode, Qw
 
 QWFC_API int Qwfc_frame(int16_t* pcm, uint8_t* data)
 {
+    if (!pcm || !data)
+        return QWFC_ERR_ARGUMENT;
     Context().stream.codeFrame(pcm, data);
     return 0;
 }
@@ -52,6 +56,8 @@ QWFC_API int Qwmd_initial(int flags) { return Context().speedChanger.reset(flags
 
 QWFC_API int Qwmd_frame(int flags, const int16_t* src, int16_t* dst)
 {
+    if (!src || !dst)
+        return -1;
     StreamContext& ctx = Context();
     // The caller learns the output count from the step; only a refusal is reported.
     return ctx.speedChanger.process(flags, src, ctx.stream.header().pcm_frame, dst) < 0 ? -1 : 0;

@@ -181,6 +181,30 @@ TEST(OpenStream, OtherDirectionsAreRejectedAndChangeNothing)
     EXPECT_EQ(frame[0], 0xFF) << "zero samples code as the top code 15 in both nibbles";
 }
 
+TEST(OpenStream, NullPointersAreRefusedAndChangeNothing)
+{
+    std::array<uint8_t, 16> header{};
+    QwfHeader info{};
+    Qwfc_version(1);
+    ASSERT_EQ(Qwfc_initial(QWFC_ENCODE, 8000, 5, &info, header.data()), 16);
+    std::array<int16_t, 480> pcm{};
+    std::array<uint8_t, 150> frame{};
+    for (int direction : {QWFC_ENCODE, QWFC_DECODE}) {
+        EXPECT_EQ(Qwfc_initial(direction, 16000, 6, nullptr, header.data()), QWFC_ERR_ARGUMENT);
+        EXPECT_EQ(Qwfc_initial(direction, 16000, 6, &info, nullptr), QWFC_ERR_ARGUMENT);
+    }
+    EXPECT_EQ(Qwfc_frame(nullptr, frame.data()), QWFC_ERR_ARGUMENT);
+    EXPECT_EQ(Qwfc_frame(pcm.data(), nullptr), QWFC_ERR_ARGUMENT);
+    EXPECT_EQ(Qwmd_frame(0, nullptr, pcm.data()), -1);
+    EXPECT_EQ(Qwmd_frame(0, pcm.data(), nullptr), -1);
+    // The mode-5 encode stream opened first still codes: 120 bytes, the rest untouched.
+    frame.fill(0x5A);
+    EXPECT_EQ(Qwfc_frame(pcm.data(), frame.data()), 0);
+    EXPECT_EQ(frame[0], 0xFF);
+    EXPECT_EQ(frame[119], 0xFF);
+    EXPECT_EQ(frame[120], 0x5A);
+}
+
 TEST(OpenStream, FrameLengthsFollowTheMode)
 {
     // A mode-0 stream decodes 320 samples from 20 bytes; the rest decode 240.

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "BlockWriter.h"
-#include "ByteReader.h"
+#include "convert/ByteReader.h"
 #include "LittleEndian.h"
+#include "convert/WaveAdapter.h"
 #include "convert/WaveReader.h"
 #include "convert/WaveWriter.h"
 #include "jobs/FileNames.h"
@@ -124,9 +125,9 @@ private:
 std::optional<QwfCoding> CodingForType(std::string_view type)
 {
     if (type == "LP")
-        return QwfCoding{8000, 0};
+        return QwfCoding{8000, 0, true};
     if (type == "SP")
-        return QwfCoding{8000, 2};
+        return QwfCoding{8000, 2, true};
     return std::nullopt;
 }
 
@@ -168,7 +169,7 @@ bool IsConvertibleWave(const WaveFormat& format)
     return format.nChannels == 1 && supportedRate && format.nAvgBytesPerSec == format.nSamplesPerSec * 2;
 }
 
-EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context)
+EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context, SampleFilter* filter)
 {
     ConversionRun run(context);
     const auto source = [&paths](std::error_code error = {}) { return jobs::FailureDetail{paths.source, error}; };
@@ -206,16 +207,25 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
     WaveWriter writer(context.files);
     const auto target = [&paths, &writer] { return jobs::FailureDetail{paths.target, writer.lastError()}; };
     writer.WaveSetFormat(info.sample_rate);
-    if (!writer.WaveCreate(paths.target, frames * info.pcm_frame * 2)) {
+    const std::uint64_t decoded = frames * info.pcm_frame;
+    const std::uint64_t written = filter ? filter->outputLength(decoded, info.pcm_frame) : decoded;
+    if (!writer.WaveCreate(paths.target, written * 2)) {
         const bool tooLong = writer.lastError() == std::errc::file_too_large;
         return run.fail(tooLong ? text::kCannotConvert : text::kFileOpenFailed, target());
     }
     run.targetStarted(writer.temporaryPath(), [&writer] { return writer.WaveDiscard(); });
     BlockWriter output([&writer](std::span<const std::byte> block) { return writer.WaveWrite(block); });
+    std::vector<std::byte> samples;
+    const auto addSamples = [&output, &samples](std::span<const std::int16_t> pcm) {
+        samples.resize(pcm.size() * 2);
+        for (std::size_t i = 0; i < pcm.size(); ++i)
+            Put16(&samples[i * 2], static_cast<std::uint16_t>(pcm[i]));
+        return output.add(samples);
+    };
 
     std::vector<std::uint8_t> frame(info.frame_bytes);
     std::vector<std::int16_t> pcm(info.pcm_frame);
-    std::vector<std::byte> samples(pcm.size() * 2);
+    std::vector<std::int16_t> filtered;
     std::uint64_t done = 0;
     for (std::uint64_t n = 0; n < frames; ++n) {
         if (run.cancelRequested())
@@ -223,9 +233,11 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
         if (!frameSource.read(frame, error))
             return run.fail(text::kFileOpenFailed, source(error ? error : platform::FileError::Shrunk));
         context.coder.decode(frame.data(), pcm.data());
-        for (std::size_t i = 0; i < pcm.size(); ++i)
-            Put16(&samples[i * 2], static_cast<std::uint16_t>(pcm[i]));
-        if (!output.add(samples))
+        if (filter) {
+            filtered.clear();
+            filter->process(pcm, filtered);
+        }
+        if (!addSamples(filter ? filtered : pcm))
             return run.fail(text::kFileOpenFailed, target());
         done += info.frame_bytes;
         if (done < payload)
@@ -233,6 +245,12 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
     }
     if (run.cancelRequested())
         return run.cancelled();
+    if (filter) {
+        filtered.clear();
+        filter->finish(filtered);
+        if (!addSamples(filtered))
+            return run.fail(text::kFileOpenFailed, target());
+    }
     if (!output.flush() || !writer.WaveFinish())
         return run.fail(text::kFileOpenFailed, target());
     return run.completed();
@@ -252,11 +270,23 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
 
     // A convertible file's rate is 8000 or 16000.
     const auto fileRate = static_cast<std::uint16_t>(reader.format().nSamplesPerSec);
+    const std::uint16_t rate = coding.sampleRate.value_or(fileRate);
     QwfHeader info{};
     std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
-    const int headerLength = context.coder.openEncode(coding.sampleRate.value_or(fileRate), coding.mode, info, header);
+    const int headerLength = context.coder.openEncode(rate, coding.mode, info, header);
     if (headerLength < 0)
         return run.fail(text::kCannotConvert, source());
+
+    // Its samples are 16-bit mono, whatever else the header says.
+    std::optional<AdaptedSamples> resampled;
+    if (coding.resample && rate != fileRate) {
+        resampled = AdaptedSamples::Open(reader, PcmMono16(fileRate), rate, context.cancel);
+        if (!resampled)
+            return run.cancelled();
+    }
+    const auto readSamples = [&](std::span<std::byte> buffer, std::error_code& error) {
+        return resampled ? resampled->read(buffer, error) : reader.readData(buffer, error);
+    };
 
     auto created = platform::StagedFile::Create(context.files, paths.target, platform::CreateMode::Replace);
     if (!created)
@@ -272,7 +302,7 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
     std::vector<std::byte> samples(std::size_t{info.pcm_frame} * 2);
     std::vector<std::int16_t> pcm(info.pcm_frame);
     std::vector<std::uint8_t> frame(info.frame_bytes);
-    const std::uint64_t total = reader.dataAvailable();
+    const std::uint64_t total = resampled ? resampled->byteCount() : reader.dataAvailable();
     std::uint64_t done = 0;
     while (written && done < total) {
         if (run.cancelRequested())
@@ -280,7 +310,7 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
         // A short last read leaves the rest of the frame silent.
         std::fill(samples.begin(), samples.end(), std::byte{0});
         std::error_code error;
-        const std::size_t got = reader.readData(samples, error);
+        const std::size_t got = readSamples(samples, error);
         if (error || got == 0)
             return run.fail(text::kFileOpenFailed, source(error ? error : platform::FileError::Shrunk));
         for (std::size_t i = 0; i < pcm.size(); ++i)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <numbers>
+
 #include "TestSupport.h"
 #include "jobs/Strings.h"
 #include "jobs/testing/JobDoubles.h"
@@ -217,6 +221,50 @@ TEST_F(ConversionTest, QwfToWaveStopsOnAFailingRead)
     expectFailure(ConvertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
 }
 
+// Keeps every other sample and ends with a tail of its own; `claimsExtra`
+// makes it announce more than it gives.
+class HalvingFilter final : public SampleFilter {
+public:
+    explicit HalvingFilter(std::uint64_t claimsExtra) : claimsExtra_(claimsExtra) {}
+    std::uint64_t outputLength(std::uint64_t inputSamples, int) const override
+    {
+        return inputSamples / 2 + kTail.size() + claimsExtra_;
+    }
+    void process(std::span<const std::int16_t> frame, std::vector<std::int16_t>& out) override
+    {
+        for (std::size_t i = 0; i < frame.size(); i += 2)
+            out.push_back(frame[i]);
+    }
+    void finish(std::vector<std::int16_t>& out) override { out.insert(out.end(), kTail.begin(), kTail.end()); }
+
+    static constexpr std::array<std::int16_t, 3> kTail = {7, -7, 7};
+
+private:
+    std::uint64_t claimsExtra_;
+};
+
+TEST_F(ConversionTest, QwfToWaveWritesWhatAFilterGivesOrNothing)
+{
+    const QwfStream stream = EncodeStream(8000, 4, TestSamples(20 * 240));
+    WriteAll(files_, toWave_.source, stream.header + stream.frames);
+    Bytes expected;
+    for (std::size_t at = 0; at < stream.decoded.size(); at += 4)
+        expected.insert(expected.end(), stream.decoded.begin() + at, stream.decoded.begin() + at + 2);
+    for (const std::int16_t s : HalvingFilter::kTail)
+        expected = expected + Le16(static_cast<std::uint16_t>(s));
+
+    HalvingFilter honest(0);
+    EXPECT_EQ(ConvertQwfToWave(toWave_, context_, &honest), EndCode::Done);
+    const auto wave = ReadAll(files_, toWave_.target);
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(Bytes(wave->begin() + 42, wave->end()), Le32(expected.size()) + expected);
+
+    ASSERT_FALSE(files_.remove(toWave_.target));
+    progress_.reports.clear();
+    HalvingFilter overclaiming(1);
+    expectFailure(ConvertQwfToWave(toWave_, context_, &overclaiming), text::kFileOpenFailed, toWave_.target);
+}
+
 // ---- WAVE to QWF
 
 class WaveToQwfModes : public ConversionTest, public ::testing::WithParamInterface<std::uint16_t> {};
@@ -368,16 +416,53 @@ TEST_F(ConversionTest, WaveToQwfWithTheQualityAnswers)
         std::uint16_t mode;
         std::size_t size;
     };
-    // 48,000 bytes: 100 frames of 240 samples for "SP", 75 of 320 for "LP".
-    for (const Case& c : {Case{"SP", 2, 16 + 100 * 24}, Case{"LP", 0, 16 + 75 * 20}}) {
-        SCOPED_TRACE(c.answer);
-        WriteAll(files_, toQwf_.source, MonoWave(8000, TestSamples(24000)));
-        EXPECT_EQ(ConvertWaveToQwf(toQwf_, *CodingForType(c.answer), context_), EndCode::Done);
-        const auto qwf = ReadAll(files_, toQwf_.target);
-        ASSERT_TRUE(qwf);
-        EXPECT_EQ(qwf->size(), c.size);
-        EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 8), Le16(8000) + Le16(c.mode));
+    // 48,000 bytes at 8000 Hz: 100 frames of 240 samples for "SP", 75 of 320 for "LP". At
+    // 16000 Hz twice the bytes are the same sound, resampled to the same frames.
+    for (const std::uint32_t rate : {8000u, 16000u}) {
+        for (const Case& c : {Case{"SP", 2, 16 + 100 * 24}, Case{"LP", 0, 16 + 75 * 20}}) {
+            SCOPED_TRACE(std::string(c.answer) + " at " + std::to_string(rate));
+            WriteAll(files_, toQwf_.source, MonoWave(rate, TestSamples(24000 * rate / 8000)));
+            EXPECT_EQ(ConvertWaveToQwf(toQwf_, *CodingForType(c.answer), context_), EndCode::Done);
+            const auto qwf = ReadAll(files_, toQwf_.target);
+            ASSERT_TRUE(qwf);
+            EXPECT_EQ(qwf->size(), c.size);
+            EXPECT_EQ(Bytes(qwf->begin() + 4, qwf->begin() + 8), Le16(8000) + Le16(c.mode));
+        }
     }
+}
+
+// The frequency of a tone, from the sign changes of its samples.
+double ToneFrequency(const Bytes& samples, std::uint32_t rate)
+{
+    int changes = 0;
+    bool negative = false;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        const auto sample =
+            static_cast<std::int16_t>(std::to_integer<int>(samples[i]) | std::to_integer<int>(samples[i + 1]) << 8);
+        if (i > 0 && (sample < 0) != negative)
+            ++changes;
+        negative = sample < 0;
+    }
+    return changes / 2.0 / (static_cast<double>(samples.size() / 2) / rate);
+}
+
+TEST_F(ConversionTest, A16000HzWaveCodedForTheRecorderKeepsItsPitchAndSpeed)
+{
+    Bytes tone;
+    for (int i = 0; i < 24000; ++i) { // 1.5 s of 1000 Hz at 16000 Hz
+        const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * 1000 * i / 16000.0));
+        const Bytes bytes = Le16(static_cast<std::uint16_t>(sample));
+        tone.insert(tone.end(), bytes.begin(), bytes.end());
+    }
+    WriteAll(files_, toQwf_.source, MonoWave(16000, tone));
+    ASSERT_EQ(ConvertWaveToQwf(toQwf_, *CodingForType("SP"), context_), EndCode::Done);
+    const ConversionPaths back{toQwf_.target, folder_.path("back.wav")};
+    ASSERT_EQ(ConvertQwfToWave(back, context_), EndCode::Done);
+    const auto wave = ReadAll(files_, back.target);
+    ASSERT_TRUE(wave);
+    const Bytes samples(wave->begin() + 44, wave->end());
+    EXPECT_NEAR(static_cast<double>(samples.size() / 2) / 8000, 1.5, 0.05);
+    EXPECT_NEAR(ToneFrequency(samples, 8000), 1000, 50);
 }
 
 // A coder that refuses every stream, whatever the file says.

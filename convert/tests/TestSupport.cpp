@@ -7,22 +7,6 @@
 
 namespace quillet::convert::testing {
 
-TempFolder::TempFolder()
-{
-    std::random_device random;
-    const auto folder = std::filesystem::temp_directory_path() / ("quillet-convert-" + std::to_string(random()));
-    std::filesystem::create_directories(folder);
-    root_ = folder.string();
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-}
-
-std::string TempFolder::path(const std::string& name) const { return platform::JoinPath(root_, name); }
-
 std::optional<Bytes> ReadAll(platform::FileSystem& files, const std::string& path)
 {
     auto opened = files.openRead(path);

@@ -1,32 +1,20 @@
 #pragma once
-// Helpers of the conversion tests: a temporary folder, whole-file reads and
-// writes through the file services, and WAVE files built chunk by chunk.
+// Helpers of the conversion tests: whole-file reads and writes through the
+// file services, and WAVE files built chunk by chunk.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/testing/TempFolder.h"
 
 namespace quillet::convert::testing {
 
 using Bytes = std::vector<std::byte>;
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string path(const std::string& name) const;
-    const std::string& root() const { return root_; }
-
-private:
-    std::string root_;
-};
+using platform::testing::TempFolder;
 
 // The whole file, or nothing when it cannot be read.
 std::optional<Bytes> ReadAll(platform::FileSystem& files, const std::string& path);

@@ -25,7 +25,7 @@ ConversionScene::ConversionScene(FuzzedDataProvider& input, const std::string& s
         files_.failReadsAfter(*bytes);
     if (const auto bytes = Maybe<std::uint16_t>(input))
         files_.failWritesAfter(*bytes);
-    source_ = ToBytes(input.ConsumeRemainingBytes<std::uint8_t>());
+    source_ = platform::testing::ToBytes(input.ConsumeRemainingBytes<std::uint8_t>());
     files_.put(paths_.source, source_);
 }
 
@@ -33,7 +33,7 @@ void ConversionScene::check(jobs::EndCode code) const
 {
     witness_.checkEnded(code);
     Require(files_.openFiles() == 0, "the job closes every file it opened");
-    const Bytes* source = files_.find(paths_.source);
+    const platform::testing::Bytes* source = files_.find(paths_.source);
     Require(source != nullptr && *source == source_, "the source is never changed");
     std::vector<std::string> expected{paths_.source};
     if (code == jobs::EndCode::Done)

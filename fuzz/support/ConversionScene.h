@@ -10,8 +10,8 @@
 #include <string>
 
 #include "JobWitness.h"
-#include "MemoryFileSystem.h"
 #include "convert/Conversion.h"
+#include "platform/testing/MemoryFileSystem.h"
 
 namespace quillet::fuzz {
 
@@ -22,7 +22,7 @@ public:
     ConversionScene(FuzzedDataProvider& input, const std::string& sourceName, const std::string& targetName);
 
     const convert::ConversionPaths& paths() const { return paths_; }
-    MemoryFileSystem& files() { return files_; }
+    platform::testing::MemoryFileSystem& files() { return files_; }
     convert::ConversionContext context(convert::StreamCoder& coder)
     {
         return {files_, coder, witness_, witness_.cancel(), witness_};
@@ -32,10 +32,10 @@ public:
     void check(jobs::EndCode code) const;
 
 private:
-    MemoryFileSystem files_;
+    platform::testing::MemoryFileSystem files_;
     JobWitness witness_;
     convert::ConversionPaths paths_;
-    Bytes source_;
+    platform::testing::Bytes source_;
 };
 
 } // namespace quillet::fuzz

@@ -28,14 +28,10 @@ private:
 bool InstallFlow::IsDeviceInstallInProgress() const
 {
     const RuntimeCall<DWORD> wait = m_system.CMP_WaitNoPendingInstallEvents(0);
-    switch (wait.lookup) {
-    case Lookup::LibraryMissing:
-        return true;
-    case Lookup::ProcedureMissing:
-        return false;
-    case Lookup::Called:
-        break;
-    }
+    // Without SetupAPI nothing can be installed, so it counts as busy; an older one without the
+    // procedure has nothing to wait for.
+    if (wait.lookup != Lookup::Called)
+        return wait.lookup == Lookup::LibraryMissing;
     return wait.result == WAIT_TIMEOUT;
 }
 
@@ -103,14 +99,13 @@ bool InstallFlow::InstallDriverNT(const std::string& hardwareId, const std::stri
         return false;
     // No forcing: Windows keeps a driver it ranks better than ours.
     const RuntimeCall<BOOL> update = m_system.UpdateDriverForPlugAndPlayDevicesA(parent, hardwareId, infPath, 0);
-    switch (update.lookup) {
-    case Lookup::LibraryMissing:
-        return true;
-    case Lookup::ProcedureMissing:
-        return false;
-    case Lookup::Called:
-        break;
+    if (update.lookup == Lookup::LibraryMissing) {
+        // No driver was bound: the caller must not take it for done.
+        m_system.SetLastError(ERROR_MOD_NOT_FOUND);
+        m_tracer.TraceLastError("LoadLibrary(newdev.dll)");
     }
+    if (update.lookup != Lookup::Called)
+        return false;
     if (!update.result)
         m_tracer.TraceLastError("UpdateDriverForPlugAndPlayDevices");
     return update.result != FALSE;

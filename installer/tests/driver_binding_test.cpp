@@ -199,12 +199,15 @@ TEST_P(InstallDriverNtTest, FollowsTheDriverUpdate)
         EXPECT_EQ(system.LastError(), kDenied);
         EXPECT_TRUE(system.Traced("UpdateDriverForPlugAndPlayDevices FAILURE: (0x00000005)Access is denied.\n"));
     }
+    if (GetParam().lookup == Lookup::LibraryMissing) {
+        EXPECT_EQ(system.LastError(), ERROR_MOD_NOT_FOUND);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, InstallDriverNtTest,
                          ::testing::Values(UpdateCase{"Updated", Lookup::Called, TRUE, true},
                                            UpdateCase{"NotUpdated", Lookup::Called, FALSE, false},
-                                           UpdateCase{"NoNewdevLibrary", Lookup::LibraryMissing, FALSE, true},
+                                           UpdateCase{"NoNewdevLibrary", Lookup::LibraryMissing, FALSE, false},
                                            UpdateCase{"NoUpdateFunction", Lookup::ProcedureMissing, FALSE, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

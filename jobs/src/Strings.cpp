@@ -57,6 +57,8 @@ constexpr std::array kTable = {
     StringEntry{kDamagedFile, "\"%s\" is damaged: the file is shorter than its header."},
     StringEntry{kJobNotStarted, "The job could not be started.\n%s"},
     StringEntry{kDrivesShown, "Open a PC folder first: the list shows the drives, not a folder."},
+    StringEntry{kFolderInTheWay, "A folder named \"%s\" is in the way: no file of that name can be copied there.\n"
+                                 "Nothing was copied."},
     StringEntry{kPatternNotDeleted, "Nothing was deleted: the name \"%s\" holds * or ?, "
                                     "which would delete other files as well."},
     StringEntry{kPlayerMissing, "The recording cannot be played: the player \"%s\" is missing."},

@@ -19,6 +19,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace quillet {
 namespace {
@@ -359,6 +360,9 @@ void CFlashList::Fill(int folderIndex)
     if (recorder::IsVoiceFolder(folderIndex))
         EnsureFolder(files, recorder.voiceRoot());
     EnsureFolder(files, folder);
+    // What copies cut short (a crash, a recorder pulled out) left behind, while none of ours writes.
+    if (!document_.JobRuns())
+        recorder::RemoveStaleStagingFiles(files, recorder, folderIndex, std::chrono::system_clock::now());
 
     ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
     SetRedraw(false);

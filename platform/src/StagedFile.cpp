@@ -7,16 +7,36 @@ namespace {
 // folder, leftovers of a crash) are skipped up to this many.
 constexpr int kTemporaryNameTries = 100;
 
-// "~name.tmp", then "~name.2.tmp", ...: hidden from the recorder's
-// "IC_" listing and telling whose file it is.
+constexpr std::string_view kTemporaryPrefix = "~";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// The longest name file systems take. Windows counts UTF-16 units, never more
+// than the UTF-8 bytes counted here.
+constexpr std::size_t kMaxNameBytes = 255;
+
+// The start of `name` of at most `bytes` bytes, cut between two characters.
+std::string_view CutBetweenCharacters(std::string_view name, std::size_t bytes)
+{
+    if (name.size() <= bytes)
+        return name;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) // a continuation byte
+        --end;
+    return name.substr(0, end);
+}
+
+// "~name.tmp", then "~name.2.tmp", ...: telling whose file it is, the name cut
+// short where the whole would be too long.
 std::string TemporaryPath(const std::string& target, int attempt)
 {
     const PathParts parts = SplitPath(target);
-    std::string path = parts.folder;
-    path.append("~").append(parts.name);
+    std::string counter;
     if (attempt > 1)
-        path.append(".").append(std::to_string(attempt));
-    return path.append(".tmp");
+        counter.append(".").append(std::to_string(attempt));
+    const std::size_t room = kMaxNameBytes - kTemporaryPrefix.size() - counter.size() - kTemporarySuffix.size();
+    std::string path = parts.folder;
+    path.append(kTemporaryPrefix).append(CutBetweenCharacters(parts.name, room)).append(counter);
+    return path.append(kTemporarySuffix);
 }
 
 } // namespace
@@ -41,6 +61,12 @@ Result<std::unique_ptr<StagedFile>> StagedFile::Create(FileSystem& fs, const std
             break;
     }
     return result;
+}
+
+bool StagedFile::IsTemporaryName(std::string_view name)
+{
+    return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() && name.starts_with(kTemporaryPrefix) &&
+           name.ends_with(kTemporarySuffix);
 }
 
 StagedFile::StagedFile(Token, FileSystem& fs, std::string target, std::string temporary, CreateMode mode,

@@ -2,12 +2,13 @@
 #include "platform/StagedFile.h"
 #include "platform/testing/DeepFolders.h"
 #include "platform/testing/FaultyFileSystem.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <random>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -25,21 +26,11 @@ std::span<const std::byte> BytesOf(const std::string& text)
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device random;
-        root_ = std::filesystem::temp_directory_path() / ("quillet-fs-" + std::to_string(random()));
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override
-    {
-        testing::RemoveFoldersDeepestFirst(deepFolders_);
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { testing::RemoveFoldersDeepestFirst(deepFolders_); }
 
     std::vector<std::string> deepFolders_;
 
-    std::string path(const std::string& name) const { return JoinPath(root_.string(), name); }
+    std::string path(const std::string& name) const { return folder_.path(name); }
 
     void writeFile(const std::string& file, const std::string& content, CreateMode mode = CreateMode::Replace)
     {
@@ -64,7 +55,7 @@ protected:
         return content;
     }
 
-    std::filesystem::path root_;
+    testing::TempFolder folder_;
     std::unique_ptr<FileSystem> fs_ = MakeNativeFileSystem();
 };
 
@@ -79,6 +70,26 @@ TEST_F(FileSystemTest, WrittenBytesReadBackAndStatusTellsSize)
     EXPECT_EQ(status.value.size, content.size());
     const auto age = std::chrono::system_clock::now() - status.value.lastWrite;
     EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(5));
+}
+
+TEST_F(FileSystemTest, SeekMovesWhereTheNextReadBegins)
+{
+    writeFile(path("a.bin"), "0123456789");
+    auto opened = fs_->openRead(path("a.bin"));
+    ASSERT_TRUE(opened);
+    InputFile& file = *opened.value;
+    const auto readSome = [&file] {
+        std::byte buffer[4];
+        std::error_code error;
+        const std::size_t got = file.read(buffer, error);
+        EXPECT_FALSE(error);
+        return std::string(reinterpret_cast<const char*>(buffer), got);
+    };
+    EXPECT_EQ(readSome(), "0123");
+    for (const auto& [offset, expected] : {std::pair{7u, "789"}, {2u, "2345"}, {0u, "0123"}, {10u, ""}, {99u, ""}}) {
+        ASSERT_FALSE(file.seek(offset)) << offset;
+        EXPECT_EQ(readSome(), expected) << offset;
+    }
 }
 
 TEST_F(FileSystemTest, ExclusiveCreateRefusesAnExistingFileAndKeepsIt)
@@ -158,7 +169,7 @@ TEST_F(FileSystemTest, PipesAndDevicesAreRefusedWithoutWaiting)
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     EXPECT_EQ(fs_->openRead(path("pipe")).error, FileError::NotRegularFile);
     EXPECT_EQ(fs_->openRead("/dev/null").error, FileError::NotRegularFile);
-    EXPECT_EQ(fs_->openRead(root_.string()).error, std::errc::is_a_directory);
+    EXPECT_EQ(fs_->openRead(folder_.root()).error, std::errc::is_a_directory);
 
     writeFile(path("plain"), "plain");
     EXPECT_EQ(readFile(path("plain")), "plain");
@@ -169,7 +180,7 @@ TEST_F(FileSystemTest, ListsFilesAndFoldersWithTheirKinds)
 {
     writeFile(path("one.qwf"), "12345");
     ASSERT_FALSE(fs_->makeFolder(path("Sub")));
-    auto listed = fs_->listFolder(root_.string());
+    auto listed = fs_->listFolder(folder_.root());
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed.value.size(), 2u);
     std::sort(listed.value.begin(), listed.value.end(),
@@ -180,23 +191,23 @@ TEST_F(FileSystemTest, ListsFilesAndFoldersWithTheirKinds)
     EXPECT_EQ(listed.value[1].status.size, 5u);
 
     ASSERT_FALSE(fs_->remove(path("one.qwf")));
-    EXPECT_EQ(fs_->listFolder(root_.string()).value.size(), 1u);
+    EXPECT_EQ(fs_->listFolder(folder_.root()).value.size(), 1u);
 }
 
 TEST_F(FileSystemTest, FailuresAreReportedNotHidden)
 {
     EXPECT_FALSE(fs_->listFolder(path("missing")));
     EXPECT_FALSE(fs_->openRead(path("missing")));
-    EXPECT_FALSE(fs_->openRead(root_.string()));
+    EXPECT_FALSE(fs_->openRead(folder_.root()));
     EXPECT_FALSE(fs_->create(path("missing/x"), CreateMode::Replace));
     EXPECT_EQ(fs_->remove(path("missing")), std::errc::no_such_file_or_directory);
     EXPECT_EQ(fs_->rename(path("missing"), path("other")), std::errc::no_such_file_or_directory);
-    EXPECT_EQ(fs_->makeFolder(root_.string()), std::errc::file_exists);
+    EXPECT_EQ(fs_->makeFolder(folder_.root()), std::errc::file_exists);
 }
 
 TEST_F(FileSystemTest, PathsLongerThanTheOldWindowsLimitWork)
 {
-    std::string folder = root_.string();
+    std::string folder = folder_.root();
     for (int level = 0; level < 4; ++level) {
         folder = JoinPath(folder, std::string(90, static_cast<char>('a' + level)));
         ASSERT_FALSE(fs_->makeFolder(folder)) << folder.size();
@@ -216,7 +227,7 @@ TEST_F(FileSystemTest, PathsLongerThanTheOldWindowsLimitWork)
 
 TEST_F(FileSystemTest, SpaceOfTheVolumeIsPlausible)
 {
-    auto space = fs_->space(root_.string());
+    auto space = fs_->space(folder_.root());
     ASSERT_TRUE(space) << space.error.message();
     EXPECT_GT(space.value.totalBytes, 0u);
     EXPECT_LE(space.value.freeBytes, space.value.totalBytes);
@@ -228,7 +239,7 @@ protected:
     std::vector<std::string> names()
     {
         std::vector<std::string> names;
-        for (const FolderEntry& entry : fs_->listFolder(root_.string()).value)
+        for (const FolderEntry& entry : fs_->listFolder(folder_.root()).value)
             names.push_back(entry.name);
         std::sort(names.begin(), names.end());
         return names;
@@ -311,6 +322,50 @@ TEST_F(StagedFileTest, TemporaryNamesInUseAreSkipped)
     EXPECT_FALSE(first->discard());
     EXPECT_EQ(readFile(path("memo.wav")), "second");
     EXPECT_EQ(names(), std::vector<std::string>{"memo.wav"});
+}
+
+TEST_F(StagedFileTest, TargetsOfLongNamesGetTemporaryNamesTheFileSystemTakes)
+{
+    std::string accented = "a"; // then 127 two-byte characters: 255 bytes
+    for (int i = 0; i < 127; ++i)
+        accented += "\xC3\xA9";
+    for (const std::string& name : {std::string(247, 'a') + ".QWF", std::string(255, 'b'), accented}) {
+        SCOPED_TRACE(name.size());
+        // The second one takes the numbered form, which is longer still.
+        auto first = stage(*fs_, name, CreateMode::Replace);
+        auto second = stage(*fs_, name, CreateMode::Replace);
+        ASSERT_TRUE(first && second);
+        for (const auto& [staged, suffix] : {std::pair{first.get(), ".tmp"}, std::pair{second.get(), ".2.tmp"}}) {
+            const std::string temporary = SplitPath(staged->temporaryPath()).name;
+            EXPECT_LE(temporary.size(), 255u);
+            EXPECT_TRUE(StagedFile::IsTemporaryName(temporary));
+            ASSERT_TRUE(temporary.ends_with(suffix)) << temporary;
+            // The start of the name, cut between two characters.
+            const std::string kept = temporary.substr(1, temporary.size() - 1 - std::strlen(suffix));
+            EXPECT_TRUE(name.starts_with(kept));
+            EXPECT_GE(kept.size(), 240u);
+            EXPECT_NE(static_cast<unsigned char>(name[kept.size()]) & 0xC0, 0x80);
+        }
+        ASSERT_FALSE(second->write(BytesOf("whole")));
+        EXPECT_FALSE(second->commit());
+        EXPECT_FALSE(first->discard());
+        EXPECT_EQ(readFile(path(name)), "whole");
+        EXPECT_EQ(names(), std::vector<std::string>{name});
+        ASSERT_FALSE(fs_->remove(path(name)));
+    }
+}
+
+TEST(StagedFileNames, TellTheTemporaryFormFromOtherNames)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"~IC_A0004.QWF.tmp", true}, {"~memo.wav.2.tmp", true}, {"~x.tmp", true},     {"~.tmp", false},
+        {"IC_A0004.tmp", false},     {"~IC_A0004.QWF", false},  {"memo~.tmp", false}, {"~memo.TMP.wav", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StagedFile::IsTemporaryName(c.name), c.temporary) << c.name;
 }
 
 TEST_F(StagedFileTest, MissingFolderFailsAtCreate)

@@ -6,6 +6,7 @@
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
 #include "recorder/Mp3BitRate.h"
+#include "recorder/RecorderFolders.h"
 #include "recorder/SizeText.h"
 
 namespace quillet::recorder {
@@ -23,8 +24,11 @@ std::optional<platform::CreateMode> ConfirmReplace(FileSystem& fs, const std::st
     const auto existing = fs.status(target);
     if (!existing)
         return platform::CreateMode::Exclusive;
-    if (existing.value.isFolder) // cannot be replaced by a file
+    if (existing.value.isFolder) { // cannot be replaced by a file
+        prompt.tellFailure(text::kFolderInTheWay, jobs::MessageText(text::kFolderInTheWay, {name}), jobs::Icon::Error,
+                           {target, {}});
         return std::nullopt;
+    }
     if (!jobs::Agreed(prompt.ask(text::kOverwriteQuestion, jobs::MessageText(text::kOverwriteQuestion, {name}),
                                  jobs::Buttons::OkCancel)))
         return std::nullopt;
@@ -148,7 +152,9 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
     const bool voice = IsVoiceFolder(request.folderIndex);
     const char letter = voice ? FolderLetter(request.folderIndex) : '\0';
     UploadPlan plan;
-    int count = request.recorderFileCount;
+    // The places taken: recordings are numbered on from the last one, whatever else the folder holds.
+    int count =
+        voice ? LastRecordingNumber(request.recorderFiles, letter) : static_cast<int>(request.recorderFiles.size());
     for (const std::string& name : request.names) {
         const std::string upperName = jobs::ToUpper(name);
         // The PC name as listed, so case-sensitive file systems find it too.

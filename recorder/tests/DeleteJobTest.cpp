@@ -40,7 +40,7 @@ TEST_F(DeleteJobTest, NamesWithAPathDeleteNothing)
 {
     addRecordings('A', 2);
     addRecordings('B', 1);
-    WriteAll(temp / "outside", "kept");
+    WriteAll(temp.path("outside"), "kept");
     for (const char* name : {"../B/IC_B0001.QWF", "../../../outside", ".."}) {
         SCOPED_TRACE(name);
         jobs::testing::ScriptedPrompt told;
@@ -55,7 +55,7 @@ TEST_F(DeleteJobTest, NamesWithAPathDeleteNothing)
     }
     EXPECT_THAT(FileNames(voiceFolder('A')), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF"));
     EXPECT_THAT(FileNames(voiceFolder('B')), ElementsAre("IC_B0001.QWF"));
-    EXPECT_EQ(ReadAll(temp / "outside"), "kept");
+    EXPECT_EQ(ReadAll(temp.path("outside")), "kept");
 }
 
 TEST_F(DeleteJobTest, RenumberedFilesKeepTheirExtensions)

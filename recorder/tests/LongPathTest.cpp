@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "TestFiles.h"
 #include "jobs/testing/JobDoubles.h"
 #include "platform/testing/DeepFolders.h"
 #include "recorder/DeleteJob.h"
@@ -79,7 +79,7 @@ private:
 
 TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
 {
-    const std::string root = makeDeepFolder(temp.path(), 4);
+    const std::string root = makeDeepFolder(temp.root(), 4);
     ASSERT_GT(root.size(), 320u);
     const RecorderLayout recorder(root);
     for (const FolderCreation& folder : CreateRecorderFolders(*fs, recorder, 7680)) {
@@ -91,7 +91,7 @@ TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
     write(platform::JoinPath(pcFolder, "IC_B0001.QWF"), "two");
 
     const auto plan =
-        PlanUpload(*fs, {recorder, 0, 7680, pcFolder, {"IC_A0001.QWF", "IC_B0001.QWF"}, 0, 1u << 30}, prompt);
+        PlanUpload(*fs, {recorder, 0, 7680, pcFolder, {"IC_A0001.QWF", "IC_B0001.QWF"}, {}, 1u << 30}, prompt);
     ASSERT_TRUE(plan);
     EXPECT_EQ(Upload(*fs, *plan, sink, cancel, prompt), jobs::EndCode::Done);
     const std::string voiceA = recorder.voiceFolder('A');

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 namespace quillet::recorder {
 namespace {
@@ -40,7 +40,7 @@ class ReadMp3BitRateTest : public ::testing::Test {
 protected:
     std::string probe(const std::string& content)
     {
-        const std::string path = folder_ / "probe.mp3";
+        const std::string path = folder_.path("probe.mp3");
         WriteAll(path, content);
         return ReadMp3BitRate(*fs_, path);
     }
@@ -76,8 +76,8 @@ TEST_F(ReadMp3BitRateTest, WithoutSyncTheFirstBytesAreRead)
 
 TEST_F(ReadMp3BitRateTest, UnreadableFileIsBad)
 {
-    EXPECT_EQ(ReadMp3BitRate(*fs_, folder_ / "missing.mp3"), "bad");
-    EXPECT_EQ(ReadMp3BitRate(*fs_, folder_.path()), "bad");
+    EXPECT_EQ(ReadMp3BitRate(*fs_, folder_.path("missing.mp3")), "bad");
+    EXPECT_EQ(ReadMp3BitRate(*fs_, folder_.root()), "bad");
 }
 
 } // namespace

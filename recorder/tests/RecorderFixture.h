@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "TestFiles.h"
 #include "jobs/testing/JobDoubles.h"
 #include "platform/testing/FaultyFileSystem.h"
 #include "recorder/RecorderFolders.h"
@@ -15,7 +15,7 @@ namespace quillet::recorder::testing {
 
 class RecorderFixture : public ::testing::Test {
 protected:
-    RecorderFixture() : recorder(temp / "recorder"), pcFolder(temp / "pc")
+    RecorderFixture() : recorder(temp.path("recorder")), pcFolder(temp.path("pc"))
     {
         std::filesystem::create_directories(pcFolder);
         std::filesystem::create_directories(recorder.root());

@@ -194,7 +194,7 @@ TEST_F(DownloadTest, RecorderFolderAsTargetIsRefusedBeforeAnyQuestion)
 TEST_F(DownloadTest, NamesWithAPathAreRefusedBeforeAnything)
 {
     addRecordings('B', 1);
-    WriteAll(temp / "outside", "kept");
+    WriteAll(temp.path("outside"), "kept");
     const std::string escaping = "../B/IC_B0001.QWF";
     auto upward = request(0, {escaping});
     upward.pcFolder = platform::JoinPath(pcFolder, "../../..");
@@ -209,6 +209,21 @@ TEST_F(DownloadTest, NamesWithAPathAreRefusedBeforeAnything)
     EXPECT_THAT(FileNames(pcFolder), IsEmpty());
 }
 
+TEST_F(DownloadTest, AFolderInTheWayIsNamedAndNothingStarts)
+{
+    addRecordings('A', 2);
+    WriteAll(pcFile("IC_A0001.QWF"), "old one");
+    std::filesystem::create_directories(pcFile("IC_A0002.QWF"));
+    prompt.answers = {jobs::Answer::Ok};
+    EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
+    ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kFolderInTheWay));
+    EXPECT_EQ(prompt.told[0].text, "A folder named \"IC_A0002.QWF\" is in the way: no file of that name can be "
+                                   "copied there.\nNothing was copied.");
+    ASSERT_EQ(prompt.failures.size(), 1u);
+    EXPECT_EQ(prompt.failures[0].path, pcFile("IC_A0002.QWF"));
+    EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), "old one");
+}
+
 TEST_F(DownloadTest, NothingSelectedIsRefused)
 {
     EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {}), prompt));
@@ -219,8 +234,9 @@ class UploadTest : public RecorderFixture {
 protected:
     UploadRequest request(int folderIndex, std::vector<std::string> names, std::int32_t product = 7680)
     {
-        const auto count = ListRecorderFolder(fs, recorder, folderIndex).value.size();
-        return {recorder, folderIndex, product, pcFolder, std::move(names), static_cast<int>(count), 1ull << 40};
+        return {recorder,  folderIndex,      product,
+                pcFolder,  std::move(names), ListRecorderFolder(fs, recorder, folderIndex).value,
+                1ull << 40};
     }
     void addPcFile(const std::string& name, const std::string& content) { WriteAll(pcFile(name), content); }
 
@@ -367,6 +383,16 @@ TEST_F(UploadTest, ExistingMusicFileIsReplacedOnlyWhenConfirmed)
     EXPECT_EQ(ReadAll(platform::JoinPath(musicFolder(), "SONG.MP3")), mp3(9));
 }
 
+TEST_F(UploadTest, AFolderInTheWayOfAMusicFileIsNamedAndNothingIsPlanned)
+{
+    std::filesystem::create_directories(platform::JoinPath(musicFolder(), "SONG.MP3"));
+    addPcFile("song.mp3", mp3(9));
+    EXPECT_FALSE(PlanUpload(fs, request(kMusicFolder, {"song.mp3"}), prompt));
+    EXPECT_THAT(prompt.asked, IsEmpty());
+    ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kFolderInTheWay));
+    EXPECT_NE(prompt.told[0].text.find("\"SONG.MP3\""), std::string::npos);
+}
+
 TEST_F(UploadTest, MusicFileOntoItselfIsRefusedBeforeAnyQuestion)
 {
     WriteAll(platform::JoinPath(musicFolder(), "SONG.MP3"), mp3(9));
@@ -393,20 +419,56 @@ TEST_F(UploadTest, ConfirmedMusicFileStaysWhenTheCopyFails)
     EXPECT_EQ(ReadAll(platform::JoinPath(musicFolder(), "SONG.MP3")), "old");
 }
 
-TEST_F(UploadTest, ATakenNumberIsNeverOverwritten)
+TEST_F(UploadTest, NumbersFollowTheLastRecordingWhateverElseTheFolderHolds)
 {
-    // Two files, numbered 1 and 4: the folder breaks the numbering rule.
+    // A gap, a file of another name, one of another folder's letter and the temporary file of
+    // an upload cut short: only the folder's own numbered recordings count.
     addRecording('A', 1);
+    addRecording('A', 2);
     addRecording('A', 4);
-    addPcFile("IC_B0001.QWF", "new three");
-    addPcFile("IC_B0002.QWF", "new four");
+    WriteAll(platform::JoinPath(voiceFolder('A'), "Grabaci\xC3\xB3n.QWF"), "by hand");
+    WriteAll(platform::JoinPath(voiceFolder('A'), "IC_B0009.QWF"), "misplaced");
+    WriteAll(platform::JoinPath(voiceFolder('A'), "~IC_A0005.QWF.tmp"), "half");
+    addPcFile("IC_B0001.QWF", "new");
+    const auto plan = PlanUpload(fs, request(0, {"IC_B0001.QWF"}), prompt);
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->files.size(), 1u);
+    EXPECT_EQ(plan->files[0].target, recorder.recordingPath('A', 5, kVoiceExtension));
+}
+
+TEST_F(UploadTest, TheNinetyNineFileLimitCountsNumbersInVoiceFoldersAndFilesInMusic)
+{
+    addRecording('A', 98);
+    addPcFile("IC_A0001.QWF", "a");
+    addPcFile("IC_A0002.QWF", "b");
+    EXPECT_TRUE(PlanUpload(fs, request(0, {"IC_A0001.QWF"}), prompt));
+    EXPECT_FALSE(PlanUpload(fs, request(0, {"IC_A0001.QWF", "IC_A0002.QWF"}), prompt));
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kTooManyFiles));
+
+    for (int i = 0; i < 98; ++i)
+        WriteAll(platform::JoinPath(musicFolder(), "SONG" + std::to_string(i) + ".MP3"), "music");
+    addPcFile("a.mp3", mp3(9));
+    addPcFile("b.mp3", mp3(9));
+    jobs::testing::ScriptedPrompt told;
+    EXPECT_TRUE(PlanUpload(fs, request(kMusicFolder, {"a.mp3"}), told));
+    EXPECT_FALSE(PlanUpload(fs, request(kMusicFolder, {"a.mp3", "b.mp3"}), told));
+    EXPECT_THAT(told.toldIds(), ElementsAre(text::kTooManyFiles));
+}
+
+TEST_F(UploadTest, ANumberTakenAfterPlanningIsNeverOverwritten)
+{
+    addRecording('A', 1);
+    addPcFile("IC_B0001.QWF", "new two");
+    addPcFile("IC_B0002.QWF", "new three");
     const auto plan = PlanUpload(fs, request(0, {"IC_B0001.QWF", "IC_B0002.QWF"}), prompt);
     ASSERT_TRUE(plan);
+    // Another program writes number 3 meanwhile.
+    addRecording('A', 3);
     EXPECT_EQ(Upload(fs, *plan, sink, cancel, prompt), jobs::EndCode::Failed);
-    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0003.QWF")), "new three");
-    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0004.QWF")), contentOf("IC_A0004.QWF"));
+    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0002.QWF")), "new two");
+    EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('A'), "IC_A0003.QWF")), contentOf("IC_A0003.QWF"));
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kTargetExists));
-    EXPECT_NE(prompt.told[0].text.find("\"IC_A0004.QWF\" already exists"), std::string::npos);
+    EXPECT_NE(prompt.told[0].text.find("\"IC_A0003.QWF\" already exists"), std::string::npos);
     EXPECT_EQ(sink.trace(), "S2 P100 S2 E1");
 }
 

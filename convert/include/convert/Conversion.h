@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/StreamCoder.h"
 #include "convert/WaveFormat.h"
@@ -33,9 +35,13 @@ struct ConversionPaths {
 struct QwfCoding {
     std::optional<std::uint16_t> sampleRate; // nothing: the WAVE file's own rate
     std::uint16_t mode = 0;
+    // Brings the samples to `sampleRate`; otherwise only the header says it,
+    // and the sound plays faster or slower.
+    bool resample = false;
 };
 
-// The quality dialog's answers: "LP" codes mode 0, "SP" mode 2, both at 8000 Hz.
+// The quality dialog's answers: "LP" codes mode 0, "SP" mode 2, both at 8000
+// Hz, the samples of a 16000 Hz file resampled to it.
 std::optional<QwfCoding> CodingForType(std::string_view type);
 
 // What a conversion needs besides its paths.
@@ -68,10 +74,25 @@ std::optional<ConversionPaths> PrepareConversion(platform::FileSystem& files, jo
 // True when the WAVE format can be coded: mono, 16 bits, 8000 or 16000 Hz.
 bool IsConvertibleWave(const WaveFormat& format);
 
-// Decodes a QWF recording into a 16-bit mono WAVE file at the stream's rate.
-// A trailing partial frame is dropped; a file shorter than its header says is
-// damaged (61266).
-jobs::EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context);
+// Reworks the decoded samples of a recording before they are written: played
+// slower or faster, or with a voice effect.
+class SampleFilter {
+public:
+    virtual ~SampleFilter() = default;
+    // How many samples the filter gives for a recording of `inputSamples`
+    // samples in frames of `frameLength`.
+    virtual std::uint64_t outputLength(std::uint64_t inputSamples, int frameLength) const = 0;
+    // Appends what one decoded frame gives to `out`.
+    virtual void process(std::span<const std::int16_t> frame, std::vector<std::int16_t>& out) = 0;
+    // Appends what the filter still holds once the last frame was given.
+    virtual void finish(std::vector<std::int16_t>& out) = 0;
+};
+
+// Decodes a QWF recording into a 16-bit mono WAVE file at the stream's rate,
+// through `filter` when one is given. A trailing partial frame is dropped; a
+// file shorter than its header says is damaged (61266).
+jobs::EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context,
+                               SampleFilter* filter = nullptr);
 
 // Codes the samples of a WAVE file's "data" chunk into a QWF recording with a
 // long header. The last frame is padded with silence.

@@ -17,6 +17,7 @@
     X(DWORD, ERROR_INVALID_DATA, 13)                     \
     X(DWORD, ERROR_FILE_EXISTS, 80)                      \
     X(DWORD, ERROR_INVALID_PARAMETER, 87)                \
+    X(DWORD, ERROR_MOD_NOT_FOUND, 126)                   \
     X(DWORD, ERROR_INSUFFICIENT_BUFFER, 122)             \
     X(DWORD, ERROR_FILENAME_EXCED_RANGE, 206)            \
     X(DWORD, ERROR_MORE_DATA, 234)                       \

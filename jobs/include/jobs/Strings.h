@@ -64,6 +64,7 @@ inline constexpr int kOwnTarget = 61265;
 inline constexpr int kDamagedFile = 61266;
 inline constexpr int kJobNotStarted = 61270;
 inline constexpr int kDrivesShown = 61272;
+inline constexpr int kFolderInTheWay = 61273;
 inline constexpr int kPatternNotDeleted = 61274;
 inline constexpr int kPlayerMissing = 61275;
 

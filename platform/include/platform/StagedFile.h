@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/FileSystem.h"
@@ -21,6 +22,10 @@ public:
     // refuses a target that exists already (errc::file_exists) and, at commit,
     // one that appeared meanwhile; CreateMode::Replace replaces it at commit.
     static Result<std::unique_ptr<StagedFile>> Create(FileSystem& fs, const std::string& target, CreateMode mode);
+
+    // Whether a file name has the form of the temporary files: those of jobs
+    // still writing, or left behind by a crash or a recorder pulled out.
+    static bool IsTemporaryName(std::string_view name);
 
     StagedFile(Token, FileSystem& fs, std::string target, std::string temporary, CreateMode mode,
                std::unique_ptr<OutputFile> file);

@@ -44,7 +44,7 @@ struct DownloadRequest {
 // Asks before each PC file that would be overwritten (61243); nothing is
 // deleted here, the copy replaces each file only by a complete new one. False
 // when nothing may start: no names (61250), a recorder file that is its own
-// target (61265, before any question), Cancel or a folder in the way.
+// target (61265, before any question), Cancel or a folder in the way (61273).
 bool ConfirmDownloadTargets(platform::FileSystem& fs, const DownloadRequest& request, jobs::Prompt& prompt);
 
 // Copies the named recorder files into the PC folder under their own names,
@@ -57,9 +57,9 @@ struct UploadRequest {
     int folderIndex = 0;
     std::int32_t productNumber = 0;
     std::string pcFolder;
-    std::vector<std::string> names;      // PC file names, in list order
-    int recorderFileCount = 0;           // files now in the recorder folder
-    std::uint64_t recorderFreeBytes = 0; // free space of the recorder
+    std::vector<std::string> names;                   // PC file names, in list order
+    std::vector<platform::FolderEntry> recorderFiles; // now in the recorder folder
+    std::uint64_t recorderFreeBytes = 0;              // free space of the recorder
 };
 
 struct UploadPlan {
@@ -68,9 +68,11 @@ struct UploadPlan {
 };
 
 // Checks every file (kind, name, model, MP3 rate), the 99-file limit and the
-// free space, and names the targets: voice files get the folder's next
-// numbers, MUSIC files their upper-cased names. Nothing when refused (told),
-// also for a MUSIC file that is its own target (61265). A MUSIC file the user
+// free space, and names the targets: voice files get the numbers after the
+// folder's last recording (files of other names take none), MUSIC files their
+// upper-cased names. Nothing when refused (told),
+// also for a MUSIC file that is its own target (61265) or whose name a folder
+// takes (61273). A MUSIC file the user
 // agreed to overwrite is planned to be replaced; nothing is deleted here.
 std::optional<UploadPlan> PlanUpload(platform::FileSystem& fs, const UploadRequest& request, jobs::Prompt& prompt);
 
