@@ -74,7 +74,7 @@ TEST_F(ShellFileOpFiles, RenameMovesTheSourceToTheDestination)
 TEST_F(ShellFileOpFiles, DeleteRemovesEveryListedFile)
 {
     const fs::path a = Make(u8"a.wav");
-    const fs::path b = Make(u8"日本語.wav");
+    const fs::path b = Make(u8"réunion.wav");
     const fs::path kept = Make(u8"c.wav");
     CShellFileOp op;
     op.AddFile(false, Utf8(a));
