@@ -1,5 +1,7 @@
 #include "fw/Unicode.h"
 
+#include <windows.h>
+
 namespace fw {
 namespace {
 

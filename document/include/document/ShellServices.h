@@ -22,6 +22,7 @@ public:
     virtual bool FormatDrive(HWND owner, char drive) = 0;
 
     // Starts a program; `commandLine` is its whole command line, the program's own path quoted first.
+    // Missing when there is no such program file.
     virtual ProgramStart StartProgram(const std::string& program, const std::string& commandLine) = 0;
     // Opens a file in the application the shell associates with it.
     virtual void OpenDocument(const std::string& path) = 0;

@@ -1,8 +1,6 @@
 #pragma once
 // The window's one crossing between encodings: Windows takes and gives UTF-16, while the
 // window's own strings and everything the engine takes or gives are UTF-8.
-#include <windows.h>
-
 #include <string>
 #include <string_view>
 
