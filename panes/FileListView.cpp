@@ -1,5 +1,7 @@
 #include "panes/FileListView.h"
 
+#include "fw/Unicode.h"
+
 #include <commctrl.h>
 
 namespace quillet {
@@ -7,7 +9,7 @@ namespace quillet {
 bool FileListView::Create(HWND parent, UINT id, const ColumnTitles& titles)
 {
     fw::CreateParams p;
-    p.className = WC_LISTVIEWA;
+    p.className = WC_LISTVIEWW;
     p.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS;
     p.exStyle = WS_EX_CLIENTEDGE;
     p.rect = {0, 0, 100, 100};
@@ -25,27 +27,28 @@ bool FileListView::Create(HWND parent, UINT id, const ColumnTitles& titles)
                    {titles.kind, LVCFMT_CENTER}};
     int index = 0;
     for (const auto& column : columns) {
-        LVCOLUMNA c{};
+        std::wstring title = fw::Utf16(column.title);
+        LVCOLUMNW c{};
         c.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
         c.fmt = column.format;
         c.cx = index == 0 ? 200 : 100;
-        c.pszText = const_cast<char*>(column.title.c_str());
-        Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&c));
+        c.pszText = title.data();
+        Send(LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&c));
     }
     return true;
 }
 
 int FileListView::ColumnCount() const
 {
-    return static_cast<int>(::SendMessageA(reinterpret_cast<HWND>(Send(LVM_GETHEADER)), HDM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(::SendMessageW(reinterpret_cast<HWND>(Send(LVM_GETHEADER)), HDM_GETITEMCOUNT, 0, 0));
 }
 
 int FileListView::RowCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }
 
-bool FolderTreeView::Create(HWND parent, UINT id, DWORD styles, const char* text)
+bool FolderTreeView::Create(HWND parent, UINT id, DWORD styles, const wchar_t* text)
 {
     fw::CreateParams p;
-    p.className = WC_TREEVIEWA;
+    p.className = WC_TREEVIEWW;
     p.title = text;
     p.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | styles;
     p.exStyle = WS_EX_CLIENTEDGE;
@@ -55,16 +58,17 @@ bool FolderTreeView::Create(HWND parent, UINT id, DWORD styles, const char* text
     return Wnd::Create(p);
 }
 
-HTREEITEM FolderTreeView::InsertNode(HTREEITEM parent, const std::string& text, int image, int selectedImage)
+HTREEITEM FolderTreeView::InsertNode(HTREEITEM parent, std::string_view text, int image, int selectedImage)
 {
-    TVINSERTSTRUCTA insert{};
+    std::wstring label = fw::Utf16(text);
+    TVINSERTSTRUCTW insert{};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    insert.item.pszText = const_cast<char*>(text.c_str());
+    insert.item.pszText = label.data();
     insert.item.iImage = image;
     insert.item.iSelectedImage = selectedImage;
-    return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
 } // namespace quillet

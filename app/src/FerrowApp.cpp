@@ -7,7 +7,9 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace quillet {
 namespace {
@@ -16,7 +18,7 @@ namespace {
 int UiCodePageOf(const char* functionName)
 {
     int value = 0;
-    if (HMODULE kernel = ::LoadLibraryA("kernel32.dll")) {
+    if (HMODULE kernel = ::LoadLibraryW(L"kernel32.dll")) {
         using LanguageFunction = LANGID(WINAPI*)();
         if (auto function =
                 reinterpret_cast<LanguageFunction>(reinterpret_cast<void*>(::GetProcAddress(kernel, functionName))))
@@ -65,15 +67,15 @@ int CFerrowApp::GetUiCodePage(int* systemValue, int* userValue)
 
 int CFerrowApp::FindRunningInstance()
 {
-    HWND running = ::FindWindowA(nullptr, CMainFrame::kTitle);
+    HWND running = ::FindWindowW(nullptr, CMainFrame::kTitle);
     if (!running)
         return 0;
-    char className[260] = {};
-    const int length = ::GetClassNameA(::GetTopWindow(running), className, sizeof className);
+    wchar_t className[260] = {};
+    const int length = ::GetClassNameW(::GetTopWindow(running), className, std::size(className));
     if (length <= 0)
         return 0;
-    className[length - 1] = '\0'; // the last character varies with the build of the running copy
-    if (std::string_view(className) != kClientClassStem)
+    className[length - 1] = L'\0'; // the last character varies with the build of the running copy
+    if (std::wstring_view(className) != kClientClassStem)
         return 0;
     ::ShowWindow(running, SW_SHOWNORMAL);
     ::SetForegroundWindow(running);
@@ -84,9 +86,8 @@ int CFerrowApp::LoadLanguageResources()
 {
     int user = 0;
     GetUiCodePage(nullptr, &user);
-    char name[32];
-    std::snprintf(name, sizeof name, "Tessaly%d.dll", user);
-    m_hLangResources.reset(::LoadLibraryA(name));
+    const std::wstring name = L"Tessaly" + std::to_wstring(user) + L".dll";
+    m_hLangResources.reset(::LoadLibraryW(name.c_str()));
     if (m_hLangResources)
         fw::Resources::SetLanguageModule(m_hLangResources.get());
     return 1;
@@ -131,7 +132,7 @@ bool CFerrowApp::InitInstance()
     ::ShowWindow(frame_->Handle(), showCommand);
     ::ShowWindow(frame_->Handle(), SW_SHOWNORMAL);
     ::UpdateWindow(frame_->Handle());
-    ::SetWindowTextA(frame_->Handle(), CMainFrame::kTitle);
+    ::SetWindowTextW(frame_->Handle(), CMainFrame::kTitle);
     return true;
 }
 

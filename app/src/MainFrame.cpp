@@ -4,6 +4,7 @@
 #include "document/resource.h"
 #include "fw/Dialog.h"
 #include "fw/Resources.h"
+#include "fw/Unicode.h"
 #include "jobs/Strings.h"
 #include "recorder/SizeText.h"
 #include "recorder/Storage.h"
@@ -17,7 +18,7 @@
 namespace quillet {
 namespace {
 
-constexpr const char* kFrameClass = "QuilletMainFrame";
+constexpr const wchar_t* kFrameClass = L"QuilletMainFrame";
 constexpr const char* kForms = "UserForms";
 constexpr const char* kSettings = "UserSettings";
 constexpr int kSelectionPane = 1;
@@ -32,7 +33,7 @@ namespace text = jobs::text;
 ScreenMetrics ScreenMetrics::Current()
 {
     ScreenMetrics m{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &m.workArea, 0);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &m.workArea, 0);
     m.screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     m.screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     m.iconWidth = ::GetSystemMetrics(SM_CXICON);
@@ -79,7 +80,7 @@ bool CMainFrame::Create(int& showCommand)
 {
     const FramePlacement placement = InitialPlacement(profile_, ScreenMetrics::Current());
     showCommand = placement.showCommand;
-    HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     if (!fw::RegisterWndClass(kFrameClass, icon) || !fw::RegisterWndClass(kClientClass))
         return false;
     fw::CreateParams p;
@@ -127,13 +128,13 @@ int CMainFrame::OnCreate()
     dirTree_.OnInitialUpdate(profile_);
     dirList_.OnInitialUpdate(profile_, flashList_.Handle(), Handle());
     // Recorder rows dropped on the PC list are downloaded, as button 1002 does.
-    flashList_.SetDropSettings({dirList_.Handle(), UM_COPY_TO_PC, Handle(), ::LoadCursorA(nullptr, IDC_ARROW),
-                                ::LoadCursorA(nullptr, IDC_NO)});
+    flashList_.SetDropSettings({dirList_.Handle(), UM_COPY_TO_PC, Handle(), ::LoadCursorW(nullptr, IDC_ARROW),
+                                ::LoadCursorW(nullptr, IDC_NO)});
 
     HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
-    const std::string about = fw::Resources::String(text::kAbout);
-    ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuA(systemMenu, MF_STRING, ID_APP_ABOUT, about.c_str());
+    const std::wstring about = fw::Utf16(fw::Resources::String(text::kAbout));
+    ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(systemMenu, MF_STRING, ID_APP_ABOUT, about.c_str());
     return 0;
 }
 
@@ -204,7 +205,9 @@ void CMainFrame::SaveLayout()
         profile_.WriteInt(kForms, track.minimum, minimum);
     }
     profile_.WriteInt(kForms, "MemBarWidth", statusBar_.Pane(kSelectionPane).width);
-    profile_.WriteString(kSettings, "WorkingDirectory", document_.m_strDirPath);
+    // A stored folder that could not be used this time is kept for the next run.
+    if (!dirTree_.ShowsFallbackFolder())
+        profile_.WriteString(kSettings, "WorkingDirectory", document_.m_strDirPath);
     profile_.WriteInt(kSettings, "WorkingFlashFolder", document_.m_nFlashFolder);
     profile_.WriteInt(kSettings, "SortCol", dirList_.SortState());
     profile_.WriteInt(kSettings, "SortFlashCol", flashList_.SortState());
@@ -305,10 +308,12 @@ void CMainFrame::OnDeviceArrival(DWORD unitMask)
         return;
     if (const auto product = recorder::ReadProductNumber(probe_))
         document_.m_nProductNumber = *product;
-    if (letter == document_.m_cDrive.load())
-        return;
-    document_.m_cDrive = letter;
-    document_.m_nFlashFolder = 0;
+    // At the letter the program holds already (named by the "drive" setting, or its removal went
+    // unnoticed): the recorder side shows what it holds now, in the folder that was shown.
+    if (letter != document_.m_cDrive.load()) {
+        document_.m_cDrive = letter;
+        document_.m_nFlashFolder = 0;
+    }
     flashTree_.SelectFolder(-1);
 }
 
@@ -318,6 +323,10 @@ void CMainFrame::OnDeviceRemoval(DWORD unitMask)
         if ((unitMask & (1u << bit)) && 'A' + bit == document_.m_cDrive.load()) {
             document_.m_cDrive = kNoRecorder;
             document_.m_nFlashFolder = 0;
+            // Its space goes with it: no memory bar, and nothing for PC selections to compare with.
+            document_.m_nFlashFree = 0;
+            document_.m_nFlashTotal = 0;
+            Send(UM_UPDATE_MEMORY, 0);
             flashTree_.SelectFolder(-1);
             document_.m_nProductNumber = 0;
         }
@@ -345,7 +354,7 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
     } else {
         message = value ? reinterpret_cast<const char*>(value) : fw::Resources::String(IDS_READY);
     }
-    ::SetWindowTextA(statusBar_.Handle(), message.c_str());
+    statusBar_.SetText(message);
     statusBar_.SetPaneText(otherPane, otherText, true);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "document/ShellServices.h"
 #include "document/resource.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     quillet::CDiskManager disks;
     const auto files = quillet::platform::MakeNativeFileSystem();
@@ -12,7 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     quillet::CFerrowApp app(disks, *files, *shell);
     if (!app.InitInstance())
         return app.ExitInstance();
-    HACCEL accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    HACCEL accelerators = ::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
     const int code = app.Run(accelerators);
     app.ExitInstance();
     return code;

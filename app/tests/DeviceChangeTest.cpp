@@ -1,4 +1,6 @@
+#include "app/testing/Controls.h"
 #include "app/testing/FrameFixture.h"
+#include "app/testing/ScratchDrive.h"
 
 #include "document/resource.h"
 
@@ -114,18 +116,26 @@ TEST_F(DeviceChangeTest, ArrivalsThatAreNotTheRecorderChangeNothing)
     }
 }
 
-TEST_F(DeviceChangeTest, ArrivalAtTheLetterAlreadyHeldOnlyRefreshesTheProductNumber)
+TEST_F(DeviceChangeTest, ArrivalAtTheLetterAlreadyHeldRefreshesTheRecorderSideInItsFolder)
 {
-    Settings().WriteInt("USB", "drive", 'F' - 'A');
+    // The "drive" setting names the letter before the recorder is there.
+    const ScratchDrive drive;
+    ASSERT_TRUE(drive.Mapped()) << "this test program runs with a scratch drive mapped (QUILLET_TEST_DRIVE)";
+    probe_.addDrive(drive.Letter(), RecorderDescriptor());
+    Settings().WriteInt("USB", "drive", drive.DriveSetting());
     Start();
-    ASSERT_EQ(Doc().m_cDrive.load(), 'F');
+    ASSERT_EQ(Doc().m_cDrive.load(), drive.Letter());
     EXPECT_EQ(Doc().m_nProductNumber, 0) << "the override skips discovery";
     Doc().m_pFlashTree->SelectFolder(2);
     ASSERT_EQ(Doc().m_nFlashFolder, 2);
 
-    Broadcast(DBT_DEVICEARRIVAL, Letter('F'));
+    drive.CreateFolders();
+    WriteFile(drive.Folder(2) / "IC_C0001.QWF", Content(100, 1));
+    Broadcast(DBT_DEVICEARRIVAL, Letter(drive.Letter()));
     EXPECT_EQ(Doc().m_nProductNumber, 7680);
-    EXPECT_EQ(Doc().m_nFlashFolder, 2) << "the side is not refreshed";
+    EXPECT_EQ(Doc().m_nFlashFolder, 2) << "the folder shown stays";
+    EXPECT_EQ(ColumnTexts(Doc().m_pFlashList->Handle()), std::vector<std::string>{"IC_C0001.QWF"});
+    EXPECT_TRUE(RecorderButtonsEnabled());
 }
 
 TEST_F(DeviceChangeTest, RemovalOfTheRecorderEmptiesTheRecorderSide)
@@ -180,9 +190,9 @@ TEST_F(DeviceChangeTest, RefreshRebuildsTheTreeOnceAndFollowsTheRecorder)
 
     // F5 is the Refresh command.
     Doc().m_cDrive = '@';
-    HACCEL accelerators = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    HACCEL accelerators = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     MSG key{Frame().Handle(), WM_KEYDOWN, VK_F5, 0, 0, {}};
-    ASSERT_TRUE(::TranslateAcceleratorA(Frame().Handle(), accelerators, &key));
+    ASSERT_TRUE(::TranslateAcceleratorW(Frame().Handle(), accelerators, &key));
     Pump();
     EXPECT_EQ(TreeNodes(), 0);
     EXPECT_FALSE(RecorderButtonsEnabled());

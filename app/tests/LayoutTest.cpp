@@ -1,6 +1,9 @@
 #include "app/testing/FrameFixture.h"
 
 #include "document/resource.h"
+#include "fw/Wnd.h"
+
+#include <iterator>
 
 namespace quillet::test {
 namespace {
@@ -11,7 +14,7 @@ TEST_F(LayoutTest, FirstStartShowsTheDefaultLayout)
 {
     Start();
     RECT work{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT frame{};
     ::GetWindowRect(Frame().Handle(), &frame);
     EXPECT_EQ(frame.left, 135 + work.left);
@@ -46,7 +49,7 @@ TEST_F(LayoutTest, StoredSizesReplaceTheDefaultsButTheRecorderToolbarStays43High
     Start();
 
     RECT work{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT frame{};
     ::GetWindowRect(Frame().Handle(), &frame);
     EXPECT_EQ(frame.left, 40 + work.left);
@@ -87,7 +90,7 @@ TEST_P(InitialPlacementTest, StoredRectangleIsMovedByTheWorkAreaAndKeptOnScreen)
     settings.WriteInt("UserForms", "Status", 3);
     const ScreenMetrics screen{c.workArea, 1280, 1024, 32, 32};
     const FramePlacement placement = InitialPlacement(settings, screen);
-    ::RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, fw::Utf16(key).c_str());
     EXPECT_TRUE(::EqualRect(&placement.rect, &c.expected))
         << c.what << ": " << placement.rect.left << "," << placement.rect.top << " - " << placement.rect.right << ","
         << placement.rect.bottom;
@@ -152,14 +155,14 @@ TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
     Doc().m_strDirPath = "C:\\Recordings\\";
     Doc().m_nFlashFolder = 2;
     HWND filter = Doc().m_pDirForm->Item(IDC_TYPE_FILTER);
-    ::SendMessageA(filter, CB_SETCURSEL, 3, 0); // "*.wav"
+    ::SendMessageW(filter, CB_SETCURSEL, 3, 0); // "*.wav"
     int frameSplit = 0, minimum = 0;
     Frame().MainSplitter().GetRowInfo(0, frameSplit, minimum);
     Close();
 
     const fw::Profile settings = Settings();
     RECT work{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_EQ(settings.GetInt("UserForms", "Status", -1), SW_SHOWNORMAL);
     EXPECT_EQ(settings.GetInt("UserForms", "Left", -1), 200 - work.left);
     EXPECT_EQ(settings.GetInt("UserForms", "Top", -1), 120 - work.top);
@@ -190,9 +193,7 @@ TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
     Frame().PcBrowser().GetColumnInfo(0, dirSplit, minimum);
     EXPECT_EQ(dirSplit, 240);
     EXPECT_EQ(Doc().m_pDirForm->m_strFilter, "*.wav");
-    char shown[32] = {};
-    ::GetWindowTextA(Doc().m_pDirForm->Item(IDC_TYPE_FILTER), shown, sizeof shown);
-    EXPECT_STREQ(shown, "*.wav");
+    EXPECT_EQ(fw::TextOf(Doc().m_pDirForm->Item(IDC_TYPE_FILTER)), "*.wav");
 }
 
 TEST_F(LayoutTest, TheFrameRefusesToCloseWhileAJobRuns)
@@ -214,15 +215,15 @@ TEST_F(LayoutTest, TheSystemMenuCarriesTheAboutItem)
 {
     Start();
     HMENU menu = ::GetSystemMenu(Frame().Handle(), FALSE);
-    char text[64] = {};
-    ASSERT_GT(::GetMenuStringA(menu, ID_APP_ABOUT, text, sizeof text, MF_BYCOMMAND), 0);
-    EXPECT_STREQ(text, "About Quillet");
+    wchar_t text[64] = {};
+    ASSERT_GT(::GetMenuStringW(menu, ID_APP_ABOUT, text, std::size(text), MF_BYCOMMAND), 0);
+    EXPECT_STREQ(text, L"About Quillet");
     const int count = ::GetMenuItemCount(menu);
     EXPECT_EQ(::GetMenuItemID(menu, count - 1), static_cast<UINT>(ID_APP_ABOUT));
-    MENUITEMINFOA separator{};
+    MENUITEMINFOW separator{};
     separator.cbSize = sizeof separator;
     separator.fMask = MIIM_FTYPE;
-    ::GetMenuItemInfoA(menu, count - 2, TRUE, &separator);
+    ::GetMenuItemInfoW(menu, count - 2, TRUE, &separator);
     EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
 }
 
@@ -231,9 +232,9 @@ HWND g_aboutBox = nullptr;
 void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
     ::KillTimer(nullptr, timer);
-    g_aboutBox = ::FindWindowA(nullptr, "About Quillet");
+    g_aboutBox = ::FindWindowW(nullptr, L"About Quillet");
     if (g_aboutBox)
-        ::PostMessageA(g_aboutBox, WM_COMMAND, IDOK, 0);
+        ::PostMessageW(g_aboutBox, WM_COMMAND, IDOK, 0);
 }
 
 TEST_F(LayoutTest, TheSystemMenuItemOpensTheAboutBox)
@@ -250,7 +251,7 @@ TEST_F(LayoutTest, TheSystemMenuItemOpensTheAboutBox)
 TEST_F(LayoutTest, F6MovesTheFocusFromPaneToPane)
 {
     Start();
-    HACCEL accelerators = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    HACCEL accelerators = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     ASSERT_NE(accelerators, nullptr);
     auto press = [&](bool shift) {
         MSG key{Frame().Handle(), WM_KEYDOWN, VK_F6, 0, 0, {}};
@@ -258,7 +259,7 @@ TEST_F(LayoutTest, F6MovesTheFocusFromPaneToPane)
         ::GetKeyboardState(state);
         state[VK_SHIFT] = shift ? 0x80 : 0;
         ::SetKeyboardState(state);
-        EXPECT_TRUE(::TranslateAcceleratorA(Frame().Handle(), accelerators, &key));
+        EXPECT_TRUE(::TranslateAcceleratorW(Frame().Handle(), accelerators, &key));
         state[VK_SHIFT] = 0;
         ::SetKeyboardState(state);
         Pump();

@@ -11,7 +11,7 @@ using PanesTest = FrameFixture;
 
 int ToolCount(CHoverButton& button)
 {
-    return static_cast<int>(::SendMessageA(button.ToolTip(), TTM_GETTOOLCOUNT, 0, 0));
+    return static_cast<int>(::SendMessageW(button.ToolTip(), TTM_GETTOOLCOUNT, 0, 0));
 }
 
 TEST_F(PanesTest, EveryToolbarButtonShowsItsPictureStripAndItsCaptionAsTooltip)
@@ -39,7 +39,7 @@ TEST_F(PanesTest, TheFilterTextSelectsTheFirstEntryThatBeginsWithIt)
     Start();
     CDirForm& form = *Doc().m_pDirForm;
     HWND combo = form.Item(IDC_TYPE_FILTER);
-    ASSERT_EQ(::SendMessageA(combo, CB_GETCOUNT, 0, 0), 5);
+    ASSERT_EQ(::SendMessageW(combo, CB_GETCOUNT, 0, 0), 5);
     const struct {
         const char* stored;
         const char* shown;

@@ -4,16 +4,11 @@
 
 #include "app/testing/TextLog.h"
 
-#include "convert/WaveWriter.h"
 #include "document/Messages.h"
 #include "document/resource.h"
 #include "jobs/Strings.h"
 
 #include <gmock/gmock.h>
-
-#include <cstdint>
-#include <cstring>
-#include <fstream>
 
 namespace quillet::test {
 namespace {
@@ -24,75 +19,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace text = jobs::text;
 
-// Presses a button of the next dialog titled "Dialog" that this thread shows, from inside its
-// modal loop, as the user's click does.
-class NextDialogClick {
-public:
-    explicit NextDialogClick(int buttonId)
-    {
-        button_ = buttonId;
-        timer_ = ::SetTimer(nullptr, 0, 50, Tick);
-    }
-    ~NextDialogClick() { ::KillTimer(nullptr, timer_); }
-    NextDialogClick(const NextDialogClick&) = delete;
-    NextDialogClick& operator=(const NextDialogClick&) = delete;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        HWND dialog = ::FindWindowA("#32770", "Dialog");
-        if (dialog && ::GetWindowThreadProcessId(dialog, nullptr) == ::GetCurrentThreadId())
-            ::SendMessageA(::GetDlgItem(dialog, button_), BM_CLICK, 0, 0);
-    }
-
-    static inline int button_ = 0;
-    UINT_PTR timer_ = 0;
-};
-
-std::vector<char> Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The sample bytes of a WAVE file's "data" chunk.
-std::vector<char> WaveSamples(const fs::path& path)
-{
-    const std::vector<char> file = Bytes(path);
-    for (size_t at = 12; at + 8 <= file.size();) {
-        std::uint32_t size = 0;
-        std::memcpy(&size, &file[at + 4], 4);
-        if (std::memcmp(&file[at], "data", 4) == 0)
-            return {file.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                    file.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(at + 8 + size, file.size()))};
-        at += 8 + size + (size & 1);
-    }
-    return {};
-}
-
-class PcConversionTest : public PcSideFixture {
-protected:
-    bool ConversionRuns() { return static_cast<bool>(Doc().m_hConvertJob) || Doc().m_bBusy.load() != 0; }
-
-    void WaitForTheConversion()
-    {
-        EXPECT_TRUE(PumpUntil([this] { return !ConversionRuns(); })) << "the conversion did not end";
-        Pump();
-    }
-
-    // A 16-bit mono WAVE file at 8000 Hz of the shared speech signal.
-    void WriteSpeechWave(const fs::path& path)
-    {
-        const char* root = std::getenv("QUILLET_VECTORS");
-        const std::vector<char> pcm = Bytes(fs::path(root ? root : ".") / "input" / "speech-a.raw");
-        ASSERT_FALSE(pcm.empty());
-        convert::WaveWriter writer(*files_);
-        writer.WaveSetFormat(8000);
-        const auto samples = std::as_bytes(std::span(pcm));
-        ASSERT_TRUE(writer.WaveCreate(path.string(), samples.size()) && writer.WaveWrite(samples) &&
-                    writer.WaveFinish());
-    }
-};
+using PcConversionTest = PcSideFixture;
 
 TEST_F(PcConversionTest, ARecordingConvertsToAWaveFileDecodedLikeTheCodecVectors)
 {
@@ -198,6 +125,23 @@ TEST_F(PcConversionTest, AWaveFileCodedInSpGivesTheFileTheEngineWrites)
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
     EXPECT_TRUE(Bytes(pc_.Path() / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
     EXPECT_THAT(Rows(), Contains("memo.QWF"));
+}
+
+TEST_F(PcConversionTest, TheConvertToQwfButtonOnceShownAsksTheQualityOnce)
+{
+    WriteSpeechWave(pc_.Path() / "memo.wav");
+    StartIn(pc_.Path());
+    HWND button = Form().Item(IDC_TO_QWF);
+    ::ShowWindow(button, SW_SHOW);
+    ::EnableWindow(button, TRUE);
+    SelectNamed(PcList(), {"memo.wav"});
+    {
+        const NextDialogClick quality(IDC_SP);
+        ClickPc(IDC_TO_QWF);
+        WaitForTheConversion();
+        EXPECT_EQ(quality.Answered(), 1);
+    }
+    EXPECT_TRUE(Bytes(pc_.Path() / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
 }
 
 TEST_F(PcConversionTest, CancelInTheQualityQuestionStartsNothing)

@@ -25,15 +25,15 @@ protected:
         begin.hdr = {from, static_cast<UINT_PTR>(::GetDlgCtrlID(from)), static_cast<UINT>(LVN_BEGINDRAG)};
         begin.iItem = row;
         begin.ptAction = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
-        ::SendMessageA(::GetParent(from), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+        ::SendMessageW(::GetParent(from), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
 
         RECT target{};
         ::GetClientRect(onto, &target);
         POINT drop{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
         ::MapWindowPoints(onto, from, &drop, 1);
         const LPARAM at = MAKELPARAM(drop.x, drop.y);
-        ::SendMessageA(from, WM_MOUSEMOVE, MK_LBUTTON, at);
-        ::SendMessageA(from, WM_LBUTTONUP, 0, at);
+        ::SendMessageW(from, WM_MOUSEMOVE, MK_LBUTTON, at);
+        ::SendMessageW(from, WM_LBUTTONUP, 0, at);
         EXPECT_TRUE(PumpUntil([this] { return !JobRuns(); })) << "the copy did not end";
         Pump();
     }

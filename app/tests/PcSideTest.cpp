@@ -6,6 +6,7 @@
 #include "document/resource.h"
 #include "fw/Resources.h"
 #include "jobs/Strings.h"
+#include "platform/testing/DeepFolders.h"
 
 #include <gmock/gmock.h>
 
@@ -133,10 +134,61 @@ TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemW
     EXPECT_THAT(childTexts(), ElementsAre("alpha", "zeta"));
 
     fs::create_directory(pc_.Path() / "beta");
-    ::SendMessageA(Tree().Handle(), WM_KEYDOWN, VK_LEFT, 0); // collapses the folder
-    ::SendMessageA(Tree().Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    ::SendMessageW(Tree().Handle(), WM_KEYDOWN, VK_LEFT, 0); // collapses the folder
+    ::SendMessageW(Tree().Handle(), WM_KEYDOWN, VK_RIGHT, 0);
     Pump();
     EXPECT_THAT(childTexts(), ElementsAre("alpha", "beta", "zeta"));
+}
+
+TEST_F(PcListTest, ClickingAFolderItsParentAndTheFolderAgainSelectsEachOneClicked)
+{
+    const std::vector<std::string> siblings = {"a", "b", "c", "child", "d", "x", "y", "z"};
+    for (const std::string& sibling : siblings)
+        fs::create_directories(pc_.Path() / "parent" / sibling / "deeper");
+    for (int i = 0; i < 12; ++i)
+        fs::create_directories(pc_.Path() / "parent" / "child" / ("grandchild " + std::to_string(i)) / "deeper");
+    StartIn(pc_.Path() / "parent");
+    const std::string parent = pc_.WithSeparator() + "parent\\";
+    const std::string child = parent + "child\\";
+    for (int round = 1; round <= 5; ++round) {
+        for (const std::string& folder : {child, parent}) {
+            HTREEITEM node = NodeOf(folder);
+            ASSERT_NE(node, nullptr) << folder << ", round " << round;
+            ClickNode(node);
+            ASSERT_EQ(Tree().NodePath(Tree().SelectedNode()), folder) << "round " << round;
+            ASSERT_EQ(Doc().m_strDirPath, folder) << "round " << round;
+            std::vector<std::string> shown;
+            for (HTREEITEM each : Tree().Children(NodeOf(parent)))
+                shown.push_back(Tree().NodeText(each));
+            ASSERT_EQ(shown, siblings) << "each folder once, round " << round;
+        }
+        EXPECT_THAT(Rows(), UnorderedElementsAreArray(siblings)) << "the list shows the parent";
+    }
+}
+
+TEST_F(PcListTest, CollapsingTheFolderAboveTheSelectionSelectsItAndOpensAgainWithItsFolders)
+{
+    fs::create_directories(pc_.Path() / "parent" / "child" / "grandchild");
+    fs::create_directories(pc_.Path() / "parent" / "other");
+    StartIn(pc_.Path() / "parent");
+    const std::string parent = pc_.WithSeparator() + "parent\\";
+    const auto childTexts = [&] {
+        std::vector<std::string> texts;
+        for (HTREEITEM each : Tree().Children(NodeOf(parent)))
+            texts.push_back(Tree().NodeText(each));
+        return texts;
+    };
+    ClickNode(NodeOf(parent + "child\\"));
+    ASSERT_EQ(Doc().m_strDirPath, parent + "child\\");
+
+    ClickButton(NodeOf(parent));
+    EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), parent);
+    EXPECT_EQ(Doc().m_strDirPath, parent);
+    EXPECT_THAT(Rows(), UnorderedElementsAre("child", "other"));
+    EXPECT_FALSE(TreeView_GetItemState(Tree().Handle(), NodeOf(parent), TVIS_EXPANDED) & TVIS_EXPANDED);
+
+    ClickButton(NodeOf(parent));
+    EXPECT_THAT(childTexts(), ElementsAre("child", "other"));
 }
 
 TEST_F(PcListTest, TheDriveListLeavesOutTheRecorderAndADriveRowOpensItsRoot)
@@ -157,11 +209,53 @@ TEST_F(PcListTest, TheDriveListLeavesOutTheRecorderAndADriveRowOpensItsRoot)
     EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), SystemDriveRoot());
 }
 
-TEST_F(PcListTest, AFolderThatIsGoneFallsBackToTheSystemDriveRoot)
+TEST_F(PcListTest, AFolderThatIsGoneFallsBackToTheSystemDriveRootAndIsKeptForTheNextRun)
 {
+    const std::string gone = pc_.WithSeparator() + "gone\\";
     StartIn(pc_.Path() / "gone");
     EXPECT_EQ(Doc().m_strDirPath, SystemDriveRoot());
     EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), SystemDriveRoot());
+    Close();
+    EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), gone) << "the fallback is for this run";
+
+    Start();
+    Tree().Navigate(pc_.WithSeparator());
+    Close();
+    EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), pc_.WithSeparator())
+        << "a folder chosen afterwards is kept";
+}
+
+TEST_F(PcListTest, AFolderBeyondTheOldPathLengthIsShownListedAndOpened)
+{
+    // Four folders of 90 characters below the scratch folder: a path of about 400 characters.
+    std::vector<std::string> made;
+    std::string folder = pc_.WithSeparator();
+    for (const char letter : {'a', 'b', 'c', 'd'}) {
+        folder += std::string(90, letter);
+        made.push_back(folder);
+        ASSERT_FALSE(files_->makeFolder(folder)) << folder.size();
+        folder += '\\';
+    }
+    made.push_back(folder + "inner");
+    ASSERT_FALSE(files_->makeFolder(made.back()));
+    auto file = files_->create(folder + "memo.wav", platform::CreateMode::Exclusive);
+    ASSERT_TRUE(file);
+    file.value->close();
+    file.value.reset();
+
+    Settings().WriteString("UserSettings", "WorkingDirectory", folder);
+    Start();
+    EXPECT_EQ(Doc().m_strDirPath, folder);
+    EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), folder);
+    EXPECT_THAT(Rows(), UnorderedElementsAre("inner", "memo.wav"));
+    SelectNamed(PcList(), {"inner"});
+    Press(VK_RETURN);
+    EXPECT_EQ(Doc().m_strDirPath, folder + "inner\\");
+    Close();
+    EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), folder + "inner\\");
+
+    EXPECT_FALSE(files_->remove(folder + "memo.wav"));
+    platform::testing::RemoveFoldersDeepestFirst(made);
 }
 
 TEST_F(PcListTest, NewFolderNumbersItsNamesAndStartsLabelEditing)
@@ -171,7 +265,7 @@ TEST_F(PcListTest, NewFolderNumbersItsNamesAndStartsLabelEditing)
         ClickPc(IDC_NEW_FOLDER);
         HWND edit = reinterpret_cast<HWND>(List().Send(LVM_GETEDITCONTROL));
         ASSERT_NE(edit, nullptr) << "the new row's name is being edited";
-        ::SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+        ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
         Pump();
     }
     for (const char* name : {"New Folder", "New Folder (1)", "New Folder (2)"})
@@ -216,6 +310,38 @@ TEST_F(PcListTest, DeleteMovesTheSelectedRowsToTheRecycleBin)
     const std::vector<std::string> recycled = FileNames(fs::path(dataHome) / "Trash" / "files");
     EXPECT_THAT(recycled, Contains("one.wav"));
     EXPECT_THAT(recycled, Contains("two.wav"));
+}
+
+TEST_F(PcListTest, DeleteHandsTheShellExactlyTheSelectedPath)
+{
+    std::error_code error;
+    if (!fs::create_directory(Utf8Path(pc_.WithSeparator() + "日本語"), error))
+        GTEST_SKIP() << "under Wine the Unix locale's code page decides the names a folder can hold: no 日本語 here";
+    fs::create_directory(pc_.Path() / "abc");
+    PutPcFiles({"abc\\inner.wav", "d.x"});
+    StartIn(pc_.Path());
+    ASSERT_TRUE(SelectNamed(PcList(), {"日本語"}));
+    ClickPc(IDC_PC_DELETE);
+    ASSERT_EQ(shell_.recycleCalls.size(), 1u);
+    EXPECT_THAT(shell_.recycleCalls[0], ElementsAre(pc_.WithSeparator() + "日本語"));
+    EXPECT_THAT(Rows(), UnorderedElementsAre("abc", "d.x"));
+    EXPECT_TRUE(fs::exists(pc_.Path() / "abc" / "inner.wav"));
+}
+
+TEST_F(PcListTest, ANameThatWouldBeReadAsAPatternIsNeverDeleted)
+{
+    fs::create_directory(pc_.Path() / "abc");
+    PutPcFiles({"abc\\inner.wav", "d.x"});
+    StartIn(pc_.Path());
+    // A row shown otherwise than the disk holds its name, as the ANSI code page showed 日本語.
+    const int row = FindRow(PcList(), "d.x");
+    List().SetItemText(row, 0, "???");
+    SelectRows(PcList(), {row});
+    ClickPc(IDC_PC_DELETE);
+    EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(text::kPatternNotDeleted, {"???"})));
+    EXPECT_TRUE(shell_.recycleCalls.empty()) << "the shell was not asked";
+    EXPECT_TRUE(fs::exists(pc_.Path() / "abc" / "inner.wav"));
+    EXPECT_TRUE(fs::exists(pc_.Path() / "d.x"));
 }
 
 TEST_F(PcListTest, WithTheDriveListShownFolderActionsAreRefused)
@@ -291,6 +417,40 @@ TEST_F(PcListTest, FilesGoToThePlayerTheShellAndTheMailClient)
     EXPECT_THAT(boxes_.Texts(),
                 ElementsAre(fw::Resources::String(IDS_SEND_MAIL_FAILED), jobs::MessageText(text::kChooseOne)));
     EXPECT_EQ(shell_.mails.size(), 2u);
+}
+
+TEST_F(PcListTest, AMissingPlayerIsToldHoweverARecordingIsOpened)
+{
+    PutPcFiles({"talk.qwf", "song.wav"});
+    StartIn(pc_.Path());
+    shell_.programStart = ProgramStart::Missing;
+    const std::string missing = jobs::MessageText(text::kPlayerMissing, {ProgramFolder() + "play.exe"});
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } ways[] = {
+        {"Enter", [&] { Press(VK_RETURN); }},
+        {"Play", [&] { ClickPc(IDC_PLAY); }},
+        {"double-click",
+         [&] {
+             const RECT label = List().ItemRect(FindRow(PcList(), "talk.qwf"), LVIR_LABEL);
+             ::SendMessageW(PcList(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                            MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
+             Pump();
+         }},
+    };
+    for (const auto& way : ways) {
+        boxes_.Clear();
+        SelectNamed(PcList(), {"talk.qwf"});
+        way.open();
+        EXPECT_THAT(boxes_.Texts(), ElementsAre(missing)) << way.how;
+    }
+    EXPECT_EQ(shell_.programs.size(), std::size(ways));
+
+    boxes_.Clear();
+    SelectNamed(PcList(), {"song.wav"});
+    Press(VK_RETURN);
+    EXPECT_THAT(boxes_.Texts(), IsEmpty()) << "other files go to the shell";
 }
 
 } // namespace

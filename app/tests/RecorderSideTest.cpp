@@ -11,9 +11,11 @@
 #include "qwfc/header.h"
 
 #include <dbt.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 
 namespace quillet::test {
 namespace {
@@ -48,13 +50,25 @@ protected:
     {
         return PumpUntil([this] { return !JobRuns(); });
     }
-    void Unplug()
+    void Unplug() { Broadcast(DBT_DEVICEREMOVECOMPLETE); }
+    // The recorder comes back at its letter.
+    void Plug()
+    {
+        probe_.addDrive(drive_.Letter(), RecorderDescriptor());
+        Broadcast(DBT_DEVICEARRIVAL);
+    }
+    void Broadcast(WPARAM event)
     {
         DEV_BROADCAST_VOLUME volume{};
         volume.dbcv_size = sizeof volume;
         volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
         volume.dbcv_unitmask = 1u << (drive_.Letter() - 'A');
-        Frame().Send(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&volume));
+        Frame().Send(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
+    }
+    bool RecorderButtonsEnabled()
+    {
+        return IsEnabled(Button(IDC_COPY_TO_PC)) || IsEnabled(Button(IDC_COPY_TO_RECORDER)) ||
+               IsEnabled(Button(IDC_RECORDER_DELETE)) || IsEnabled(Button(IDC_FORMAT));
     }
 };
 
@@ -100,10 +114,10 @@ TEST_F(RecorderSideTest, TheFolderShowsItsFilesWithSizesAndKindsAndCopiesTwoToTh
 TEST_F(RecorderSideTest, AFolderMissingOnTheRecorderIsCreatedWithoutMovingTheCurrentFolder)
 {
     fs::remove_all(drive_.Folder(2));
-    char before[MAX_PATH] = {}, after[MAX_PATH] = {};
-    ::GetCurrentDirectoryA(MAX_PATH, before);
+    wchar_t before[MAX_PATH] = {}, after[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, before);
     StartOn(2);
-    ::GetCurrentDirectoryA(MAX_PATH, after);
+    ::GetCurrentDirectoryW(MAX_PATH, after);
     EXPECT_TRUE(fs::is_directory(drive_.Folder(2)));
     EXPECT_TRUE(IsEnabled(RecorderList()));
     EXPECT_STREQ(after, before);
@@ -122,6 +136,21 @@ TEST_F(RecorderSideTest, OverwriteQuestionsComeFirstAndCancelOnTheSecondLeavesBo
     EXPECT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0001.QWF"), "old one");
     EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0002.QWF"), "old two");
+}
+
+TEST_F(RecorderSideTest, AFailedDownloadTellsTheSystemsReasonBesideTheText)
+{
+    PutRecordings(0, 1);
+    StartOn(0);
+    SelectRows(RecorderList(), {0});
+    fs::remove(drive_.Folder(0) / "IC_A0001.QWF"); // gone since the list was filled
+    Press(IDC_COPY_TO_PC);
+    ASSERT_TRUE(WaitForIdle());
+    const std::string source = std::string{drive_.Letter()} + ":\\Voice\\A\\IC_A0001.QWF";
+    EXPECT_EQ(boxes_.Texts(),
+              std::vector<std::string>{"File open failed.\n\n" + source + ": " +
+                                       std::make_error_code(std::errc::no_such_file_or_directory).message()});
+    EXPECT_TRUE(FileNames(pc_.Path()).empty());
 }
 
 TEST_F(RecorderSideTest, ADownloadBlockedByAFolderOfTheTargetsNameSaysSoAndStartsNothing)
@@ -398,6 +427,44 @@ TEST_F(RecorderSideTest, FormatAnsweredOkRecreatesTheFoldersAndCancelChangesNoth
     EXPECT_EQ(ColumnTexts(RecorderList()).size(), 0u);
 }
 
+TEST_F(RecorderSideTest, UnpluggedTheMemoryBarGoesAndPcSelectionsAreNoLongerComparedWithIt)
+{
+    PutPcFiles({"IC_A0001.QWF"}, 40'000);
+    StartOn(0);
+    ASSERT_TRUE(SelectNamed(PcList(), {"IC_A0001.QWF"}));
+    Pump();
+    ASSERT_NE(Frame().MemoryBar(), nullptr);
+    ASSERT_THAT(Frame().StatusBar().Text(), ::testing::HasSubstr("( Recorder free space : "));
+
+    Unplug();
+    Pump();
+    EXPECT_EQ(Frame().MemoryBar(), nullptr);
+    ASSERT_TRUE(SelectNamed(PcList(), {"IC_A0001.QWF"}));
+    Pump();
+    EXPECT_EQ(Frame().StatusBar().Text(), "1 item(s) selected");
+    EXPECT_EQ(Frame().MemoryBar(), nullptr);
+}
+
+TEST_F(RecorderSideTest, ARecorderPulledOutDuringAnUploadKeepsItsButtonsOffUntilItIsBack)
+{
+    PutPcFiles({"IC_A0001.QWF"}, 3'000'000);
+    StartOn(0);
+    ASSERT_TRUE(SelectNamed(PcList(), {"IC_A0001.QWF"}));
+    TextLog current(Button(IDC_CURRENT_BAR));
+    current.When("34% Complete", [this] { Unplug(); });
+    Press(IDC_COPY_TO_RECORDER);
+    ASSERT_TRUE(WaitForIdle());
+    Pump();
+    ASSERT_FALSE(Doc().HasRecorder());
+    EXPECT_FALSE(RecorderButtonsEnabled());
+    EXPECT_FALSE(IsEnabled(Button(IDC_CANCEL_JOB)));
+
+    Plug();
+    Pump();
+    EXPECT_TRUE(IsEnabled(Button(IDC_COPY_TO_PC)));
+    EXPECT_TRUE(IsEnabled(Button(IDC_COPY_TO_RECORDER)));
+}
+
 TEST_F(RecorderSideTest, FormatDoesNothingWhenTheRecorderLeftWhileTheQuestionWasOpen)
 {
     PutRecordings(0, 2);
@@ -416,7 +483,7 @@ void PressKey(HWND window, UINT key, bool control)
     ::GetKeyboardState(keys);
     keys[VK_CONTROL] = control ? 0x80 : 0;
     ::SetKeyboardState(keys);
-    ::SendMessageA(window, WM_KEYDOWN, key, 0);
+    ::SendMessageW(window, WM_KEYDOWN, key, 0);
     keys[VK_CONTROL] = 0;
     ::SetKeyboardState(keys);
 }
@@ -463,13 +530,13 @@ void DragRowsOnto(HWND list, HWND target)
     NMLISTVIEW begin{};
     begin.hdr = {list, static_cast<UINT_PTR>(::GetDlgCtrlID(list)), LVN_BEGINDRAG};
     begin.iItem = 0;
-    ::SendMessageA(::GetParent(list), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    ::SendMessageW(::GetParent(list), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
     RECT rect{};
     ::GetWindowRect(target, &rect);
     POINT drop{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     ::ScreenToClient(list, &drop);
-    ::SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(drop.x, drop.y));
-    ::SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+    ::SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(drop.x, drop.y));
+    ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
 }
 
 TEST_F(RecorderSideTest, RowsDroppedOnThePcListAreDownloadedAndDroppedElsewhereNothingHappens)
@@ -534,7 +601,7 @@ TEST_F(RecorderSideTest, RowsFollowTheStoredSortAndAClickOnAHeader)
             click.hdr = {RecorderList(), static_cast<UINT_PTR>(::GetDlgCtrlID(RecorderList())), LVN_COLUMNCLICK};
             click.iItem = -1;
             click.iSubItem = c.clickedColumn;
-            ::SendMessageA(::GetParent(RecorderList()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+            ::SendMessageW(::GetParent(RecorderList()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
         }
         EXPECT_EQ(ColumnTexts(RecorderList()), c.rows) << c.stored;
         Close();

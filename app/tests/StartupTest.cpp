@@ -25,15 +25,15 @@ TEST_F(StartupTest, ASecondStartBringsTheRunningCopyForwardAndEnds)
 // A top-level window titled like the program, with one child of the given class.
 class LookAlike : public fw::Wnd {
 public:
-    explicit LookAlike(const char* childClass)
+    explicit LookAlike(const wchar_t* childClass)
     {
         fw::RegisterWndClass(childClass);
         fw::CreateParams p;
-        p.title = "Download Manager";
+        p.title = L"Download Manager";
         p.style = WS_OVERLAPPEDWINDOW;
         p.rect = {0, 0, 200, 100};
         Create(p);
-        child_ = ::CreateWindowExA(0, childClass, "", WS_CHILD, 0, 0, 10, 10, Handle(), nullptr, nullptr, nullptr);
+        child_ = ::CreateWindowExW(0, childClass, L"", WS_CHILD, 0, 0, 10, 10, Handle(), nullptr, nullptr, nullptr);
     }
 
 private:
@@ -43,12 +43,12 @@ private:
 TEST(FindRunningInstanceTest, OnlyAWindowWhoseTopChildHasTheFrameClassCounts)
 {
     const struct {
-        const char* childClass;
+        const wchar_t* childClass;
         int found;
-    } cases[] = {{"AfxMDIFrame42s", 1}, {"AfxMDIFrame42d", 1}, {"AfxFrameOrView42s", 0}, {"AfxMDIFrame42", 0}};
+    } cases[] = {{L"AfxMDIFrame42s", 1}, {L"AfxMDIFrame42d", 1}, {L"AfxFrameOrView42s", 0}, {L"AfxMDIFrame42", 0}};
     for (const auto& c : cases) {
         LookAlike window(c.childClass);
-        EXPECT_EQ(CFerrowApp::FindRunningInstance(), c.found) << c.childClass;
+        EXPECT_EQ(CFerrowApp::FindRunningInstance(), c.found) << fw::Utf8(c.childClass);
     }
     EXPECT_EQ(CFerrowApp::FindRunningInstance(), 0) << "no window at all";
 }
@@ -85,8 +85,8 @@ TEST_F(StartupTest, WithoutALanguageLibraryTheProgramsOwnTextsAreUsed)
 
 std::filesystem::path ProgramFolder()
 {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     return std::filesystem::path(path).parent_path();
 }
 

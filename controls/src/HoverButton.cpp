@@ -1,16 +1,18 @@
 #include "controls/HoverButton.h"
 
+#include "fw/Unicode.h"
+
 #include <commctrl.h>
 
 namespace quillet {
 
 bool CHoverButton::LoadBitmap(int resourceId)
 {
-    bitmap_.reset(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId), IMAGE_BITMAP, 0, 0,
+    bitmap_.reset(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0,
                                LR_LOADMAP3DCOLORS));
     BITMAP info{};
     if (bitmap_)
-        ::GetObjectA(bitmap_.get(), sizeof info, &info);
+        ::GetObjectW(bitmap_.get(), sizeof info, &info);
     pictureSize_ = {info.bmWidth / 4, info.bmHeight};
     ::SetWindowPos(Handle(), HWND_TOP, 0, 0, pictureSize_.cx, pictureSize_.cy, SWP_NOMOVE | SWP_NOOWNERZORDER);
     return true;
@@ -20,35 +22,36 @@ void CHoverButton::EnsureToolTip()
 {
     if (toolTip_)
         return;
-    toolTip_ = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    toolTip_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (toolTip_)
-        ::SendMessageA(toolTip_, TTM_ACTIVATE, FALSE, 0);
+        ::SendMessageW(toolTip_, TTM_ACTIVATE, FALSE, 0);
 }
 
 void CHoverButton::SetToolTipText(const char* text, bool activate)
 {
     if (text)
-        SetToolTipText(std::string(text), activate);
+        SetToolTipText(std::string_view(text), activate);
 }
 
-void CHoverButton::SetToolTipText(const std::string& text, bool activate)
+void CHoverButton::SetToolTipText(std::string_view text, bool activate)
 {
     EnsureToolTip();
     if (!toolTip_)
         return;
-    TOOLINFOA tool{};
+    std::wstring tip = fw::Utf16(text);
+    TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = Handle();
     tool.uId = 1;
-    tool.lpszText = const_cast<char*>(text.c_str());
+    tool.lpszText = tip.data();
     if (!hasTool_) {
         tool.rect = ClientRect();
-        hasTool_ = ::SendMessageA(toolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+        hasTool_ = ::SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
     } else {
-        ::SendMessageA(toolTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    ::SendMessageA(toolTip_, TTM_ACTIVATE, activate ? TRUE : FALSE, 0);
+    ::SendMessageW(toolTip_, TTM_ACTIVATE, activate ? TRUE : FALSE, 0);
 }
 
 CHoverButton::Picture CHoverButton::PictureFor(UINT itemState) const
@@ -95,7 +98,7 @@ LRESULT CHoverButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     EnsureToolTip();
     if (toolTip_) {
         MSG msg{Handle(), message, wParam, lParam, 0, {}};
-        ::SendMessageA(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+        ::SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     }
     switch (message) {
     case WM_MOUSEMOVE:

@@ -39,7 +39,7 @@ COLORREF SortColumnTint(COLORREF background)
 
 CListBase::CListBase(fw::ListView& list) : m_pList(&list) { BuildArrows(); }
 
-int CListBase::InsertColumn(int index, const std::string& heading, int format, int width, int subItem)
+int CListBase::InsertColumn(int index, std::string_view heading, int format, int width, int subItem)
 {
     const int inserted = m_pList->InsertColumn(index, heading, format, width, subItem);
     if (inserted < 0)
@@ -49,13 +49,13 @@ int CListBase::InsertColumn(int index, const std::string& heading, int format, i
         // The list draws column 0 left-aligned whatever its format; a row-wide layout may show it
         // in the header at least.
         const bool rowWide = (m_pList->ExtendedStyle() & LVS_EX_FULLROWSELECT) != 0 ||
-                             (::GetWindowLongA(m_pList->Handle(), GWL_STYLE) & LVS_OWNERDRAWFIXED) != 0;
+                             (::GetWindowLongW(m_pList->Handle(), GWL_STYLE) & LVS_OWNERDRAWFIXED) != 0;
         if (rowWide) {
-            HDITEMA item{};
+            HDITEMW item{};
             item.mask = HDI_FORMAT;
-            ::SendMessageA(m_pList->Header(), HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            ::SendMessageW(m_pList->Header(), HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
             item.fmt = (item.fmt & ~HDF_JUSTIFYMASK) | (format & HDF_JUSTIFYMASK);
-            ::SendMessageA(m_pList->Header(), HDM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            ::SendMessageW(m_pList->Header(), HDM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         }
     }
     if (m_bSortEnabled)
@@ -113,7 +113,7 @@ bool CListBase::ColumnEdges(int column, LONG& left, LONG& right) const
 {
     HWND header = m_pList->Header();
     RECT rect{};
-    if (!::SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect)))
+    if (!::SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect)))
         return false;
     // The list moves its header sideways as it scrolls: the header's position carries the scroll.
     ::MapWindowPoints(header, m_pList->Handle(), reinterpret_cast<POINT*>(&rect), 2);
@@ -214,7 +214,7 @@ bool CListBase::OnCustomDraw(NMLVCUSTOMDRAW& draw, LRESULT& result) const
 void CListBase::RepaintLabelIcons(const NMLVCUSTOMDRAW& draw) const
 {
     const int row = static_cast<int>(draw.nmcd.dwItemSpec);
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_IMAGE | LVIF_STATE;
     item.iItem = row;
     item.stateMask = LVIS_SELECTED | LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK;
@@ -257,7 +257,7 @@ void CListBase::BuildArrows()
 
 void CListBase::InstallArrows() const
 {
-    ::SendMessageA(m_pList->Header(), HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(arrows_.get()));
+    ::SendMessageW(m_pList->Header(), HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(arrows_.get()));
 }
 
 void CListBase::UpdateHeaderItems() const
@@ -266,16 +266,16 @@ void CListBase::UpdateHeaderItems() const
     const int sorted = SortedColumn();
     const int columns = m_pList->ColumnCount();
     for (int column = 0; column < columns; ++column) {
-        HDITEMA item{};
+        HDITEMW item{};
         item.mask = HDI_FORMAT;
-        ::SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
         item.fmt = (item.fmt & HDF_JUSTIFYMASK) | HDF_STRING;
         if (column == sorted) {
             item.mask |= HDI_IMAGE;
             item.fmt |= HDF_IMAGE | HDF_BITMAP_ON_RIGHT;
             item.iImage = m_nSortKey > 0 ? kArrowUp : kArrowDown;
         }
-        ::SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "ListRowSort.h"
 
-#include <mbstring.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -33,7 +31,7 @@ unsigned long long DigitsValue(const std::string& text)
 // One row as the list holds it: the texts of all columns and its record (image, state, item data).
 struct Row {
     std::vector<std::string> texts;
-    LVITEMA record{};
+    LVITEMW record{};
 };
 
 Row ReadRow(const fw::ListView& list, int index, int columns)
@@ -50,14 +48,13 @@ Row ReadRow(const fw::ListView& list, int index, int columns)
 
 void WriteRow(fw::ListView& list, int index, Row& row)
 {
-    LVITEMA record = row.record;
-    record.mask |= LVIF_TEXT;
+    LVITEMW record = row.record;
+    record.mask &= ~LVIF_TEXT;
     record.iItem = index;
     record.iSubItem = 0;
     record.stateMask = kAllStates;
-    record.pszText = row.texts[0].data();
     list.SetItem(record);
-    for (size_t column = 1; column < row.texts.size(); ++column)
+    for (size_t column = 0; column < row.texts.size(); ++column)
         list.SetItemText(index, static_cast<int>(column), row.texts[column]);
 }
 
@@ -72,10 +69,8 @@ std::vector<size_t> SortedOrder(const std::vector<Row>& rows, size_t column, boo
     const auto compare = [&](size_t a, size_t b) {
         if (numeric)
             return (numbers[a] > numbers[b]) - (numbers[a] < numbers[b]);
-        const auto text = [&](size_t i) {
-            return reinterpret_cast<const unsigned char*>(rows[i].texts[column].c_str());
-        };
-        return ::_mbscmp(text(a), text(b));
+        // UTF-8 bytes in order are the characters in order.
+        return rows[a].texts[column].compare(rows[b].texts[column]);
     };
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t{0});

@@ -34,9 +34,7 @@ bool CListViewCtrlEx::OnNotify(NMHDR& header, LRESULT&)
     if (header.hwndFrom != Header())
         return false;
     switch (header.code) {
-    case HDN_ITEMCHANGEDA:
     case HDN_ITEMCHANGEDW:
-    case HDN_ENDTRACKA:
     case HDN_ENDTRACKW:
         OnHeaderChanged();
         break;

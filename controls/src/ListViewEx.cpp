@@ -153,7 +153,7 @@ void CListViewEx::Drop(POINT client)
     const bool onTarget = drop_.target && ::WindowFromPoint(ToScreen(client)) == drop_.target;
     EndDrag();
     if (onTarget && drop_.notify && drop_.message)
-        ::SendMessageA(drop_.notify, drop_.message, 0, 0);
+        ::SendMessageW(drop_.notify, drop_.message, 0, 0);
 }
 
 void CListViewEx::EndDrag()

@@ -2,25 +2,31 @@
 
 #include "fw/FrameworkIds.h"
 #include "fw/Resources.h"
+#include "fw/Unicode.h"
 
 #include <commctrl.h>
 
 namespace quillet {
 namespace {
 
-std::string PaneText(HWND statusBar, int pane)
+std::wstring PaneText(HWND statusBar, int pane)
 {
-    const auto length = LOWORD(::SendMessageA(statusBar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0));
-    std::string text(length + 1u, '\0');
-    ::SendMessageA(statusBar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.data()));
+    const auto length = LOWORD(::SendMessageW(statusBar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(pane), 0));
+    std::wstring text(length + 1u, L'\0');
+    ::SendMessageW(statusBar, SB_GETTEXTW, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.data()));
     text.resize(length);
     return text;
 }
 
-int TextWidth(HDC dc, const std::string& text)
+void SetPaneText(HWND statusBar, int pane, const std::wstring& text)
+{
+    ::SendMessageW(statusBar, SB_SETTEXTW, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int TextWidth(HDC dc, const std::wstring& text)
 {
     SIZE size{};
-    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
 }
 
@@ -31,21 +37,20 @@ CProgressBar::~CProgressBar()
     if (!Handle())
         return;
     ::ShowWindow(Handle(), SW_HIDE);
-    const std::string restored = pane_ != 0 ? savedPaneText_ : fw::Resources::String(IDS_READY);
-    ::SendMessageA(statusBar_, SB_SETTEXTA, static_cast<WPARAM>(pane_), reinterpret_cast<LPARAM>(restored.c_str()));
+    SetPaneText(statusBar_, pane_, pane_ != 0 ? savedPaneText_ : fw::Utf16(fw::Resources::String(IDS_READY)));
     Destroy();
 }
 
-bool CProgressBar::Create(const std::string& label, int sizePercent, int maxValue, bool smooth, int pane)
+bool CProgressBar::Create(std::string_view label, int sizePercent, int maxValue, bool smooth, int pane)
 {
     if (!statusBar_)
         return false;
     RECT rect{};
-    ::SendMessageA(statusBar_, SB_GETRECT, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(&rect));
+    ::SendMessageW(statusBar_, SB_GETRECT, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(&rect));
     if (!CTextProgressCtrl::Create(statusBar_, rect, 1, smooth))
         return false;
     SetRange(0, maxValue, 1);
-    label_ = label;
+    label_ = fw::Utf16(label);
     sizePercent_ = sizePercent;
     pane_ = pane;
     savedPaneText_ = PaneText(statusBar_, pane);
@@ -53,9 +58,9 @@ bool CProgressBar::Create(const std::string& label, int sizePercent, int maxValu
     return true;
 }
 
-void CProgressBar::SetText(const std::string& label)
+void CProgressBar::SetText(std::string_view label)
 {
-    label_ = label;
+    label_ = fw::Utf16(label);
     Place();
 }
 
@@ -90,16 +95,16 @@ void CProgressBar::Place()
     if (!Handle() || !statusBar_)
         return;
     if (::IsWindowVisible(Handle())) {
-        ::SendMessageA(statusBar_, SB_SETTEXTA, static_cast<WPARAM>(pane_), reinterpret_cast<LPARAM>(label_.c_str()));
+        SetPaneText(statusBar_, pane_, label_);
         ::UpdateWindow(statusBar_);
     }
     RECT rect{};
-    ::SendMessageA(statusBar_, SB_GETRECT, static_cast<WPARAM>(pane_), reinterpret_cast<LPARAM>(&rect));
+    ::SendMessageW(statusBar_, SB_GETRECT, static_cast<WPARAM>(pane_), reinterpret_cast<LPARAM>(&rect));
     if (!label_.empty()) {
         HDC dc = ::GetDC(statusBar_);
-        auto font = reinterpret_cast<HFONT>(::SendMessageA(statusBar_, WM_GETFONT, 0, 0));
+        auto font = reinterpret_cast<HFONT>(::SendMessageW(statusBar_, WM_GETFONT, 0, 0));
         HGDIOBJ previous = font ? ::SelectObject(dc, font) : nullptr;
-        rect.left += TextWidth(dc, label_) + 4 * TextWidth(dc, " ");
+        rect.left += TextWidth(dc, label_) + 4 * TextWidth(dc, L" ");
         if (previous)
             ::SelectObject(dc, previous);
         ::ReleaseDC(statusBar_, dc);

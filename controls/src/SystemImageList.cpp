@@ -20,9 +20,9 @@ SharedLists g_lists;
 
 HIMAGELIST FetchSystemList(UINT sizeFlag)
 {
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     auto list = reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoA("QWF", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | sizeFlag));
+        ::SHGetFileInfoW(L"QWF", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | sizeFlag));
     if (list)
         ImageList_SetBkColor(list, CLR_NONE);
     return list;

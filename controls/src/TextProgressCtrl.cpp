@@ -1,20 +1,21 @@
 #include "controls/TextProgressCtrl.h"
 
 #include "controls/MemDC.h"
+#include "fw/Unicode.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 
 namespace quillet {
 namespace {
 
 HFONT CopyOfDefaultGuiFont()
 {
-    LOGFONTA font{};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    return ::CreateFontIndirectA(&font);
+    LOGFONTW font{};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    return ::CreateFontIndirectW(&font);
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour)
@@ -22,7 +23,7 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour)
     if (rect.right <= rect.left)
         return;
     ::SetBkColor(dc, colour);
-    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
 void Line(HDC dc, COLORREF colour, std::initializer_list<POINT> points)
@@ -49,13 +50,15 @@ CTextProgressCtrl::CTextProgressCtrl()
 bool CTextProgressCtrl::Create(HWND parent, const RECT& rect, UINT id, bool smooth, bool visible)
 {
     fw::CreateParams p;
-    p.className = PROGRESS_CLASSA;
+    p.className = PROGRESS_CLASSW;
     p.style = WS_CHILD | (visible ? WS_VISIBLE : 0) | (smooth ? PBS_SMOOTH : 0);
     p.rect = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     p.parent = parent;
     p.idOrMenu = id;
     return Wnd::Create(p);
 }
+
+std::string CTextProgressCtrl::TextShown() const { return fw::Utf8(m_strText); }
 
 void CTextProgressCtrl::SetRange(int lower, int upper)
 {
@@ -102,7 +105,7 @@ void CTextProgressCtrl::DrawText(HDC dc, const RECT& client, const RECT& clip, C
     ::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     ::SetTextColor(dc, colour);
     RECT rect = client;
-    ::DrawTextA(dc, m_strText.c_str(), static_cast<int>(m_strText.size()), &rect,
+    ::DrawTextW(dc, m_strText.c_str(), static_cast<int>(m_strText.size()), &rect,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::RestoreDC(dc, saved);
 }
@@ -162,7 +165,7 @@ LRESULT CTextProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         m_nBarWidth = -1;
         break;
     case WM_SETTEXT: {
-        const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        const wchar_t* text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
         if (m_strText != text) {
             m_strText = text;
             ::InvalidateRect(Handle(), nullptr, FALSE);
@@ -173,9 +176,9 @@ LRESULT CTextProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (wParam == 0)
             return 0;
         const size_t count = std::min(static_cast<size_t>(wParam) - 1, m_strText.size());
-        auto* buffer = reinterpret_cast<char*>(lParam);
-        std::memcpy(buffer, m_strText.data(), count);
-        buffer[count] = '\0';
+        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+        std::wmemcpy(buffer, m_strText.data(), count);
+        buffer[count] = L'\0';
         return static_cast<LRESULT>(count);
     }
     case WM_GETTEXTLENGTH:

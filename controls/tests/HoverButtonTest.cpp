@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 using quillet::CHoverButton;
@@ -20,7 +22,7 @@ class HoverButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HWND hwnd = ::CreateWindowExA(0, "BUTTON", "&Format", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 12, 8, 26, 24,
+        HWND hwnd = ::CreateWindowExW(0, L"BUTTON", L"&Format", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 12, 8, 26, 24,
                                       parent_.Handle(), reinterpret_cast<HMENU>(kButtonId), nullptr, nullptr);
         button_.Subclass(hwnd);
         ASSERT_TRUE(button_.LoadBitmap(kStripId));
@@ -112,19 +114,23 @@ TEST_F(HoverButtonTest, TheTooltipHasOneToolWhoseTextFollowsTheLastCall)
     button_.SetToolTipText(nullptr);
     button_.Send(WM_MOUSEMOVE);
     ASSERT_NE(button_.ToolTip(), nullptr) << "created on the first message";
-    EXPECT_EQ(::SendMessageA(button_.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 0) << "a null text adds nothing";
+    EXPECT_EQ(::SendMessageW(button_.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 0) << "a null text adds nothing";
 
-    for (const char* text : {"&Format", "&Delete"}) {
-        button_.SetToolTipText(text);
-        EXPECT_EQ(::SendMessageA(button_.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 1);
-        char shown[64] = {};
-        TOOLINFOA tool{};
+    const struct {
+        const char* text;
+        const wchar_t* shown;
+    } cases[] = {{"&Format", L"&Format"}, {"&Löschen", L"&Löschen"}};
+    for (const auto& c : cases) {
+        button_.SetToolTipText(c.text);
+        EXPECT_EQ(::SendMessageW(button_.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 1);
+        wchar_t shown[64] = {};
+        TOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.hwnd = button_.Handle();
         tool.uId = 1;
         tool.lpszText = shown;
-        ::SendMessageA(button_.ToolTip(), TTM_GETTEXTA, sizeof shown, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_STREQ(shown, text);
+        ::SendMessageW(button_.ToolTip(), TTM_GETTEXTW, std::size(shown), reinterpret_cast<LPARAM>(&tool));
+        EXPECT_STREQ(shown, c.shown);
     }
 }
 

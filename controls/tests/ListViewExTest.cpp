@@ -1,12 +1,14 @@
 #include "controls/ListViewEx.h"
 #include "OffscreenCanvas.h"
 #include "TestWindows.h"
+#include "fw/Unicode.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,17 +81,17 @@ protected:
     void ClickHeader(int column) const
     {
         RECT rect{};
-        ::SendMessageA(Header(), HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
+        ::SendMessageW(Header(), HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
         const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        ::SendMessageA(Header(), WM_LBUTTONDOWN, MK_LBUTTON, point);
-        ::SendMessageA(Header(), WM_LBUTTONUP, 0, point);
+        ::SendMessageW(Header(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::SendMessageW(Header(), WM_LBUTTONUP, 0, point);
     }
 
-    HDITEMA HeaderItem(int column) const
+    HDITEMW HeaderItem(int column) const
     {
-        HDITEMA item{};
+        HDITEMW item{};
         item.mask = HDI_FORMAT | HDI_IMAGE;
-        ::SendMessageA(Header(), HDM_GETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(Header(), HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
         return item;
     }
 
@@ -97,7 +99,7 @@ protected:
     int ArrowColumn(int& image) const
     {
         for (int column = 0; column < list_.ColumnCount(); ++column) {
-            const HDITEMA item = HeaderItem(column);
+            const HDITEMW item = HeaderItem(column);
             if (item.fmt & HDF_IMAGE) {
                 image = item.iImage;
                 return column;
@@ -203,10 +205,10 @@ TEST_F(TintTest, ResizingAColumnRepaintsTheWholeList)
     ::ValidateRect(list_.Handle(), nullptr);
     // The divider right of the "Type" column, dragged 20 pixels further.
     const int divider = kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2];
-    ::SendMessageA(Header(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(divider, 5));
-    ::SendMessageA(Header(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(divider + 20, 5));
-    ::SendMessageA(Header(), WM_LBUTTONUP, 0, MAKELPARAM(divider + 20, 5));
-    ASSERT_EQ(::SendMessageA(list_.Handle(), LVM_GETCOLUMNWIDTH, 2, 0), kColumnWidths[2] + 20);
+    ::SendMessageW(Header(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(divider, 5));
+    ::SendMessageW(Header(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(divider + 20, 5));
+    ::SendMessageW(Header(), WM_LBUTTONUP, 0, MAKELPARAM(divider + 20, 5));
+    ASSERT_EQ(::SendMessageW(list_.Handle(), LVM_GETCOLUMNWIDTH, 2, 0), kColumnWidths[2] + 20);
     RECT update{};
     ::GetUpdateRect(list_.Handle(), &update, FALSE);
     EXPECT_EQ(update.left, 0) << "the sorted column's strip left of the divider too";
@@ -304,7 +306,7 @@ TEST_F(ColumnSortTest, RowsMoveWithAllTheirTextsImagesStatesAndItemData)
     for (const auto& row : rows) {
         AddRows({row.texts});
         const int index = list_.ItemCount() - 1;
-        LVITEMA item{};
+        LVITEMW item{};
         item.mask = LVIF_IMAGE | LVIF_PARAM;
         item.iItem = index;
         item.iImage = row.image;
@@ -323,7 +325,7 @@ TEST_F(ColumnSortTest, RowsMoveWithAllTheirTextsImagesStatesAndItemData)
                 *std::find_if(std::begin(rows), std::end(rows), [&](const auto& row) { return name == row.texts[0]; });
             for (int c = 1; c < 4; ++c)
                 EXPECT_EQ(list_.ItemText(index, c), expected.texts[static_cast<size_t>(c)]) << name;
-            LVITEMA item{};
+            LVITEMW item{};
             item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
             item.iItem = index;
             item.stateMask = LVIS_SELECTED;
@@ -375,7 +377,7 @@ TEST_F(ColumnSortTest, HeaderItemsKeepTheirAlignmentAndShowText)
     list_.SetSortColumn(true, 4);
     const int alignments[] = {HDF_LEFT, HDF_RIGHT, HDF_LEFT, HDF_CENTER};
     for (int column = 0; column < 4; ++column) {
-        const HDITEMA item = HeaderItem(column);
+        const HDITEMW item = HeaderItem(column);
         EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, alignments[column]) << column;
         EXPECT_TRUE(item.fmt & HDF_STRING) << column;
         EXPECT_EQ((item.fmt & (HDF_IMAGE | HDF_BITMAP_ON_RIGHT)) != 0, column == 3) << column;
@@ -390,9 +392,9 @@ TEST_F(ColumnSortTest, ARowWideListShowsTheFirstColumnsAlignmentInItsHeader)
         if (fullRow)
             list.Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
         list.InsertColumn(0, "Name", LVCFMT_CENTER, 100);
-        HDITEMA item{};
+        HDITEMW item{};
         item.mask = HDI_FORMAT;
-        ::SendMessageA(list.Header(), HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(list.Header(), HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, fullRow ? HDF_CENTER : HDF_LEFT) << fullRow;
     }
 }
@@ -428,7 +430,7 @@ using SortArrowTest = ListFixture;
 TEST_F(SortArrowTest, TheHeaderShowsTheProgramsArrowsInTheGreyTextColour)
 {
     list_.SetSortColumn(true, 1);
-    const auto installed = reinterpret_cast<HIMAGELIST>(::SendMessageA(Header(), HDM_GETIMAGELIST, 0, 0));
+    const auto installed = reinterpret_cast<HIMAGELIST>(::SendMessageW(Header(), HDM_GETIMAGELIST, 0, 0));
     ASSERT_EQ(installed, list_.ArrowImages());
     EXPECT_EQ(::ImageList_GetImageCount(installed), 2);
     const COLORREF grey = ::GetSysColor(COLOR_GRAYTEXT);
@@ -442,7 +444,7 @@ TEST_F(SortArrowTest, ASmallImageListDoesNotTakeTheArrowsPlace)
     const fw::UniqueImageList icons(::ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0));
     list_.SetImageList(icons.get(), LVSIL_SMALL);
     EXPECT_EQ(list_.ImageList(LVSIL_SMALL), icons.get());
-    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageA(Header(), HDM_GETIMAGELIST, 0, 0)), list_.ArrowImages());
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageW(Header(), HDM_GETIMAGELIST, 0, 0)), list_.ArrowImages());
 }
 
 TEST_F(SortArrowTest, ASystemColourChangeRedrawsTheArrowsAndTheTint)
@@ -454,7 +456,7 @@ TEST_F(SortArrowTest, ASystemColourChangeRedrawsTheArrowsAndTheTint)
     ASSERT_TRUE(::SetSysColors(1, &element, &changed));
     list_.Send(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(RGB(200, 100, 0)));
     list_.Send(WM_SYSCOLORCHANGE);
-    const auto installed = reinterpret_cast<HIMAGELIST>(::SendMessageA(Header(), HDM_GETIMAGELIST, 0, 0));
+    const auto installed = reinterpret_cast<HIMAGELIST>(::SendMessageW(Header(), HDM_GETIMAGELIST, 0, 0));
     const std::vector<std::string> up = ArrowPixels(installed, CListBase::kArrowUp, changed);
     ::SetSysColors(1, &element, &previous);
 
@@ -545,9 +547,9 @@ protected:
     }
     std::string ClassAt(POINT client) const
     {
-        char name[64] = {};
-        ::GetClassNameA(WindowAt(client), name, sizeof name);
-        return name;
+        wchar_t name[64] = {};
+        ::GetClassNameW(WindowAt(client), name, std::size(name));
+        return fw::Utf8(name);
     }
 
     POINT RowPoint(int row) const
@@ -585,7 +587,7 @@ TEST_F(DragTest, WithoutASelectionNothingHappens)
     begin.hdr = {list_.Handle(), 1, static_cast<UINT>(LVN_BEGINDRAG)};
     begin.iItem = 0;
     begin.ptAction = RowPoint(0);
-    ::SendMessageA(Parent(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&begin));
+    ::SendMessageW(Parent(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&begin));
     EXPECT_FALSE(list_.IsDragging());
     EXPECT_NE(::GetCapture(), list_.Handle());
     list_.Send(WM_LBUTTONUP, 0, At(OnTarget()));

@@ -6,6 +6,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <iterator>
+
 namespace {
 
 using quillet::CProgressBar;
@@ -100,15 +103,15 @@ TEST_F(TextProgressTest, TheSecondSegmentIsClampedToWhatIsLeftOfTheRange)
 
 TEST_F(TextProgressTest, TheWindowTextIsKeptByTheControlAndNeverOverrunsTheCallersBuffer)
 {
-    ::SetWindowTextA(bar_.Handle(), "Progress");
-    EXPECT_EQ(bar_.TextShown(), "Progress");
-    EXPECT_EQ(::GetWindowTextLengthA(bar_.Handle()), 8);
-    char small[4] = {'#', '#', '#', '#'};
-    EXPECT_EQ(bar_.Send(WM_GETTEXT, sizeof small, reinterpret_cast<LPARAM>(small)), 3);
-    EXPECT_STREQ(small, "Pro");
-    char exact[9] = {};
-    EXPECT_EQ(bar_.Send(WM_GETTEXT, sizeof exact, reinterpret_cast<LPARAM>(exact)), 8);
-    EXPECT_STREQ(exact, "Progress");
+    ::SetWindowTextW(bar_.Handle(), L"Progrès");
+    EXPECT_EQ(bar_.TextShown(), "Progrès");
+    EXPECT_EQ(::GetWindowTextLengthW(bar_.Handle()), 7);
+    wchar_t small[4] = {L'#', L'#', L'#', L'#'};
+    EXPECT_EQ(bar_.Send(WM_GETTEXT, std::size(small), reinterpret_cast<LPARAM>(small)), 3);
+    EXPECT_STREQ(small, L"Pro");
+    wchar_t exact[8] = {};
+    EXPECT_EQ(bar_.Send(WM_GETTEXT, std::size(exact), reinterpret_cast<LPARAM>(exact)), 7);
+    EXPECT_STREQ(exact, L"Progrès");
 }
 
 // A window with a status bar of three panes, as the program's main window has.
@@ -121,12 +124,12 @@ protected:
         status_.Reposition();
     }
 
-    int TextWidth(const char* text)
+    int TextWidth(const wchar_t* text)
     {
         HDC dc = ::GetDC(status_.Handle());
         HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(status_.Send(WM_GETFONT)));
         SIZE size{};
-        ::GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+        ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
         ::SelectObject(dc, old);
         ::ReleaseDC(status_.Handle(), dc);
         return size.cx;
@@ -140,13 +143,15 @@ TEST_F(StatusProgressTest, TheBarSitsInItsPaneAfterTheLabel)
 {
     const struct {
         const char* label;
+        const wchar_t* shown;
         int sizePercent;
-    } cases[] = {{"Progress", 100}, {"Progress", 50}, {"", 100}};
+    } cases[] = {
+        {"Progress", L"Progress", 100}, {"Progress", L"Progress", 50}, {"", L"", 100}, {"Mémoire", L"Mémoire", 100}};
     for (const auto& c : cases) {
         CProgressBar bar(status_.Handle());
         ASSERT_TRUE(bar.Create(c.label, c.sizePercent, 62, true, 2));
         const RECT pane = status_.PaneRect(2);
-        const int left = pane.left + (*c.label ? TextWidth(c.label) + 4 * TextWidth(" ") : 0);
+        const int left = pane.left + (*c.label ? TextWidth(c.shown) + 4 * TextWidth(L" ") : 0);
         const int width = pane.right - left;
         const int margin = (pane.bottom - pane.top) / 10;
         const RECT placed = bar.WindowRectIn(status_.Handle());

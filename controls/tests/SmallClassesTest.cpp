@@ -58,7 +58,7 @@ TEST(SystemImageListTest, TheShellsListsAreSharedAndHeldUntilTheLastUserGoes)
 TEST(SystemImageListTest, AnIconIsAddedOncePerKeyAndSize)
 {
     CSystemImageList lists;
-    HICON icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)); // IDI_APPLICATION
+    HICON icon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512)); // IDI_APPLICATION
     const int before = ImageList_GetImageCount(lists.GetImageList(true));
     const int wav = lists.AddIcon(true, ".WAV", icon);
     EXPECT_GT(wav, 0);

@@ -2,26 +2,22 @@
 
 #include "fw/Handle.h"
 #include "fw/Registry.h"
+#include "fw/Unicode.h"
 
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace quillet {
 namespace {
 
-std::string VolumePath(char drive)
-{
-    char path[8];
-    std::snprintf(path, sizeof path, "\\\\.\\%c:", drive);
-    return path;
-}
+std::wstring VolumePath(char drive) { return std::wstring(L"\\\\.\\") + static_cast<wchar_t>(drive) + L':'; }
 
 // Opens a volume or disk; access denied is answered by a second open without access rights.
-fw::UniqueFile OpenDevice(const std::string& path, DWORD access, DWORD share, DWORD retryShare)
+fw::UniqueFile OpenDevice(const std::wstring& path, DWORD access, DWORD share, DWORD retryShare)
 {
-    HANDLE handle = ::CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE handle = ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED)
-        handle = ::CreateFileA(path.c_str(), 0, retryShare, nullptr, OPEN_EXISTING, 0, nullptr);
+        handle = ::CreateFileW(path.c_str(), 0, retryShare, nullptr, OPEN_EXISTING, 0, nullptr);
     return fw::UniqueFile(handle);
 }
 
@@ -68,7 +64,7 @@ bool CDiskManager::GetVolumeDiskExtents(char drive, std::vector<DWORD>& diskNumb
 bool CDiskManager::GetStorageDeviceNumber(char drive, STORAGE_DEVICE_NUMBER& number)
 {
     fw::UniqueFile volume(
-        ::CreateFileA(VolumePath(drive).c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ::CreateFileW(VolumePath(drive).c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!volume)
         return false;
     DWORD returned = 0;
@@ -79,8 +75,7 @@ bool CDiskManager::GetStorageDeviceNumber(char drive, STORAGE_DEVICE_NUMBER& num
 bool CDiskManager::QueryStorageDescriptor(DWORD diskNumber, std::string& vendor, std::string& product,
                                           std::string& revision, DWORD& busType)
 {
-    char path[32];
-    std::snprintf(path, sizeof path, "\\\\.\\PhysicalDrive%lu", static_cast<unsigned long>(diskNumber));
+    const std::wstring path = L"\\\\.\\PhysicalDrive" + std::to_wstring(diskNumber);
     fw::UniqueFile disk =
         OpenDevice(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ);
     if (!disk)
@@ -146,9 +141,8 @@ std::vector<char> CDiskManager::removableDrives()
         if (!(mask & (1u << bit)))
             continue;
         const char letter = static_cast<char>('A' + bit);
-        char root[8];
-        std::snprintf(root, sizeof root, "%c:\\", letter);
-        if (::GetDriveTypeA(root) == DRIVE_REMOVABLE)
+        const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+        if (::GetDriveTypeW(root) == DRIVE_REMOVABLE)
             drives.push_back(letter);
     }
     return drives;
@@ -169,11 +163,11 @@ std::optional<std::vector<std::string>> CDiskManager::subkeyNames(const std::str
         return std::nullopt;
     std::vector<std::string> names;
     for (DWORD index = 0;; ++index) {
-        char name[256];
-        DWORD length = sizeof name;
-        if (::RegEnumKeyExA(opened.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        wchar_t name[256];
+        DWORD length = std::size(name);
+        if (::RegEnumKeyExW(opened.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        names.emplace_back(name, length);
+        names.push_back(fw::Utf8(std::wstring_view(name, length)));
     }
     return names;
 }

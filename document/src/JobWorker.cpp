@@ -92,6 +92,18 @@ void MessageBoxPrompt::tell(int, const std::string& text, jobs::Icon icon)
     Show(text, icon == jobs::Icon::Error ? MB_OK | MB_ICONHAND : MB_OK);
 }
 
+void MessageBoxPrompt::tellFailure(int stringId, const std::string& text, jobs::Icon icon,
+                                   const jobs::FailureDetail& detail)
+{
+    if (!detail.error) {
+        tell(stringId, text, icon);
+        return;
+    }
+    // Worded as the command-line tool words it: the file, then the system's reason.
+    const std::string reason = detail.error.message();
+    tell(stringId, text + "\n\n" + (detail.path.empty() ? reason : detail.path + ": " + reason), icon);
+}
+
 WindowProgressSink::WindowProgressSink(HWND window, UINT message, ProgressValue passing, std::atomic<int>* jobIndex,
                                        std::atomic<int>* jobCount)
     : window_(window), message_(message), passing_(passing), jobIndex_(jobIndex), jobCount_(jobCount)
@@ -105,13 +117,13 @@ void WindowProgressSink::report(const jobs::JobProgress& progress)
         *jobCount_ = progress.count;
     const auto phase = static_cast<WPARAM>(progress.phase);
     if (passing_ == ProgressValue::InParam) {
-        ::SendMessageA(window_, message_, phase, static_cast<LPARAM>(progress.value));
+        ::SendMessageW(window_, message_, phase, static_cast<LPARAM>(progress.value));
         return;
     }
     // The percent lives on this stack while the window reads it: the send waits for it.
     auto percent = static_cast<std::int32_t>(progress.value);
     const bool byAddress = progress.phase == jobs::ProgressPhase::Progress;
-    ::SendMessageA(window_, message_, phase, byAddress ? reinterpret_cast<LPARAM>(&percent) : 0);
+    ::SendMessageW(window_, message_, phase, byAddress ? reinterpret_cast<LPARAM>(&percent) : 0);
 }
 
 fw::UniqueKernelHandle CreateWorkerThread(LPTHREAD_START_ROUTINE routine, void* argument)

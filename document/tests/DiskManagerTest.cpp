@@ -1,4 +1,5 @@
 #include "document/DiskManager.h"
+#include "fw/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -131,18 +132,18 @@ protected:
         TearDown();
         for (const char* instance : {"first&0", "second&0"}) {
             HKEY key = nullptr;
-            ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, (Key() + "\\" + instance).c_str(), 0, nullptr, 0, KEY_WRITE,
-                                        nullptr, &key, nullptr),
+            ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, fw::Utf16(Key() + "\\" + instance).c_str(), 0, nullptr, 0,
+                                        KEY_WRITE, nullptr, &key, nullptr),
                       ERROR_SUCCESS);
-            const std::string name = std::string(instance) == "second&0" ? "TORVANE QUILLET USB Device" : "Other";
-            ::RegSetValueExA(key, "FriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                             static_cast<DWORD>(name.size() + 1));
+            const std::wstring name = std::string(instance) == "second&0" ? L"TORVANE QUILLET USB Device" : L"Other";
+            ::RegSetValueExW(key, L"FriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                             static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
             const DWORD number = 7680;
-            ::RegSetValueExA(key, "Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+            ::RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
             ::RegCloseKey(key);
         }
     }
-    void TearDown() override { ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, Key().c_str()); }
+    void TearDown() override { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, fw::Utf16(Key()).c_str()); }
 };
 
 TEST_F(DiskManagerRegistry, KeysAndValuesAreReadFromTheMachineRegistry)

@@ -4,6 +4,7 @@
 #include "document/Messages.h"
 #include "document/testing/RecordingShell.h"
 #include "fw/MessageBox.h"
+#include "fw/Unicode.h"
 #include "fw/Wnd.h"
 #include "jobs/Strings.h"
 #include "recorder/testing/RecordedDeviceProbe.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace quillet {
@@ -26,8 +29,8 @@ bool PumpUntil(Condition done)
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
         ::MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     return true;
@@ -183,6 +186,42 @@ TEST_F(JobWorkerTest, TheWorkersQuestionsAreShownOnTheUserInterfaceThreadAndAnsw
     ASSERT_TRUE(PumpUntil([&] { return Ended(window); }));
     EXPECT_EQ(answer, jobs::Answer::Cancel);
     EXPECT_EQ(shownOn, (std::vector<DWORD>{uiThread, uiThread}));
+}
+
+TEST_F(JobWorkerTest, AFailureShowsTheSystemsReasonBesideTheTextWhenTheEngineKnowsOne)
+{
+    std::vector<std::string> shown;
+    fw::SetMessageBoxAnswerer([&](const fw::MessageBoxRequest& request) {
+        shown.push_back(request.text);
+        return IDOK;
+    });
+    const struct {
+        jobs::FailureDetail detail;
+        std::string text;
+    } cases[] = {
+        {{"E:\\Voice\\A\\IC_A0001.QWF", std::make_error_code(std::errc::no_space_on_device)},
+         "File open failed.\n\nE:\\Voice\\A\\IC_A0001.QWF: " +
+             std::make_error_code(std::errc::no_space_on_device).message()},
+        {{"", std::make_error_code(std::errc::permission_denied)},
+         "File open failed.\n\n" + std::make_error_code(std::errc::permission_denied).message()},
+        {{"C:\\x.qwf", {}}, "File open failed."}, // the content was at fault: the text says it all
+    };
+    for (const auto& c : cases)
+        prompt_.tellFailure(jobs::text::kFileOpenFailed, "File open failed.", jobs::Icon::None, c.detail);
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], cases[i].text) << i;
+}
+
+TEST(WindowsShellTest, AProgramThatIsNotThereIsToldApartFromOneThatStarted)
+{
+    const auto shell = MakeWindowsShell();
+    const std::string missing = "C:\\no such folder\\play.exe";
+    EXPECT_EQ(shell->StartProgram(missing, "\"" + missing + "\" x.qwf"), ProgramStart::Missing);
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    const std::string cmd = fw::Utf8(system) + "\\cmd.exe";
+    EXPECT_EQ(shell->StartProgram(cmd, "\"" + cmd + "\" /c exit 0"), ProgramStart::Started);
 }
 
 TEST_F(JobWorkerTest, AThreadThatCannotBeStartedIsToldAndItsJobIsReleased)

@@ -1,5 +1,6 @@
 #include "fw/Application.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace fw {
@@ -27,9 +28,9 @@ namespace {
 // The child dialog (form view) a message is for, so that Tab and the arrow keys move between its controls.
 HWND FormOf(HWND hwnd)
 {
-    char className[16];
-    for (; hwnd && (::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD); hwnd = ::GetParent(hwnd)) {
-        if (::GetClassNameA(hwnd, className, sizeof className) && std::string_view(className) == "#32770")
+    wchar_t className[16];
+    for (; hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD); hwnd = ::GetParent(hwnd)) {
+        if (::GetClassNameW(hwnd, className, std::size(className)) && std::wstring_view(className) == L"#32770")
             return hwnd;
     }
     return nullptr;
@@ -40,13 +41,13 @@ HWND FormOf(HWND hwnd)
 int Application::Run(HACCEL accelerators)
 {
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (accelerators && mainWindow_ && ::TranslateAcceleratorA(mainWindow_, accelerators, &msg))
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (accelerators && mainWindow_ && ::TranslateAcceleratorW(mainWindow_, accelerators, &msg))
             continue;
-        if (HWND form = FormOf(msg.hwnd); form && ::IsDialogMessageA(form, &msg))
+        if (HWND form = FormOf(msg.hwnd); form && ::IsDialogMessageW(form, &msg))
             continue;
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
 }

@@ -19,7 +19,7 @@ INT_PTR CALLBACK DialogProcThunk(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
 INT_PTR Dialog::DoModal(HWND parent)
 {
     HMODULE module = Resources::ModuleFor(RT_DIALOG, templateId_);
-    return ::DialogBoxParamA(module, MAKEINTRESOURCEA(templateId_), parent, DialogProcThunk,
+    return ::DialogBoxParamW(module, MAKEINTRESOURCEW(templateId_), parent, DialogProcThunk,
                              reinterpret_cast<LPARAM>(this));
 }
 
@@ -35,11 +35,11 @@ bool Dialog::OnCommand(UINT id, UINT, HWND, LRESULT& result)
 bool FormView::Create(HWND parent, int controlId)
 {
     HMODULE module = Resources::ModuleFor(RT_DIALOG, templateId_);
-    HWND hwnd = ::CreateDialogParamA(module, MAKEINTRESOURCEA(templateId_), parent, DialogProcThunk,
+    HWND hwnd = ::CreateDialogParamW(module, MAKEINTRESOURCEW(templateId_), parent, DialogProcThunk,
                                      reinterpret_cast<LPARAM>(static_cast<Wnd*>(this)));
     if (!hwnd)
         return false;
-    ::SetWindowLongPtrA(hwnd, GWLP_ID, controlId);
+    ::SetWindowLongPtrW(hwnd, GWLP_ID, controlId);
     ::ShowWindow(hwnd, SW_SHOWNA);
     OnInitialUpdate();
     return true;

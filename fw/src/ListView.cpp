@@ -1,13 +1,13 @@
 #include "fw/ListView.h"
 
-#include <vector>
+#include "fw/Unicode.h"
 
 namespace fw {
 
 bool ListView::Create(HWND parent, UINT id, const RECT& rect, DWORD style, DWORD exStyle)
 {
     CreateParams p;
-    p.className = WC_LISTVIEWA;
+    p.className = WC_LISTVIEWW;
     p.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
     p.exStyle = exStyle;
     p.rect = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
@@ -16,59 +16,62 @@ bool ListView::Create(HWND parent, UINT id, const RECT& rect, DWORD style, DWORD
     return Wnd::Create(p);
 }
 
-int ListView::ColumnCount() const { return static_cast<int>(::SendMessageA(Header(), HDM_GETITEMCOUNT, 0, 0)); }
+int ListView::ColumnCount() const { return static_cast<int>(::SendMessageW(Header(), HDM_GETITEMCOUNT, 0, 0)); }
 
-int ListView::InsertColumn(int index, const std::string& heading, int format, int width, int subItem)
+int ListView::InsertColumn(int index, std::string_view heading, int format, int width, int subItem)
 {
-    LVCOLUMNA column{};
+    std::wstring text = Utf16(heading);
+    LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
     column.fmt = format;
     column.cx = width;
-    column.pszText = const_cast<char*>(heading.c_str());
+    column.pszText = text.data();
     if (subItem >= 0) {
         column.mask |= LVCF_SUBITEM;
         column.iSubItem = subItem;
     }
-    return static_cast<int>(Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
+    return static_cast<int>(Send(LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
 }
 
-int ListView::InsertItem(int index, const std::string& text, int image)
+int ListView::InsertItem(int index, std::string_view text, int image)
 {
-    LVITEMA item{};
+    std::wstring label = Utf16(text);
+    LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = index;
-    item.pszText = const_cast<char*>(text.c_str());
+    item.pszText = label.data();
     item.iImage = image;
-    return static_cast<int>(Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    return static_cast<int>(Send(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 std::string ListView::ItemText(int item, int subItem) const
 {
     // The list copies at most the buffer size less one; a text that fills it may be longer.
     for (size_t size = 256;; size *= 2) {
-        std::vector<char> buffer(size);
-        LVITEMA request{};
+        std::wstring buffer(size, L'\0');
+        LVITEMW request{};
         request.iSubItem = subItem;
         request.pszText = buffer.data();
         request.cchTextMax = static_cast<int>(size);
         const auto length =
-            static_cast<size_t>(Send(LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request)));
+            static_cast<size_t>(Send(LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request)));
         if (length + 1 < size)
-            return std::string(buffer.data(), length);
+            return Utf8(std::wstring_view(buffer.data(), length));
     }
 }
 
-bool ListView::SetItemText(int item, int subItem, const std::string& text)
+bool ListView::SetItemText(int item, int subItem, std::string_view text)
 {
-    LVITEMA request{};
+    std::wstring label = Utf16(text);
+    LVITEMW request{};
     request.iSubItem = subItem;
-    request.pszText = const_cast<char*>(text.c_str());
-    return Send(LVM_SETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request)) != FALSE;
+    request.pszText = label.data();
+    return Send(LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request)) != FALSE;
 }
 
 bool ListView::SetItemState(int item, UINT state, UINT mask)
 {
-    LVITEMA request{};
+    LVITEMW request{};
     request.state = state;
     request.stateMask = mask;
     return Send(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request)) != FALSE;

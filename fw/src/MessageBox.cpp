@@ -1,6 +1,7 @@
 #include "fw/MessageBox.h"
 
 #include "fw/Resources.h"
+#include "fw/Unicode.h"
 
 #include <mutex>
 #include <utility>
@@ -27,7 +28,7 @@ int ShowMessageBox(HWND owner, const std::string& text, UINT type)
     MessageBoxRequest request{owner, text, caption, type};
     if (answerer)
         return answerer(request);
-    return ::MessageBoxA(owner, text.c_str(), caption.c_str(), type);
+    return ::MessageBoxW(owner, Utf16(text).c_str(), Utf16(caption).c_str(), type);
 }
 
 int ShowMessageBox(HWND owner, UINT stringId, UINT type)

@@ -1,6 +1,7 @@
 #include "fw/Profile.h"
 
 #include "fw/Registry.h"
+#include "fw/Unicode.h"
 
 namespace fw {
 namespace {
@@ -9,7 +10,7 @@ UniqueKey CreateSection(const std::string& path)
 {
     HKEY key = nullptr;
     const LSTATUS status =
-        ::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, Utf16(path).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
     return UniqueKey(status == ERROR_SUCCESS ? key : nullptr);
 }
 
@@ -33,15 +34,17 @@ bool Profile::WriteInt(const char* section, const char* entry, int value) const
 {
     UniqueKey key = CreateSection(SectionPath(section));
     DWORD data = static_cast<DWORD>(value);
-    return key && ::RegSetValueExA(key.get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
-                      ERROR_SUCCESS;
+    return key && ::RegSetValueExW(key.get(), Utf16(entry).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                                   sizeof data) == ERROR_SUCCESS;
 }
 
 bool Profile::WriteString(const char* section, const char* entry, const std::string& value) const
 {
     UniqueKey key = CreateSection(SectionPath(section));
-    return key && ::RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                   static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    const std::wstring text = Utf16(value);
+    return key &&
+           ::RegSetValueExW(key.get(), Utf16(entry).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 } // namespace fw

@@ -1,5 +1,7 @@
 #include "fw/Resources.h"
 
+#include "fw/Unicode.h"
+
 namespace fw {
 namespace {
 
@@ -13,21 +15,18 @@ std::optional<std::string> LoadFrom(HMODULE module, UINT id)
     int length = ::LoadStringW(module, id, reinterpret_cast<LPWSTR>(&text), 0);
     if (length <= 0 || !text)
         return std::nullopt;
-    int bytes = ::WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text, length, result.data(), bytes, nullptr, nullptr);
-    return result;
+    return Utf8(std::wstring_view(text, static_cast<size_t>(length)));
 }
 
 } // namespace
 
 void Resources::SetLanguageModule(HMODULE module) { g_languageModule = module; }
 
-HMODULE Resources::ProgramModule() { return ::GetModuleHandleA(nullptr); }
+HMODULE Resources::ProgramModule() { return ::GetModuleHandleW(nullptr); }
 
-HMODULE Resources::ModuleFor(LPCSTR type, int id)
+HMODULE Resources::ModuleFor(LPCWSTR type, int id)
 {
-    if (g_languageModule && ::FindResourceA(g_languageModule, MAKEINTRESOURCEA(id), type))
+    if (g_languageModule && ::FindResourceW(g_languageModule, MAKEINTRESOURCEW(id), type))
         return g_languageModule;
     return ProgramModule();
 }

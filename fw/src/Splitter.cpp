@@ -6,7 +6,7 @@
 
 namespace fw {
 
-bool SplitterWnd::CreateStatic(HWND parent, int rows, int columns, UINT controlId, const char* className)
+bool SplitterWnd::CreateStatic(HWND parent, int rows, int columns, UINT controlId, const wchar_t* className)
 {
     rows_.assign(static_cast<size_t>(rows), Track{});
     columns_.assign(static_cast<size_t>(columns), Track{});
@@ -138,7 +138,7 @@ LRESULT SplitterWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         bool rowBar = false;
         int index = 0;
         if (reinterpret_cast<HWND>(wParam) == Handle() && HitBar(pt, rowBar, index)) {
-            ::SetCursor(::LoadCursorA(nullptr, rowBar ? IDC_SIZENS : IDC_SIZEWE));
+            ::SetCursor(::LoadCursorW(nullptr, rowBar ? IDC_SIZENS : IDC_SIZEWE));
             return TRUE;
         }
         break;

@@ -1,6 +1,7 @@
 #include "fw/StatusBar.h"
 
 #include "fw/Resources.h"
+#include "fw/Unicode.h"
 
 #include <commctrl.h>
 
@@ -11,7 +12,7 @@ namespace fw {
 bool StatusBar::Create(HWND parent, UINT controlId)
 {
     CreateParams p;
-    p.className = STATUSCLASSNAMEA;
+    p.className = STATUSCLASSNAMEW;
     p.style = WS_CHILD | WS_VISIBLE | CCS_BOTTOM;
     p.rect = {0, 0, 0, 0};
     p.parent = parent;
@@ -60,16 +61,17 @@ void StatusBar::ApplyParts()
     Send(SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
 }
 
-bool StatusBar::SetPaneText(int index, const std::string& text, bool update)
+bool StatusBar::SetPaneText(int index, std::string_view text, bool update)
 {
-    FitPaneTo(index, text);
-    bool ok = Send(SB_SETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str())) != 0;
+    const std::wstring wide = Utf16(text);
+    FitPaneTo(index, wide);
+    bool ok = Send(SB_SETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.c_str())) != 0;
     if (update)
         ::UpdateWindow(Handle());
     return ok;
 }
 
-void StatusBar::FitPaneTo(int index, const std::string& text)
+void StatusBar::FitPaneTo(int index, std::wstring_view text)
 {
     StatusPane& pane = panes_.at(static_cast<size_t>(index));
     if (pane.stretch || !Handle())
@@ -78,7 +80,7 @@ void StatusBar::FitPaneTo(int index, const std::string& text)
     const HDC dc = ::GetDC(Handle());
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
     SIZE extent{};
-    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
     ::SelectObject(dc, old);
     ::ReleaseDC(Handle(), dc);
     const int needed = extent.cx + 2 * ::GetSystemMetrics(SM_CXEDGE) + 6;
@@ -90,11 +92,11 @@ void StatusBar::FitPaneTo(int index, const std::string& text)
 
 std::string StatusBar::PaneText(int index) const
 {
-    const auto length = LOWORD(Send(SB_GETTEXTLENGTHA, static_cast<WPARAM>(index), 0));
-    std::string text(length + 1u, '\0');
-    Send(SB_GETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    const auto length = LOWORD(Send(SB_GETTEXTLENGTHW, static_cast<WPARAM>(index), 0));
+    std::wstring text(length + 1u, L'\0');
+    Send(SB_GETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(length);
-    return text;
+    return Utf8(text);
 }
 
 RECT StatusBar::PaneRect(int index) const

@@ -1,12 +1,12 @@
 #include "fw/Wnd.h"
 
-#include <vector>
+#include "fw/Unicode.h"
 
 namespace fw {
 namespace {
 
-constexpr const char* kObjectProperty = "fw.Wnd";
-constexpr const char* kClassName = "QuilletWnd";
+constexpr const wchar_t* kObjectProperty = L"fw.Wnd";
+constexpr const wchar_t* kClassName = L"QuilletWnd";
 
 void RegisterDefaultClass()
 {
@@ -16,27 +16,27 @@ void RegisterDefaultClass()
 
 } // namespace
 
-bool RegisterWndClass(const char* className, HICON icon)
+bool RegisterWndClass(const wchar_t* className, HICON icon)
 {
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (::GetClassInfoExA(::GetModuleHandleA(nullptr), className, &wc))
+    if (::GetClassInfoExW(::GetModuleHandleW(nullptr), className, &wc))
         return true;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = WndProcThunk;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hIcon = icon;
-    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = className;
-    return ::RegisterClassExA(&wc) != 0;
+    return ::RegisterClassExW(&wc) != 0;
 }
 
 Wnd::~Wnd() { Destroy(); }
 
-Wnd* Wnd::FromHandle(HWND hwnd) { return hwnd ? static_cast<Wnd*>(::GetPropA(hwnd, kObjectProperty)) : nullptr; }
+Wnd* Wnd::FromHandle(HWND hwnd) { return hwnd ? static_cast<Wnd*>(::GetPropW(hwnd, kObjectProperty)) : nullptr; }
 
-const char* Wnd::DefaultClassName()
+const wchar_t* Wnd::DefaultClassName()
 {
     RegisterDefaultClass();
     return kClassName;
@@ -44,10 +44,10 @@ const char* Wnd::DefaultClassName()
 
 bool Wnd::Create(const CreateParams& p)
 {
-    const char* className = p.className ? p.className : DefaultClassName();
+    const wchar_t* className = p.className ? p.className : DefaultClassName();
     HWND hwnd =
-        ::CreateWindowExA(p.exStyle, className, p.title, p.style, p.rect.left, p.rect.top, p.rect.right, p.rect.bottom,
-                          p.parent, reinterpret_cast<HMENU>(p.idOrMenu), ::GetModuleHandleA(nullptr), this);
+        ::CreateWindowExW(p.exStyle, className, p.title, p.style, p.rect.left, p.rect.top, p.rect.right, p.rect.bottom,
+                          p.parent, reinterpret_cast<HMENU>(p.idOrMenu), ::GetModuleHandleW(nullptr), this);
     if (!hwnd)
         return false;
     if (!hwnd_) // a system class: bind after the fact
@@ -58,7 +58,7 @@ bool Wnd::Create(const CreateParams& p)
 void Wnd::Subclass(HWND hwnd)
 {
     auto previous =
-        reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WndProcThunk)));
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WndProcThunk)));
     Attach(hwnd, previous);
 }
 
@@ -66,16 +66,16 @@ void Wnd::Attach(HWND hwnd, WNDPROC previous)
 {
     hwnd_ = hwnd;
     previous_ = previous;
-    ::SetPropA(hwnd, kObjectProperty, this);
+    ::SetPropW(hwnd, kObjectProperty, this);
 }
 
 void Wnd::Detach()
 {
     if (!hwnd_)
         return;
-    ::RemovePropA(hwnd_, kObjectProperty);
-    if (previous_ && previous_ != ::DefWindowProcA)
-        ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    ::RemovePropW(hwnd_, kObjectProperty);
+    if (previous_ && previous_ != ::DefWindowProcW)
+        ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
     hwnd_ = nullptr;
 }
 
@@ -101,16 +101,23 @@ RECT Wnd::WindowRectIn(HWND reference) const
     return rc;
 }
 
-std::string Wnd::Text() const
+std::string Wnd::Text() const { return TextOf(hwnd_); }
+
+bool Wnd::SetText(std::string_view text) const { return SetTextOf(hwnd_, text); }
+
+std::string TextOf(HWND window)
 {
-    std::vector<char> buffer(static_cast<size_t>(::GetWindowTextLengthA(hwnd_)) + 1);
-    int n = ::GetWindowTextA(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
-    return std::string(buffer.data(), static_cast<size_t>(n > 0 ? n : 0));
+    std::wstring buffer(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    const int length = ::GetWindowTextW(window, buffer.data(), static_cast<int>(buffer.size()));
+    buffer.resize(static_cast<size_t>(length > 0 ? length : 0));
+    return Utf8(buffer);
 }
+
+bool SetTextOf(HWND window, std::string_view text) { return ::SetWindowTextW(window, Utf16(text).c_str()) != FALSE; }
 
 LRESULT Wnd::Default(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ::CallWindowProcA(previous_ ? previous_ : ::DefWindowProcA, hwnd_, message, wParam, lParam);
+    return ::CallWindowProcW(previous_ ? previous_ : ::DefWindowProcW, hwnd_, message, wParam, lParam);
 }
 
 bool Wnd::Reflect(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -161,13 +168,13 @@ LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 {
     Wnd* wnd = Wnd::FromHandle(hwnd);
     if (!wnd && message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
         wnd = static_cast<Wnd*>(cs->lpCreateParams);
         if (wnd)
-            wnd->Attach(hwnd, ::DefWindowProcA);
+            wnd->Attach(hwnd, ::DefWindowProcW);
     }
     if (!wnd)
-        return ::DefWindowProcA(hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         LRESULT result = wnd->WindowProc(message, wParam, lParam);
         wnd->Detach();

@@ -9,6 +9,7 @@ TEST(ResourcesTest, StringsComeFromTheProgramWhenNoLanguageLibraryIsLoaded)
     fw::Resources::SetLanguageModule(nullptr);
     EXPECT_EQ(fw::Resources::String(100), "first");
     EXPECT_EQ(fw::Resources::String(102), "second\nline");
+    EXPECT_EQ(fw::Resources::String(104), "Größe 日本語") << "in UTF-8, whatever the ANSI code page holds";
 }
 
 TEST(ResourcesTest, AMissingStringIsToldApartFromAnEmptyOne)
@@ -20,7 +21,7 @@ TEST(ResourcesTest, AMissingStringIsToldApartFromAnEmptyOne)
 
 TEST(ResourcesTest, TheLanguageLibraryIsAskedFirstAndTheProgramFillsItsGaps)
 {
-    HMODULE library = ::LoadLibraryA("fw_test_language.dll");
+    HMODULE library = ::LoadLibraryW(L"fw_test_language.dll");
     ASSERT_NE(library, nullptr);
     fw::Resources::SetLanguageModule(library);
     EXPECT_EQ(fw::Resources::String(100), "erste");

@@ -1,4 +1,5 @@
 #include "fw/StatusBar.h"
+#include "fw/Unicode.h"
 #include "TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,8 @@ TEST(StatusBarTest, PaneTextsAreSetAndReadBackOnePaneAtATime)
     ASSERT_TRUE(bar.Create(parent.Handle(), 59393));
     bar.SetIndicators({{0, true, 100}, {0, false, 70}, {0, false, 200}});
     bar.SetPaneText(1, "117KB");
-    ::SetWindowTextA(bar.Handle(), "Ready");
-    EXPECT_EQ(bar.PaneText(0), "Ready") << "the window text is the first pane's";
+    bar.SetText("Prêt");
+    EXPECT_EQ(bar.PaneText(0), "Prêt") << "the window text is the first pane's";
     EXPECT_EQ(bar.PaneText(1), "117KB");
     EXPECT_EQ(bar.PaneText(2), "");
     EXPECT_GT(bar.Height(), 0);
@@ -56,12 +57,12 @@ TEST(StatusBarTest, AFixedPaneGrowsToShowItsWholeTextAndNeverShrinks)
     const auto width = [&bar](int pane) { return bar.PaneRect(pane).right - bar.PaneRect(pane).left; };
     const int shortWidth = width(2);
 
-    const std::string text = "    ( Recorder free space : 72.6GB )";
-    bar.SetPaneText(2, text);
+    const std::wstring text = L"    ( Recorder free space : 72.6GB )";
+    bar.SetPaneText(2, fw::Utf8(text));
     const HDC dc = ::GetDC(bar.Handle());
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(bar.Send(WM_GETFONT)));
     SIZE extent{};
-    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     ::SelectObject(dc, old);
     ::ReleaseDC(bar.Handle(), dc);
     EXPECT_GT(width(2), shortWidth);

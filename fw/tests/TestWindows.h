@@ -13,7 +13,7 @@ public:
         RECT rc{0, 0, clientWidth, clientHeight};
         ::AdjustWindowRectEx(&rc, WS_OVERLAPPEDWINDOW, FALSE, 0);
         CreateParams p;
-        p.title = "fw test";
+        p.title = L"fw test";
         p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN;
         p.rect = {10, 10, rc.right - rc.left, rc.bottom - rc.top};
         Create(p);
@@ -23,9 +23,9 @@ public:
 inline void PumpMessages()
 {
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
 }
 
@@ -36,7 +36,7 @@ inline bool CreateWithPanes(SplitterWnd& splitter, HWND parent, int rows, int co
         return false;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
-            ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, splitter.Handle(),
+            ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, splitter.Handle(),
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(SplitterWnd::PaneId(row, column))), nullptr,
                               nullptr);
     return true;

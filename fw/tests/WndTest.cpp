@@ -54,8 +54,8 @@ private:
 fw::CreateParams ButtonParams(HWND parent, UINT id)
 {
     fw::CreateParams p;
-    p.className = "BUTTON";
-    p.title = "b";
+    p.className = L"BUTTON";
+    p.title = L"b";
     p.style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
     p.rect = {0, 0, 40, 20};
     p.parent = parent;
@@ -97,14 +97,14 @@ protected:
 TEST(WndTest, ASubclassedControlSeesItsMessagesFirstAndKeepsItsOwnBehaviour)
 {
     TopWindow parent;
-    HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent.Handle(), nullptr,
+    HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent.Handle(), nullptr,
                                   nullptr, nullptr);
     KeyFilter filter;
     filter.Subclass(edit);
-    for (char c : {'a', 'x', 'b'})
-        ::SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 0);
+    for (wchar_t c : {L'a', L'x', L'é'})
+        ::SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(c), 0);
     EXPECT_EQ(filter.swallowed, 1);
-    EXPECT_EQ(filter.Text(), "ab");
+    EXPECT_EQ(filter.Text(), "aé") << "read back in UTF-8";
     filter.Destroy();
     EXPECT_EQ(fw::Wnd::FromHandle(edit), nullptr);
     EXPECT_FALSE(::IsWindow(edit));
@@ -134,10 +134,10 @@ TEST(WndTest, AFormViewIsAChildDialogFromItsTemplateThatHandlesItsControls)
     EXPECT_TRUE(form.initialised);
     EXPECT_EQ(::GetParent(form.Handle()), parent.Handle());
     EXPECT_EQ(::GetDlgCtrlID(form.Handle()), 0xE900);
-    EXPECT_TRUE(::GetWindowLongA(form.Handle(), GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(::GetWindowLongW(form.Handle(), GWL_STYLE) & WS_CHILD);
     ASSERT_NE(form.Item(201), nullptr);
     ASSERT_NE(form.Item(202), nullptr);
-    ::SendMessageA(form.Item(201), BM_CLICK, 0, 0);
+    ::SendMessageW(form.Item(201), BM_CLICK, 0, 0);
     EXPECT_EQ(form.commands, std::vector<UINT>{201});
 }
 

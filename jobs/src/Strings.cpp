@@ -59,6 +59,9 @@ constexpr std::array kTable = {
     StringEntry{kDrivesShown, "Open a PC folder first: the list shows the drives, not a folder."},
     StringEntry{kFolderInTheWay, "A folder named \"%s\" is in the way: no file of that name can be copied there.\n"
                                  "Nothing was copied."},
+    StringEntry{kPatternNotDeleted, "Nothing was deleted: the name \"%s\" holds * or ?, "
+                                    "which would delete other files as well."},
+    StringEntry{kPlayerMissing, "The recording cannot be played: the player \"%s\" is missing."},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

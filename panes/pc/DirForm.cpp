@@ -5,14 +5,15 @@
 #include "document/resource.h"
 #include "ShellInfo.h"
 #include "document/ShellServices.h"
+#include "fw/Unicode.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
 #include "panes/FlashViews.h"
 #include "panes/ToolbarButtons.h"
-#include "panes/TypeDialog.h"
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace quillet {
 namespace {
@@ -27,6 +28,11 @@ static_assert(std::size(kButtons) == CDirForm::kButtonCount);
 
 constexpr const char* kFilters[] = {"*.*", "*.mp3", "*.wma", "*.wav", "*.qwf"};
 
+LRESULT SendText(HWND combo, UINT message, WPARAM wParam, std::string_view text)
+{
+    return ::SendMessageW(combo, message, wParam, reinterpret_cast<LPARAM>(fw::Utf16(text).c_str()));
+}
+
 } // namespace
 
 CDirForm::CDirForm(CFerrowDoc& document) : FormView(IDD_DIRFORM), document_(document) {}
@@ -36,7 +42,7 @@ void CDirForm::OnInitialUpdate()
     document_.m_pDirForm = this;
     SetUpToolbarButtons(Handle(), kButtons, buttons_);
     for (const char* filter : kFilters)
-        ::SendMessageA(Item(IDC_TYPE_FILTER), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter));
+        SendText(Item(IDC_TYPE_FILTER), CB_ADDSTRING, 0, filter);
     UpdateData(false);
 }
 
@@ -52,22 +58,22 @@ void CDirForm::UpdateData(bool saveAndValidate)
 {
     HWND combo = Item(IDC_TYPE_FILTER);
     if (saveAndValidate) {
-        const int selected = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+        const int selected = static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));
         if (selected < 0)
             return;
-        const auto length = ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-        std::string text(static_cast<size_t>(length) + 1, '\0');
-        ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
+        const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<size_t>(length));
-        m_strFilter = text;
+        m_strFilter = fw::Utf8(text);
     } else {
-        ::SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(m_strFilter.c_str()));
+        SendText(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), m_strFilter);
     }
 }
 
 void CDirForm::PostToFrame(UINT message, WPARAM wParam) const
 {
-    ::PostMessageA(::GetAncestor(Handle(), GA_ROOT), message, wParam, 0);
+    ::PostMessageW(::GetAncestor(Handle(), GA_ROOT), message, wParam, 0);
 }
 
 void CDirForm::UpFolder()
@@ -80,14 +86,6 @@ void CDirForm::UpFolder()
     // Nothing above a drive root, nor above the drive list.
     if (!parent.empty() && document_.m_pDirTree)
         document_.m_pDirTree->Navigate("..");
-}
-
-void CDirForm::ConvertToQwf()
-{
-    UpdateData(true);
-    CType quality;
-    if (quality.DoModal(::GetAncestor(Handle(), GA_ROOT)) == IDOK)
-        PostToFrame(UM_CONVERT, 0);
 }
 
 bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
@@ -113,15 +111,14 @@ bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
             list->Send(UM_NEW_FOLDER);
         break;
     case IDC_TO_WAVE:
+    case IDC_TO_QWF:
+        // The frame asks the quality of a QWF file itself, once, after its checks.
         UpdateData(true);
-        PostToFrame(UM_CONVERT, 1);
+        PostToFrame(UM_CONVERT, id == IDC_TO_WAVE ? 1 : 0);
         break;
     case IDC_PC_DELETE:
         if (list)
             list->Send(WM_KEYDOWN, VK_DELETE, 0);
-        break;
-    case IDC_TO_QWF:
-        ConvertToQwf();
         break;
     case IDC_PC_REFRESH:
         if (list)

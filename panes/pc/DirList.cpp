@@ -9,6 +9,7 @@
 #include "document/resource.h"
 #include "fw/MessageBox.h"
 #include "fw/Resources.h"
+#include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
 #include "panes/DirForm.h"
@@ -55,7 +56,7 @@ bool CDirList::Create(HWND parent, UINT id, const ColumnTitles& titles)
     if (!ListView::Create(parent, id, {0, 0, 100, 100},
                           LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_EDITLABELS))
         return false;
-    ::SetWindowTextA(Handle(), "DirListView");
+    SetText("DirListView");
     InsertColumn(0, titles.name, LVCFMT_LEFT, 200);
     InsertColumn(kSizeColumn, titles.size, LVCFMT_RIGHT, 100);
     InsertColumn(kTypeColumn, titles.type, LVCFMT_LEFT, 100);
@@ -71,8 +72,8 @@ void CDirList::OnInitialUpdate(const fw::Profile& profile, HWND recorderList, HW
     drop.target = recorderList;
     drop.message = UM_COPY_TO_RECORDER;
     drop.notify = frame;
-    drop.dropCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    drop.noDropCursor = ::LoadCursorA(nullptr, IDC_NO);
+    drop.dropCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    drop.noDropCursor = ::LoadCursorW(nullptr, IDC_NO);
     SetDropSettings(drop);
     newFolderName_ = fw::Resources::String(text::kNewFolder);
     SetSortColumn(true, profile.GetInt("UserSettings", "SortCol", -3));
@@ -89,14 +90,14 @@ void CDirList::Fill(const std::string& path)
         return;
     const std::string folder = path.empty() ? document_.m_strDirPath : path;
     const std::string refreshing = fw::Resources::String(IDS_REFRESH_DEVICE);
-    ::SendMessageA(Frame(), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    ::SendMessageW(Frame(), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
     SetRedraw(false);
     Send(LVM_DELETEALLITEMS);
     if (folder.empty())
         FillDrives();
     else
         FillFolder(folder);
-    ::SendMessageA(Frame(), UM_STATUS_ICON, 0, 0);
+    ::SendMessageW(Frame(), UM_STATUS_ICON, 0, 0);
     SetRedraw(true);
     UpdateRecorderFree();
 }
@@ -120,22 +121,17 @@ void CDirList::FillFolder(std::string folder)
     // "*.*" stands for the kinds the program knows; any other filter lists what it matches.
     const bool knownKindsOnly = filter == "*.*";
     int row = 0;
-    for (const WIN32_FIND_DATAA& found : FindEntries(folder + filter)) {
-        const std::string name = found.cFileName;
-        const std::string path = folder + name;
-        ShellItemInfo info = ShellInfo(path, kRowInfoFlags);
-        if (!info.found)
-            info = ShellInfo(path, kRowInfoFlags);
+    for (const FoundEntry& found : FindEntries(folder + filter)) {
+        const std::string& name = found.name;
+        const ShellItemInfo info = EntryInfo(folder, found, kRowInfoFlags);
         if (info.attributes == 0 || (info.attributes & (SFGAO_HIDDEN | SFGAO_LINK)))
             continue;
-        const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const std::string extension = jobs::ToUpper(jobs::ExtensionOf(name));
-        if (knownKindsOnly && !isFolder && !IsListedType(extension))
+        if (knownKindsOnly && !found.IsFolder() && !IsListedType(extension))
             continue;
-        const std::uint64_t size = (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
         InsertItem(row, name, IconFor(extension, info.iconIndex, info.icon.get()));
-        SetRowTexts(row, {isFolder ? std::string() : convert::GetSizeText(size), TypeText(info.typeName, name),
-                          convert::GetKindText(document_.Files(), path)});
+        SetRowTexts(row, {found.IsFolder() ? std::string() : convert::GetSizeText(found.size),
+                          TypeText(info.typeName, name), convert::GetKindText(document_.Files(), folder + name)});
         ++row;
     }
     SortItems(-1);
@@ -152,7 +148,7 @@ void CDirList::FillDrives()
             ShellInfo(root, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_DISPLAYNAME | SHGFI_SMALLICON);
         InsertItem(row, info.displayName.empty() ? root : info.displayName, info.iconIndex);
         SetItemText(row, kTypeColumn, info.typeName);
-        LVITEMA item{};
+        LVITEMW item{};
         item.mask = LVIF_PARAM;
         item.iItem = row;
         item.lParam = static_cast<unsigned char>(root[0]);
@@ -184,7 +180,7 @@ void CDirList::ReportSelection()
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
-        ::SendMessageA(Frame(), UM_STATUS_ICON, 0, 0);
+        ::SendMessageW(Frame(), UM_STATUS_ICON, 0, 0);
         return;
     }
     SelectionSummary summary{};
@@ -197,9 +193,10 @@ void CDirList::ReportSelection()
         if (status.value.size != 0)
             summary.nUnits += static_cast<std::int32_t>(recorder::UnitsOf(status.value.size));
     }
-    summary.bCompareFree = 1;
+    // Without a recorder there is nothing to compare with.
+    summary.bCompareFree = document_.HasRecorder() ? 1 : 0;
     summary.nFreeUnits = static_cast<std::int32_t>(std::min<std::uint64_t>(document_.m_nFlashFree >> 15, INT32_MAX));
-    ::SendMessageA(Frame(), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
+    ::SendMessageW(Frame(), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
 }
 
 bool CDirList::HasFolder() const { return !document_.m_strDirPath.empty(); }
@@ -220,7 +217,7 @@ void CDirList::Open(int row)
         row = NextItem(-1, LVNI_SELECTED);
     }
     if (!HasFolder()) {
-        LVITEMA item{};
+        LVITEMW item{};
         item.mask = LVIF_PARAM;
         item.iItem = row;
         if (GetItem(item) && document_.m_pDirTree)
@@ -248,14 +245,15 @@ void CDirList::OpenFile(const std::string& path)
     }
     // Both paths quoted: a program folder with spaces must not start another program.
     const std::string player = ProgramFolder() + "play.exe";
-    document_.Shell().StartProgram(player, "\"" + player + "\" \"" + path + "\"");
+    if (document_.Shell().StartProgram(player, "\"" + player + "\" \"" + path + "\"") == ProgramStart::Missing)
+        fw::ShowMessageBox(Frame(), jobs::MessageText(text::kPlayerMissing, {player}));
 }
 
-bool CDirList::Rename(const NMLVDISPINFOA& edit)
+bool CDirList::Rename(const NMLVDISPINFOW& edit)
 {
     if (!edit.item.pszText)
         return false;
-    const std::string newName = edit.item.pszText;
+    const std::string newName = fw::Utf8(edit.item.pszText);
     if (newName.empty() || newName.find_first_of(kRefusedNameCharacters) != std::string::npos)
         return false;
     if (RefuseWithoutFolder())
@@ -270,8 +268,8 @@ bool CDirList::Rename(const NMLVDISPINFOA& edit)
     rename.AddFile(true, newPath);
     if (rename.Rename() != 0)
         return false;
-    const std::vector<WIN32_FIND_DATAA> found = FindEntries(newPath);
-    const std::string nameOnDisk = found.empty() ? newName : found.front().cFileName;
+    const std::vector<FoundEntry> found = FindEntries(newPath);
+    const std::string nameOnDisk = found.empty() ? newName : found.front().name;
     SetItemText(edit.item.iItem, 0, nameOnDisk);
     SetItemText(edit.item.iItem, kTypeColumn,
                 TypeText(ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName, nameOnDisk));
@@ -291,17 +289,17 @@ LRESULT CDirList::NewFolder()
     }
     if (!created)
         return 0;
-    const std::vector<WIN32_FIND_DATAA> found = FindEntries(path);
+    const std::vector<FoundEntry> found = FindEntries(path);
     const auto status = document_.Files().status(path);
     if (found.empty() || !status)
         return 0;
     const ShellItemInfo info = ShellInfo(path, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
     const int row = ItemCount();
-    InsertItem(row, found.front().cFileName, info.iconIndex != 0 ? info.iconIndex : 1);
+    InsertItem(row, found.front().name, info.iconIndex != 0 ? info.iconIndex : 1);
     SetRowTexts(row, {std::string(), info.typeName, convert::GetDateText(status.value.lastWrite)});
     // The user types the final name at once.
     ::SetFocus(Handle());
-    Send(LVM_EDITLABELA, static_cast<WPARAM>(row));
+    Send(LVM_EDITLABELW, static_cast<WPARAM>(row));
     return 1;
 }
 
@@ -316,8 +314,15 @@ void CDirList::DeleteSelected()
         return;
     std::vector<std::string> paths;
     paths.reserve(rows.size());
-    for (const int row : rows)
-        paths.push_back(document_.m_strDirPath + ItemText(row, 0));
+    for (const int row : rows) {
+        const std::string name = ItemText(row, 0);
+        // The shell reads * and ? as patterns: such a path would delete whatever it matches.
+        if (name.find_first_of("*?") != std::string::npos) {
+            fw::ShowMessageBox(Frame(), jobs::MessageText(text::kPatternNotDeleted, {name}));
+            return;
+        }
+        paths.push_back(document_.m_strDirPath + name);
+    }
     if (document_.Shell().RecycleFiles(paths) == 0)
         Fill(document_.m_strDirPath);
 }
@@ -402,8 +407,8 @@ bool CDirList::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         result = 0;
         return true;
     }
-    case LVN_ENDLABELEDITA:
-        result = Rename(*reinterpret_cast<const NMLVDISPINFOA*>(lParam)) ? TRUE : FALSE;
+    case LVN_ENDLABELEDITW:
+        result = Rename(*reinterpret_cast<const NMLVDISPINFOW*>(lParam)) ? TRUE : FALSE;
         return true;
     default:
         return CListViewEx::OnReflected(message, wParam, lParam, result);

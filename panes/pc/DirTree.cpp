@@ -3,6 +3,7 @@
 #include "ShellInfo.h"
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
+#include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "panes/DirList.h"
 
@@ -22,10 +23,11 @@ struct NodeIcons {
     std::string displayName;
 };
 
-NodeIcons IconsOf(const char* pathOrIdList, UINT extraFlags)
+template <typename PathOrIdList>
+NodeIcons IconsOf(const PathOrIdList& item)
 {
-    const ShellItemInfo closed = ShellInfo(pathOrIdList, kNodeIconFlags | SHGFI_DISPLAYNAME | extraFlags);
-    const ShellItemInfo open = ShellInfo(pathOrIdList, kNodeIconFlags | SHGFI_OPENICON | extraFlags);
+    const ShellItemInfo closed = ShellInfo(item, kNodeIconFlags | SHGFI_DISPLAYNAME);
+    const ShellItemInfo open = ShellInfo(item, kNodeIconFlags | SHGFI_OPENICON);
     return {closed.iconIndex, open.iconIndex, closed.displayName};
 }
 
@@ -48,21 +50,21 @@ bool IsFolderOrUnknown(const std::string& path)
 {
     if (path.empty())
         return true;
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = FileAttributes(path);
     return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool IsExistingFolder(const std::string& path)
 {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = FileAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string SystemDriveRoot()
 {
-    std::string directory(::GetSystemDirectoryA(nullptr, 0) + 1, '\0');
-    directory.resize(::GetSystemDirectoryA(directory.data(), static_cast<UINT>(directory.size())));
-    return directory.substr(0, 3);
+    std::wstring directory(::GetSystemDirectoryW(nullptr, 0) + 1, L'\0');
+    directory.resize(::GetSystemDirectoryW(directory.data(), static_cast<UINT>(directory.size())));
+    return fw::Utf8(directory.substr(0, 3));
 }
 
 std::vector<std::string> PathComponents(const std::string& path)
@@ -94,7 +96,7 @@ private:
 
 bool CDirTree::Create(HWND parent, UINT id)
 {
-    if (!FolderTreeView::Create(parent, id, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, "DirTreeView"))
+    if (!FolderTreeView::Create(parent, id, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, L"DirTreeView"))
         return false;
     document_.m_pDirTree = this;
     return true;
@@ -108,9 +110,11 @@ void CDirTree::OnInitialUpdate(const fw::Profile& profile)
     InsertTopNodes();
     ReadChildren(computer_);
     // An empty path stands for the drive list and passes.
-    if (!document_.m_strDirPath.empty() && !IsExistingFolder(document_.m_strDirPath))
+    const bool unusable = !document_.m_strDirPath.empty() && !IsExistingFolder(document_.m_strDirPath);
+    if (unusable)
         document_.m_strDirPath = SystemDriveRoot();
     Navigate(document_.m_strDirPath);
+    showsFallback_ = unusable;
 }
 
 void CDirTree::AddPlaceholder(HTREEITEM node) { InsertNode(node, "", 0, 0); }
@@ -121,10 +125,9 @@ HTREEITEM CDirTree::InsertSpecialFolder(int csidl, std::string& path)
     if (FAILED(::SHGetSpecialFolderLocation(Handle(), csidl, &raw)) || !raw)
         return nullptr;
     const UniqueIdList location(raw);
-    char buffer[MAX_PATH] = {};
-    path = ::SHGetPathFromIDListA(location.get(), buffer) ? buffer : "";
-    const auto* idList = reinterpret_cast<const char*>(location.get());
-    const NodeIcons icons = IconsOf(idList, SHGFI_PIDL);
+    wchar_t buffer[MAX_PATH] = {};
+    path = ::SHGetPathFromIDListW(location.get(), buffer) ? fw::Utf8(buffer) : "";
+    const NodeIcons icons = IconsOf(static_cast<LPCITEMIDLIST>(location.get()));
     HTREEITEM node = InsertNode(TVI_ROOT, icons.displayName, icons.closed, icons.open);
     AddPlaceholder(node);
     return node;
@@ -141,15 +144,16 @@ void CDirTree::InsertTopNodes()
 
 std::string CDirTree::NodeText(HTREEITEM node) const
 {
-    std::vector<char> buffer(MAX_PATH * 2, '\0');
-    TVITEMA item{};
+    // A folder's name has at most 255 characters.
+    std::wstring buffer(MAX_PATH, L'\0');
+    TVITEMW item{};
     item.mask = TVIF_TEXT;
     item.hItem = node;
     item.pszText = buffer.data();
     item.cchTextMax = static_cast<int>(buffer.size());
-    if (!Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
+    if (!Send(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
         return {};
-    return buffer.data();
+    return fw::Utf8(buffer.c_str());
 }
 
 std::vector<HTREEITEM> CDirTree::Children(HTREEITEM node) const
@@ -206,7 +210,7 @@ void CDirTree::ReadDrives()
     for (const std::string& root : LogicalDriveRoots()) {
         if (IsRecorderDrive(root[0], recorder))
             continue;
-        const NodeIcons icons = IconsOf(root.c_str(), 0);
+        const NodeIcons icons = IconsOf(root);
         AddPlaceholder(
             InsertNode(computer_, icons.displayName.empty() ? root : icons.displayName, icons.closed, icons.open));
         drives_.push_back(root);
@@ -217,19 +221,36 @@ void CDirTree::ReadFolders(HTREEITEM node)
 {
     const std::string folder = NodePath(node);
     DeleteChildren(node);
-    for (const WIN32_FIND_DATAA& found : FindEntries(folder + "*.*")) {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    for (const FoundEntry& found : FindEntries(folder + "*.*")) {
+        if (!found.IsFolder())
             continue;
-        const std::string path = folder + found.cFileName;
-        if (ShellInfo(path, SHGFI_ATTRIBUTES).attributes & (SFGAO_HIDDEN | SFGAO_LINK))
+        const ShellItemInfo closed = EntryInfo(folder, found, kNodeIconFlags | SHGFI_ATTRIBUTES);
+        if (closed.attributes & (SFGAO_HIDDEN | SFGAO_LINK))
             continue;
-        const NodeIcons icons = IconsOf(path.c_str(), 0);
-        AddPlaceholder(InsertNode(node, found.cFileName, icons.closed, icons.open));
+        const ShellItemInfo open = EntryInfo(folder, found, kNodeIconFlags | SHGFI_OPENICON);
+        AddPlaceholder(InsertNode(node, found.name, closed.iconIndex, open.iconIndex));
     }
     TreeView_SortChildren(Handle(), node, FALSE);
-    if (const std::vector<HTREEITEM> children = Children(node); !children.empty())
+    // Showing the children of a collapsed node would expand it, and the expansion would read them
+    // again while they are being shown: only an open node scrolls to its children.
+    if (const std::vector<HTREEITEM> children = Children(node); !children.empty() && IsExpanded(node))
         TreeView_EnsureVisible(Handle(), children.back());
     TreeView_EnsureVisible(Handle(), node);
+}
+
+bool CDirTree::IsExpanded(HTREEITEM node) const
+{
+    return (TreeView_GetItemState(Handle(), node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+bool CDirTree::HoldsSelection(HTREEITEM node) const
+{
+    for (HTREEITEM below = TreeView_GetParent(Handle(), SelectedNode()); below;
+         below = TreeView_GetParent(Handle(), below)) {
+        if (below == node)
+            return true;
+    }
+    return false;
 }
 
 HTREEITEM CDirTree::FindChild(HTREEITEM node, const std::string& name) const
@@ -304,7 +325,7 @@ int CDirTree::NavigateFrom(HTREEITEM start, const std::string& path)
     return 1;
 }
 
-void CDirTree::OnSelectionChanged(const NMTREEVIEWA& change)
+void CDirTree::OnSelectionChanged(const NMTREEVIEWW& change)
 {
     HTREEITEM node = change.itemNew.hItem;
     std::string path = NodePath(node);
@@ -315,17 +336,22 @@ void CDirTree::OnSelectionChanged(const NMTREEVIEWA& change)
         return;
     }
     document_.m_strDirPath = path;
+    showsFallback_ = false;
     ReadChildren(node);
     if (document_.m_pDirList)
         document_.m_pDirList->Send(UM_REFRESH_LIST, 0, reinterpret_cast<LPARAM>(path.c_str()));
 }
 
-void CDirTree::OnExpanded(const NMTREEVIEWA& change)
+void CDirTree::OnExpanded(const NMTREEVIEWW& change)
 {
     HTREEITEM node = change.itemNew.hItem;
     if (change.itemNew.state & TVIS_EXPANDED) {
         ReadChildren(node);
     } else {
+        // The selection leaves the children first: deleting a selected node would move the
+        // selection somewhere, whose notification reads children in the middle of this.
+        if (HoldsSelection(node))
+            TreeView_SelectItem(Handle(), node);
         DeleteChildren(node);
         AddPlaceholder(node);
     }
@@ -335,13 +361,11 @@ bool CDirTree::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
 {
     if (message != WM_NOTIFY)
         return false;
-    const auto& change = *reinterpret_cast<const NMTREEVIEWA*>(lParam);
+    const auto& change = *reinterpret_cast<const NMTREEVIEWW*>(lParam);
     switch (change.hdr.code) {
-    case TVN_SELCHANGEDA:
     case TVN_SELCHANGEDW:
         OnSelectionChanged(change);
         break;
-    case TVN_ITEMEXPANDEDA:
     case TVN_ITEMEXPANDEDW:
         OnExpanded(change);
         break;

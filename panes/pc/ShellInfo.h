@@ -1,10 +1,13 @@
 #pragma once
-// What the shell tells about a file, folder or drive: icons, names and attributes.
+// What the shell and the file system tell about a file, folder or drive: icons, names and
+// attributes, in UTF-8.
 #include "fw/Handle.h"
 
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,12 +22,28 @@ struct ShellItemInfo {
     fw::UniqueIcon icon; // only when SHGFI_ICON was asked for
 };
 
-// SHGetFileInfo on a path (or, with SHGFI_PIDL, on an item id list passed as the path's address).
-ShellItemInfo ShellInfo(const char* pathOrIdList, UINT flags);
-inline ShellItemInfo ShellInfo(const std::string& path, UINT flags) { return ShellInfo(path.c_str(), flags); }
+// SHGetFileInfo on a path, or on an item id list.
+ShellItemInfo ShellInfo(const std::string& path, UINT flags);
+ShellItemInfo ShellInfo(LPCITEMIDLIST idList, UINT flags);
+
+// A folder's entry as a search finds it.
+struct FoundEntry {
+    std::string name;
+    DWORD attributes = 0;
+    std::uint64_t size = 0;
+    bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+};
 
 // The entries a search pattern ("C:\\dir\\*.*") finds, without "." and "..".
-std::vector<WIN32_FIND_DATAA> FindEntries(const std::string& pattern);
+std::vector<FoundEntry> FindEntries(const std::string& pattern);
+
+// What the shell tells about a found entry of `folder` (asked twice before giving up). The shell
+// describes no path longer than MAX_PATH: such an entry is described as the shell describes any
+// entry of its name and attributes, and is hidden or a shortcut by its attributes and extension.
+ShellItemInfo EntryInfo(const std::string& folder, const FoundEntry& entry, UINT flags);
+
+// The file attributes of a path of any length; INVALID_FILE_ATTRIBUTES when it cannot be read.
+DWORD FileAttributes(const std::string& path);
 
 // The roots of the PC's drives ("C:\\"), as the system lists them.
 std::vector<std::string> LogicalDriveRoots();

@@ -7,6 +7,7 @@
 #include "jobs/Strings.h"
 #include "convert/FileTexts.h"
 #include "fw/MessageBox.h"
+#include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
@@ -84,7 +85,7 @@ void CFlashForm::JobBegins()
     SetButtonState(false, false);
 }
 
-void CFlashForm::JobEnded(bool enable, bool noCancel)
+void CFlashForm::JobEnded()
 {
     // Either job may end while the other runs: the busy state and Cancel stay with the other.
     if (document_.JobRuns()) {
@@ -92,18 +93,20 @@ void CFlashForm::JobEnded(bool enable, bool noCancel)
         return;
     }
     document_.m_bBusy = 0;
-    SetButtonState(enable, noCancel);
+    // A recorder pulled out during the job leaves its buttons off until one is there again.
+    const bool recorder = document_.HasRecorder();
+    SetButtonState(recorder, !recorder);
 }
 
 void CFlashForm::SetBar(CTextProgressCtrl& bar, int pos, const std::string& text)
 {
     bar.SetPos(pos);
-    ::SetWindowTextA(bar.Handle(), text.c_str());
+    bar.SetText(text);
 }
 
 void CFlashForm::SendToFrame(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    ::SendMessageA(MainFrameOf(Handle()), message, wParam, lParam);
+    ::SendMessageW(MainFrameOf(Handle()), message, wParam, lParam);
 }
 
 void CFlashForm::SetStatusText(const std::string& text)
@@ -155,7 +158,7 @@ void CFlashForm::OnCopyProgress(WPARAM phase, LPARAM value)
         break;
     case 2:
         document_.m_hRecorderJob.reset();
-        JobEnded(true, false);
+        JobEnded();
         SetBar(currentBar_, 0, "");
         SetBar(totalBar_, 0, "");
         if (document_.m_pFlashList)
@@ -186,7 +189,7 @@ void CFlashForm::OnDeleteProgress(WPARAM phase, LPARAM value)
     }
     case 2:
         document_.m_hRecorderJob.reset();
-        JobEnded(true, false);
+        JobEnded();
         if (value == static_cast<LPARAM>(jobs::EndCode::Cancelled))
             fw::ShowMessageBox(MainFrameOf(Handle()), text::kTransferCancelled);
         SetBar(currentBar_, 0, "");
@@ -215,7 +218,7 @@ void CFlashForm::OnConvertProgress(WPARAM phase, const std::int32_t* percent)
         SetBar(currentBar_, 0, "");
         if (document_.m_pDirList)
             document_.m_pDirList->Send(UM_REFRESH_LIST);
-        JobEnded(document_.HasRecorder(), !document_.HasRecorder());
+        JobEnded();
         break;
     default:
         break;
@@ -286,7 +289,7 @@ bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles, const 
     Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP,
          LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     SetImageList(systemImages_.GetImageList(true), LVSIL_SMALL);
-    ::SetWindowTextA(Handle(), "FlashListView");
+    SetText("FlashListView");
     InsertColumn(0, titles.name, LVCFMT_LEFT, 200);
     InsertColumn(1, titles.size, LVCFMT_RIGHT, 100);
     InsertColumn(2, titles.type, LVCFMT_LEFT, 100);
@@ -317,13 +320,14 @@ void EnsureFolder(platform::FileSystem& files, const std::string& folder)
 
 void CFlashList::AddRow(int row, const std::string& path, const platform::FolderEntry& entry)
 {
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     const UINT flags = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_SMALLICON;
-    if (!::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags))
-        ::SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, flags);
+    const std::wstring shellPath = fw::Utf16(path);
+    if (!::SHGetFileInfoW(shellPath.c_str(), 0, &info, sizeof info, flags))
+        ::SHGetFileInfoW(shellPath.c_str(), 0, &info, sizeof info, flags);
     const fw::UniqueIcon shellIcon(info.hIcon);
     const std::string extension = jobs::ToUpper(jobs::ExtensionOf(entry.name));
-    std::string type = info.szTypeName;
+    std::string type = fw::Utf8(info.szTypeName);
     if (type.empty())
         type = extension + " file";
     int icon = info.iIcon;
@@ -344,7 +348,7 @@ void CFlashList::Fill(int folderIndex)
     }
     ::EnableWindow(Handle(), TRUE);
     const std::string refreshing = fw::Resources::String(IDS_REFRESH_DEVICE);
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
     if (folderIndex < 0 || folderIndex > 5)
         folderIndex = document_.m_nFlashFolder;
 
@@ -360,7 +364,7 @@ void CFlashList::Fill(int folderIndex)
     if (!document_.JobRuns())
         recorder::RemoveStaleStagingFiles(files, recorder, folderIndex, std::chrono::system_clock::now());
 
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
     SetRedraw(false);
     Send(LVM_DELETEALLITEMS);
     if (const auto entries = recorder::ListRecorderFolder(files, recorder, folderIndex)) {
@@ -377,9 +381,9 @@ void CFlashList::Fill(int folderIndex)
     const auto space = files.space(folder);
     document_.m_nFlashFree = space ? space.value.freeBytes : 0;
     document_.m_nFlashTotal = space ? space.value.totalBytes : 0;
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_FREE_SPACE,
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_FREE_SPACE,
                    static_cast<LPARAM>(document_.m_nFlashFree));
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
     SetRedraw(true);
     if (document_.m_pFlashForm)
         document_.m_pFlashForm->Post(UM_SELECTION_BUTTONS, 1, 0);
@@ -390,7 +394,7 @@ void CFlashList::SendSelectionSummary()
     if (!document_.HasRecorder())
         return;
     if (SelectedCount() < 1) {
-        ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
+        ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
         return;
     }
     SelectionSummary summary{};
@@ -404,7 +408,7 @@ void CFlashList::SendSelectionSummary()
         summary.nBytes = static_cast<std::int32_t>(static_cast<std::uint32_t>(summary.nBytes) +
                                                    static_cast<std::uint32_t>(status.value.size));
     }
-    ::SendMessageA(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
 }
 
 void CFlashList::OnKeyDown(UINT key)
@@ -412,12 +416,12 @@ void CFlashList::OnKeyDown(UINT key)
     const bool control = ::GetKeyState(VK_CONTROL) < 0;
     switch (key) {
     case VK_DELETE:
-        ::SendMessageA(MainFrameOf(Handle()), UM_DELETE, 0, 0);
+        ::SendMessageW(MainFrameOf(Handle()), UM_DELETE, 0, 0);
         break;
     case VK_UP:
     case VK_DOWN:
         if (control)
-            ::SendMessageA(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
+            ::SendMessageW(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
         break;
     case VK_TAB:
         if (document_.m_pDirTree)
@@ -469,14 +473,14 @@ bool CFlashList::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 
 bool CFlashTree::Create(HWND parent, UINT id, const fw::Profile& profile)
 {
-    if (!FolderTreeView::Create(parent, id, TVS_LINESATROOT | TVS_SHOWSELALWAYS, "FlashTreeView"))
+    if (!FolderTreeView::Create(parent, id, TVS_LINESATROOT | TVS_SHOWSELALWAYS, L"FlashTreeView"))
         return false;
     document_.m_pFlashTree = this;
     document_.m_nFlashFolder =
         RestoredFolder(profile.GetInt("UserSettings", "WorkingFlashFolder", -1), document_.m_nProductNumber);
     CreateFolderImages();
     // The frame answers with SelectFolder(-1), which builds the nodes when a recorder is present.
-    ::PostMessageA(MainFrameOf(parent), WM_COMMAND, ID_REFRESH, 0);
+    ::PostMessageW(MainFrameOf(parent), WM_COMMAND, ID_REFRESH, 0);
     return true;
 }
 
@@ -495,13 +499,13 @@ void CFlashTree::CreateFolderImages()
         return;
     ImageList_SetBkColor(images_, ::GetSysColor(COLOR_WINDOW));
     // The shell's folder pictures, as it shows them for the system folder.
-    char systemFolder[MAX_PATH] = {};
-    ::GetSystemDirectoryA(systemFolder, MAX_PATH);
+    wchar_t systemFolder[MAX_PATH] = {};
+    ::GetSystemDirectoryW(systemFolder, MAX_PATH);
     int* indices[] = {&closedImage_, &openImage_};
     const UINT flags[] = {0, SHGFI_OPENICON};
     for (int i = 0; i < 2; ++i) {
-        SHFILEINFOA info{};
-        if (::SHGetFileInfoA(systemFolder, 0, &info, sizeof info,
+        SHFILEINFOW info{};
+        if (::SHGetFileInfoW(systemFolder, 0, &info, sizeof info,
                              SHGFI_ICON | SHGFI_DISPLAYNAME | SHGFI_SMALLICON | flags[i])) {
             *indices[i] = ImageList_AddIcon(images_, info.hIcon);
             ::DestroyIcon(info.hIcon);
@@ -560,8 +564,8 @@ int CFlashTree::SelectFolder(int index)
     if (document_.m_pFlashForm)
         document_.m_pFlashForm->Post(UM_ENABLE_BUTTONS, 0, 0);
     HWND frame = MainFrameOf(Handle());
-    ::PostMessageA(frame, UM_STATUS_ICON, STATUS_FREE_SPACE, 0);
-    ::PostMessageA(frame, UM_STATUS_ICON, 0, 0);
+    ::PostMessageW(frame, UM_STATUS_ICON, STATUS_FREE_SPACE, 0);
+    ::PostMessageW(frame, UM_STATUS_ICON, 0, 0);
     Post(UM_ENABLE_BUTTONS, 0, 0);
     if (document_.m_pFlashList)
         document_.m_pFlashList->Fill(index);
@@ -586,8 +590,8 @@ bool CFlashTree::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& resul
 {
     if (message != WM_NOTIFY)
         return false;
-    const auto& change = *reinterpret_cast<const NMTREEVIEWA*>(lParam);
-    if (change.hdr.code != TVN_SELCHANGEDA && change.hdr.code != TVN_SELCHANGEDW)
+    const auto& change = *reinterpret_cast<const NMTREEVIEWW*>(lParam);
+    if (change.hdr.code != TVN_SELCHANGEDW)
         return false;
     OnSelectionChanged(change.itemNew.hItem);
     result = 0;

@@ -19,7 +19,7 @@ int CodePageForLanguage(LANGID language);
 class CFerrowApp : public fw::Application {
 public:
     static constexpr const char* kCompany = "Torvane";
-    static constexpr const char* kClientClassStem = "AfxMDIFrame42";
+    static constexpr const wchar_t* kClientClassStem = L"AfxMDIFrame42";
 
     CFerrowApp(recorder::DeviceProbe& probe, platform::FileSystem& files, ShellServices& shell)
         : probe_(probe), files_(files), shell_(shell)

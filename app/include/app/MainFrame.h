@@ -41,9 +41,9 @@ FramePlacement InitialPlacement(const fw::Profile& profile, const ScreenMetrics&
 
 class CMainFrame : public fw::Wnd {
 public:
-    static constexpr const char* kTitle = "Download Manager";
+    static constexpr const wchar_t* kTitle = L"Download Manager";
     // The class of the frame's topmost child, by which a second start recognises a running copy.
-    static constexpr const char* kClientClass = "AfxMDIFrame42s";
+    static constexpr const wchar_t* kClientClass = L"AfxMDIFrame42s";
     static constexpr int kRecorderToolbarHeight = 43;
 
     CMainFrame(CFerrowDoc& document, const fw::Profile& profile, recorder::DeviceProbe& probe,

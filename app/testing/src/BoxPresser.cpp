@@ -1,6 +1,10 @@
 #include "app/testing/BoxPresser.h"
 
+#include "fw/Wnd.h"
+
 #include <chrono>
+#include <iterator>
+#include <string_view>
 
 namespace quillet::test {
 namespace {
@@ -11,9 +15,9 @@ HWND FindMessageBox(DWORD thread)
     ::EnumThreadWindows(
         thread,
         [](HWND window, LPARAM result) {
-            char name[16] = {};
-            ::GetClassNameA(window, name, sizeof name);
-            if (std::string(name) != "#32770" || !::IsWindowVisible(window))
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, std::size(name));
+            if (std::wstring_view(name) != L"#32770" || !::IsWindowVisible(window))
                 return TRUE;
             *reinterpret_cast<HWND*>(result) = window;
             return FALSE;
@@ -29,11 +33,11 @@ std::string StaticTexts(HWND box)
     ::EnumChildWindows(
         box,
         [](HWND child, LPARAM result) {
-            char name[16] = {};
-            ::GetClassNameA(child, name, sizeof name);
-            char text[1024] = {};
-            if (std::string(name) == "Static" && ::GetWindowTextA(child, text, sizeof text) > 0)
-                *reinterpret_cast<std::string*>(result) += std::string(text) + "\n";
+            wchar_t name[16] = {};
+            ::GetClassNameW(child, name, std::size(name));
+            const std::string text = fw::TextOf(child);
+            if (std::wstring_view(name) == L"Static" && !text.empty())
+                *reinterpret_cast<std::string*>(result) += text + "\n";
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&texts));
@@ -69,7 +73,7 @@ void BoxPresser::Watch(DWORD uiThread, int buttonId)
                     std::lock_guard lock(mutex_);
                     text_ = StaticTexts(box);
                 }
-                ::SendMessageA(button, BM_CLICK, 0, 0);
+                ::SendMessageW(button, BM_CLICK, 0, 0);
                 pressed_ = true;
                 return;
             }

@@ -1,25 +1,27 @@
 #include "app/testing/Controls.h"
 
+#include "fw/Unicode.h"
+
 #include <commctrl.h>
 
 namespace quillet::test {
 
 std::string ItemText(HWND list, int row, int column)
 {
-    std::vector<char> buffer(1024);
-    LVITEMA item{};
+    std::wstring buffer(1024, L'\0');
+    LVITEMW item{};
     item.iSubItem = column;
     item.pszText = buffer.data();
     item.cchTextMax = static_cast<int>(buffer.size());
     const auto length =
-        ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return std::string(buffer.data(), static_cast<size_t>(length));
+        ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return fw::Utf8(std::wstring_view(buffer.data(), static_cast<size_t>(length)));
 }
 
 std::vector<std::string> ColumnTexts(HWND list, int column)
 {
     std::vector<std::string> texts;
-    const int rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    const int rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < rows; ++row)
         texts.push_back(ItemText(list, row, column));
     return texts;
@@ -27,21 +29,22 @@ std::vector<std::string> ColumnTexts(HWND list, int column)
 
 int FindRow(HWND list, const std::string& text)
 {
-    LVFINDINFOA find{};
+    const std::wstring wanted = fw::Utf16(text);
+    LVFINDINFOW find{};
     find.flags = LVFI_STRING;
-    find.psz = text.c_str();
+    find.psz = wanted.c_str();
     return static_cast<int>(
-        ::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+        ::SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
 }
 
 namespace {
 
 void SetState(HWND list, int row, UINT state, UINT mask)
 {
-    LVITEMA item{};
+    LVITEMW item{};
     item.state = state;
     item.stateMask = mask;
-    ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 void SelectOnly(HWND list, const std::vector<int>& rows)
@@ -74,12 +77,12 @@ std::vector<std::string> SelectedNames(HWND list)
 {
     std::vector<std::string> names;
     for (int row = -1;
-         (row = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0;)
+         (row = static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0;)
         names.push_back(ItemText(list, row, 0));
     return names;
 }
 
-void Click(HWND button) { ::SendMessageA(button, BM_CLICK, 0, 0); }
+void Click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }
 
 bool IsEnabled(HWND window) { return ::IsWindowEnabled(window) != FALSE; }
 

@@ -2,6 +2,7 @@
 
 #include "document/Messages.h"
 #include "document/resource.h"
+#include "fw/Wnd.h"
 #include "panes/DirList.h"
 
 namespace quillet::test {
@@ -36,14 +37,14 @@ void RecorderFixture::PutFiles(int folderIndex, std::initializer_list<std::strin
 {
     int seed = static_cast<int>(FileNames(drive_.Folder(folderIndex)).size());
     for (const std::string& name : names)
-        WriteFile(drive_.Folder(folderIndex) / name, Content(size, ++seed));
+        WriteFile(drive_.Folder(folderIndex) / Utf8Path(name), Content(size, ++seed));
 }
 
 void RecorderFixture::PutPcFiles(std::initializer_list<std::string> names, std::size_t size)
 {
     int seed = 100;
     for (const std::string& name : names)
-        WriteFile(pc_.Path() / name, Content(size, ++seed));
+        WriteFile(pc_.Path() / Utf8Path(name), Content(size, ++seed));
 }
 
 HWND RecorderFixture::RecorderList() { return Doc().m_pFlashList->Handle(); }
@@ -52,20 +53,9 @@ HWND RecorderFixture::PcList() { return Doc().m_pDirList->Handle(); }
 
 HWND RecorderFixture::Button(int id) { return Doc().m_pFlashForm->Item(id); }
 
-namespace {
+std::string RecorderFixture::TotalBarText() { return fw::TextOf(Button(IDC_TOTAL_BAR)); }
 
-std::string WindowText(HWND window)
-{
-    char text[256] = {};
-    ::GetWindowTextA(window, text, static_cast<int>(sizeof text));
-    return text;
-}
-
-} // namespace
-
-std::string RecorderFixture::TotalBarText() { return WindowText(Button(IDC_TOTAL_BAR)); }
-
-std::string RecorderFixture::CurrentBarText() { return WindowText(Button(IDC_CURRENT_BAR)); }
+std::string RecorderFixture::CurrentBarText() { return fw::TextOf(Button(IDC_CURRENT_BAR)); }
 
 bool RecorderFixture::JobRuns() { return Doc().m_hRecorderJob || Doc().m_bBusy.load() != 0; }
 

@@ -34,7 +34,7 @@ std::vector<std::string> FileNames(const fs::path& folder)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
         if (entry.is_regular_file())
-            names.push_back(entry.path().filename().string());
+            names.push_back(Utf8(entry.path().filename()));
     std::ranges::sort(names);
     return names;
 }
@@ -56,8 +56,8 @@ ScratchDrive::ScratchDrive()
     if (!letter || !std::isalpha(static_cast<unsigned char>(letter[0])))
         return;
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
-    const std::string root = {upper, ':', '\\'};
-    if (::GetFileAttributesA(root.c_str()) == INVALID_FILE_ATTRIBUTES)
+    const wchar_t root[] = {static_cast<wchar_t>(upper), L':', L'\\', L'\0'};
+    if (::GetFileAttributesW(root) == INVALID_FILE_ATTRIBUTES)
         return;
     letter_ = upper;
     Clear();
@@ -99,6 +99,14 @@ ScratchFolder::~ScratchFolder()
     fs::remove_all(path_, error);
 }
 
-std::string ScratchFolder::WithSeparator() const { return path_.string() + "\\"; }
+std::string ScratchFolder::WithSeparator() const { return Utf8(path_) + "\\"; }
+
+fs::path Utf8Path(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string Utf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 } // namespace quillet::test

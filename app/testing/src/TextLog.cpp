@@ -1,5 +1,7 @@
 #include "app/testing/TextLog.h"
 
+#include "fw/Unicode.h"
+
 #include <utility>
 
 namespace quillet::test {
@@ -13,7 +15,7 @@ thread_local std::vector<TextLog*> g_logs;
 TextLog::TextLog(HWND window) : window_(window)
 {
     g_logs.push_back(this);
-    hook_ = ::SetWindowsHookExA(WH_CALLWNDPROCRET, Hook, nullptr, ::GetCurrentThreadId());
+    hook_ = ::SetWindowsHookExW(WH_CALLWNDPROCRET, Hook, nullptr, ::GetCurrentThreadId());
 }
 
 TextLog::~TextLog()
@@ -40,7 +42,7 @@ LRESULT CALLBACK TextLog::Hook(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto& call = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (code == HC_ACTION && call.message == WM_SETTEXT && call.lParam) {
-        const std::string text = reinterpret_cast<const char*>(call.lParam);
+        const std::string text = fw::Utf8(reinterpret_cast<const wchar_t*>(call.lParam));
         for (TextLog* log : std::vector<TextLog*>(g_logs))
             if (log->window_ == call.hwnd)
                 log->Seen(text);

@@ -4,7 +4,7 @@
 #include "fw/Handle.h"
 #include "fw/Wnd.h"
 
-#include <string>
+#include <string_view>
 
 namespace quillet {
 
@@ -14,7 +14,7 @@ public:
 
     // Loads the strip from the program's resources and sizes the button to one picture.
     bool LoadBitmap(int resourceId);
-    void SetToolTipText(const std::string& text, bool activate = true);
+    void SetToolTipText(std::string_view text, bool activate = true);
     void SetToolTipText(const char* text, bool activate = true);
 
     // The picture shown for an owner-draw item state.

@@ -7,7 +7,7 @@
 #include "fw/ImageList.h"
 #include "fw/ListView.h"
 
-#include <string>
+#include <string_view>
 
 namespace quillet {
 
@@ -26,7 +26,7 @@ public:
     CListBase& operator=(const CListBase&) = delete;
 
     // Column 0's format is remembered; lists that let column 0 show its alignment get it in the header.
-    int InsertColumn(int index, const std::string& heading, int format, int width, int subItem = -1);
+    int InsertColumn(int index, std::string_view heading, int format, int width, int subItem = -1);
     // `sortKey` is the column index + 1, negative for descending.
     void SetSortColumn(bool enabled, int sortKey);
     // Sets the list's image list of that kind and returns the previous one.

@@ -3,6 +3,7 @@
 #include "controls/TextProgressCtrl.h"
 
 #include <string>
+#include <string_view>
 
 namespace quillet {
 
@@ -13,8 +14,8 @@ public:
     ~CProgressBar() override;
 
     // Fails without a status bar.
-    bool Create(const std::string& label, int sizePercent, int maxValue, bool smooth, int pane);
-    void SetText(const std::string& label);
+    bool Create(std::string_view label, int sizePercent, int maxValue, bool smooth, int pane);
+    void SetText(std::string_view label);
     void SetRange(int lower, int upper, int step);
     int SetPos(int pos);
     int SetStep(int step);
@@ -30,10 +31,10 @@ private:
     void Show();
 
     HWND statusBar_;
-    std::string label_;
+    std::wstring label_;
     int sizePercent_ = 100;
     int pane_ = 0;
-    std::string savedPaneText_;
+    std::wstring savedPaneText_;
     RECT placed_{};
 };
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
@@ -14,7 +14,7 @@ public:
     virtual ~CShellFileOp() = default;
 
     // Appends a path to the destination list or to the source list.
-    void AddFile(bool destination, const std::string& path);
+    void AddFile(bool destination, std::string_view path);
     void SetFlags(FILEOP_FLAGS flags) { operation_.fFlags = flags; }
     void SetOwner(HWND owner) { operation_.hwnd = owner; }
 
@@ -23,16 +23,16 @@ public:
     int Rename();
 
     // The list as the shell receives it: zero-terminated paths ended by an empty one.
-    const std::vector<char>& SourceList() const { return source_; }
-    const std::vector<char>& DestinationList() const { return destination_; }
+    const std::vector<wchar_t>& SourceList() const { return source_; }
+    const std::vector<wchar_t>& DestinationList() const { return destination_; }
 
 private:
     int Run(UINT function);
-    static void Append(std::vector<char>& list, const std::string& path);
+    static void Append(std::vector<wchar_t>& list, std::string_view path);
 
-    std::vector<char> source_;
-    std::vector<char> destination_;
-    SHFILEOPSTRUCTA operation_{};
+    std::vector<wchar_t> source_;
+    std::vector<wchar_t> destination_;
+    SHFILEOPSTRUCTW operation_{};
 };
 
 } // namespace quillet

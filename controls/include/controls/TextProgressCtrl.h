@@ -25,7 +25,7 @@ public:
     int Second() const { return m_nSecond; }
     int Upper() const { return m_nUpper; }
     int BarWidth() const { return m_nBarWidth; }
-    const std::string& TextShown() const { return m_strText; }
+    std::string TextShown() const;
 
     // Paints the whole control on a device context (used by WM_PAINT and WM_PRINTCLIENT).
     void Draw(HDC dc) const;
@@ -38,7 +38,7 @@ protected:
     int m_nStep = 1;
     int m_nUpper = 100;
     int m_nLower = 0;
-    std::string m_strText;
+    std::wstring m_strText; // the window text, as Windows gives it
     bool m_bShowText = true;
     int m_nBarWidth = -1;
     COLORREF m_crBar;

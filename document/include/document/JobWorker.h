@@ -29,6 +29,9 @@ public:
 
     jobs::Answer ask(int stringId, const std::string& text, jobs::Buttons buttons) override;
     void tell(int stringId, const std::string& text, jobs::Icon icon = jobs::Icon::None) override;
+    // The text, then the file and the system's reason when the engine knows one.
+    void tellFailure(int stringId, const std::string& text, jobs::Icon icon,
+                     const jobs::FailureDetail& detail) override;
 
 private:
     class Relay;

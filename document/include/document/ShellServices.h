@@ -11,6 +11,8 @@
 
 namespace quillet {
 
+enum class ProgramStart { Started, Missing, Failed };
+
 class ShellServices {
 public:
     virtual ~ShellServices() = default;
@@ -20,7 +22,8 @@ public:
     virtual bool FormatDrive(HWND owner, char drive) = 0;
 
     // Starts a program; `commandLine` is its whole command line, the program's own path quoted first.
-    virtual void StartProgram(const std::string& program, const std::string& commandLine) = 0;
+    // Missing when there is no such program file.
+    virtual ProgramStart StartProgram(const std::string& program, const std::string& commandLine) = 0;
     // Opens a file in the application the shell associates with it.
     virtual void OpenDocument(const std::string& path) = 0;
     // Opens the user manual; a missing one is reported by the shell.

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
 
 namespace fw {
 
@@ -15,15 +16,15 @@ public:
 
     HWND Header() const { return reinterpret_cast<HWND>(Send(LVM_GETHEADER)); }
     int ColumnCount() const;
-    int InsertColumn(int index, const std::string& heading, int format, int width, int subItem = -1);
+    int InsertColumn(int index, std::string_view heading, int format, int width, int subItem = -1);
 
     int ItemCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }
-    int InsertItem(int index, const std::string& text, int image = 0);
+    int InsertItem(int index, std::string_view text, int image = 0);
     std::string ItemText(int item, int subItem) const;
-    bool SetItemText(int item, int subItem, const std::string& text);
+    bool SetItemText(int item, int subItem, std::string_view text);
     // Fills the fields `item.mask` asks for, of the row `item.iItem`.
-    bool GetItem(LVITEMA& item) const { return Send(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) != FALSE; }
-    bool SetItem(const LVITEMA& item) { return Send(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item)) != FALSE; }
+    bool GetItem(LVITEMW& item) const { return Send(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) != FALSE; }
+    bool SetItem(const LVITEMW& item) { return Send(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item)) != FALSE; }
     UINT ItemState(int item, UINT mask) const { return static_cast<UINT>(Send(LVM_GETITEMSTATE, item, mask)); }
     // Row -1 sets the state of every row.
     bool SetItemState(int item, UINT state, UINT mask);

@@ -14,7 +14,7 @@ public:
     static HMODULE ProgramModule();
 
     // The module that holds the resource, language library first; the program when neither does.
-    static HMODULE ModuleFor(LPCSTR type, int id);
+    static HMODULE ModuleFor(LPCWSTR type, int id);
 
     // The string with that id, or nothing when neither module holds it.
     static std::optional<std::string> FindString(UINT id);

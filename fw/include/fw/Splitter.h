@@ -13,7 +13,7 @@ public:
     static constexpr UINT kFirstPaneId = 0xE900;
 
     // `className` names a window class registered with WndProcThunk; null for our default class.
-    bool CreateStatic(HWND parent, int rows, int columns, UINT controlId, const char* className = nullptr);
+    bool CreateStatic(HWND parent, int rows, int columns, UINT controlId, const wchar_t* className = nullptr);
 
     int Rows() const { return static_cast<int>(rows_.size()); }
     int Columns() const { return static_cast<int>(columns_.size()); }

@@ -3,6 +3,7 @@
 #include "fw/Wnd.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fw {
@@ -25,13 +26,13 @@ public:
     int PaneCount() const { return static_cast<int>(panes_.size()); }
     const StatusPane& Pane(int index) const { return panes_.at(static_cast<size_t>(index)); }
     // A fixed pane grows to show the whole text; it never shrinks below its width.
-    bool SetPaneText(int index, const std::string& text, bool update = true);
+    bool SetPaneText(int index, std::string_view text, bool update = true);
     std::string PaneText(int index) const;
     RECT PaneRect(int index) const;
 
 private:
     void ApplyParts();
-    void FitPaneTo(int index, const std::string& text);
+    void FitPaneTo(int index, std::wstring_view text);
     std::vector<StatusPane> panes_;
 };
 

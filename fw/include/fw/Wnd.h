@@ -5,12 +5,13 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace fw {
 
 struct CreateParams {
-    const char* className = nullptr; // null: the class registered for Wnd objects
-    const char* title = "";
+    const wchar_t* className = nullptr; // null: the class registered for Wnd objects
+    const wchar_t* title = L"";
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
     RECT rect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}; // left, top, width, height
@@ -36,19 +37,20 @@ public:
 
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
-        return ::SendMessageA(hwnd_, message, wParam, lParam);
+        return ::SendMessageW(hwnd_, message, wParam, lParam);
     }
     bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
-        return ::PostMessageA(hwnd_, message, wParam, lParam) != FALSE;
+        return ::PostMessageW(hwnd_, message, wParam, lParam) != FALSE;
     }
     HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
     RECT ClientRect() const;
     RECT WindowRectIn(HWND reference) const; // the window rectangle in the reference window's client coordinates
     std::string Text() const;
+    bool SetText(std::string_view text) const;
 
     // The name of the window class that Create uses when no other is named.
-    static const char* DefaultClassName();
+    static const wchar_t* DefaultClassName();
 
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,6 +76,10 @@ private:
 LRESULT CALLBACK WndProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Registers a window class whose windows are Wnd objects (created through Wnd::Create); once per name.
-bool RegisterWndClass(const char* className, HICON icon = nullptr);
+bool RegisterWndClass(const wchar_t* className, HICON icon = nullptr);
+
+// Any window's text, read and set in UTF-8.
+std::string TextOf(HWND window);
+bool SetTextOf(HWND window, std::string_view text);
 
 } // namespace fw

@@ -65,6 +65,8 @@ inline constexpr int kDamagedFile = 61266;
 inline constexpr int kJobNotStarted = 61270;
 inline constexpr int kDrivesShown = 61272;
 inline constexpr int kFolderInTheWay = 61273;
+inline constexpr int kPatternNotDeleted = 61274;
+inline constexpr int kPlayerMissing = 61275;
 
 // The literal shown for a file that may not go to the recorder.
 inline constexpr std::string_view kCanNotDownload = "Can Not Download This File";

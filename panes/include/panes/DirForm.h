@@ -30,7 +30,6 @@ protected:
 
 private:
     void UpFolder();
-    void ConvertToQwf();
     void PostToFrame(UINT message, WPARAM wParam) const;
 
     CFerrowDoc& document_;

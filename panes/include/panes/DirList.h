@@ -47,7 +47,7 @@ private:
     // The folder rows live in; empty (and the user told so) while the drive list is shown.
     bool HasFolder() const;
     bool RefuseWithoutFolder() const;
-    bool Rename(const NMLVDISPINFOA& edit);
+    bool Rename(const NMLVDISPINFOW& edit);
     LRESULT NewFolder();
     void DeleteSelected();
     LRESULT SendMail();

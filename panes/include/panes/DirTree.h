@@ -32,6 +32,8 @@ public:
     HTREEITEM ComputerNode() const { return computer_; }
     std::string NodeText(HTREEITEM node) const;
     std::vector<HTREEITEM> Children(HTREEITEM node) const;
+    // True while the fallback for an unusable stored folder is shown: that setting is kept.
+    bool ShowsFallbackFolder() const { return showsFallback_; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -46,11 +48,14 @@ private:
     void ReadDrives();
     void ReadFolders(HTREEITEM node);
     HTREEITEM FindChild(HTREEITEM node, const std::string& name) const;
+    bool IsExpanded(HTREEITEM node) const;
+    // True when the selected node is below `node`.
+    bool HoldsSelection(HTREEITEM node) const;
     // Expands a node; a collapsed node reads its children through the expansion notification.
     void Open(HTREEITEM node);
     int NavigateFrom(HTREEITEM start, const std::string& path);
-    void OnSelectionChanged(const NMTREEVIEWA& change);
-    void OnExpanded(const NMTREEVIEWA& change);
+    void OnSelectionChanged(const NMTREEVIEWW& change);
+    void OnExpanded(const NMTREEVIEWW& change);
 
     CFerrowDoc& document_;
     CSystemImageList images_;
@@ -65,6 +70,8 @@ private:
     std::vector<std::string> drives_;
     // Guards against the selection notifications that a navigation itself causes.
     bool navigating_ = false;
+    // The stored folder could not be used: the fallback is shown until the user moves.
+    bool showsFallback_ = false;
 };
 
 } // namespace quillet

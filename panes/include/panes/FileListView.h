@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
 
 namespace quillet {
 
@@ -25,9 +26,9 @@ public:
 
 class FolderTreeView : public fw::Wnd {
 public:
-    bool Create(HWND parent, UINT id, DWORD styles, const char* text);
+    bool Create(HWND parent, UINT id, DWORD styles, const wchar_t* text);
     // Appends a node below `parent` (TVI_ROOT for the top) with its closed and open image.
-    HTREEITEM InsertNode(HTREEITEM parent, const std::string& text, int image, int selectedImage);
+    HTREEITEM InsertNode(HTREEITEM parent, std::string_view text, int image, int selectedImage);
 };
 
 } // namespace quillet

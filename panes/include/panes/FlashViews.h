@@ -46,7 +46,7 @@ private:
     // A job begins: the document is busy and the buttons show the running state.
     void JobBegins();
     // A job has ended: the idle state, unless the other job still runs.
-    void JobEnded(bool enable, bool noCancel);
+    void JobEnded();
     static void SetBar(CTextProgressCtrl& bar, int pos, const std::string& text);
     void SetStatusText(const std::string& text);
     void SendToFrame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;

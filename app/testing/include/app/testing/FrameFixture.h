@@ -6,6 +6,7 @@
 #include "app/testing/MessageBoxScript.h"
 #include "app/testing/Pump.h"
 #include "document/testing/RecordingShell.h"
+#include "fw/Unicode.h"
 #include "recorder/testing/RecordedDeviceProbe.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
         for (char& c : key_)
             if (c == '/')
                 c = '_';
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, fw::Utf16(key_).c_str());
         probe_.loadRegistryExport(kRecorderRegistry);
     }
 
@@ -50,7 +51,7 @@ protected:
     {
         app_.reset();
         Pump();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, fw::Utf16(key_).c_str());
     }
 
     fw::Profile Settings() const { return fw::Profile(key_); }

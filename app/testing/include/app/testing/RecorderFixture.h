@@ -19,7 +19,7 @@ protected:
     // Chooses a recorder folder through its tree node.
     void ChooseFolder(int folderIndex);
 
-    // Files `names` with distinct contents of `size` bytes in recorder folder `index`.
+    // Files `names` (UTF-8) with distinct contents of `size` bytes in recorder folder `index`.
     void PutFiles(int folderIndex, std::initializer_list<std::string> names, std::size_t size = 1000);
     void PutPcFiles(std::initializer_list<std::string> names, std::size_t size = 1000);
 

@@ -5,9 +5,14 @@
 // plain file helpers for what the tests check on disk.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet::test {
+
+// The program's paths are UTF-8; a std::filesystem path of std::string reads the ANSI code page.
+std::filesystem::path Utf8Path(std::string_view utf8);
+std::string Utf8(const std::filesystem::path& path);
 
 // Writes `content` as the whole file, creating or replacing it.
 void WriteFile(const std::filesystem::path& path, const std::string& content);

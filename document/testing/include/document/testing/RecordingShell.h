@@ -32,9 +32,10 @@ public:
         std::string name;
     };
 
-    void StartProgram(const std::string& program, const std::string& commandLine) override
+    ProgramStart StartProgram(const std::string& program, const std::string& commandLine) override
     {
         programs.push_back({program, commandLine});
+        return programStart;
     }
     void OpenDocument(const std::string& path) override { documents.push_back(path); }
     void OpenManual(const std::string& path) override { manuals.push_back(path); }
@@ -55,6 +56,7 @@ public:
     // What the dialog does to the drive while it is open (e.g. wipes the scratch drive).
     std::function<void(char drive)> onFormat;
     std::vector<ProgramCall> programs;
+    ProgramStart programStart = ProgramStart::Started;
     std::vector<std::string> documents;
     std::vector<std::string> manuals;
     std::vector<MailCall> mails;
