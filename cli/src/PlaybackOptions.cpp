@@ -41,7 +41,15 @@ std::string FigureList(const Table& table)
 
 constexpr std::size_t kFasterSteps = kSpeeds.size() - 1 - kNormalSpeed;
 
-std::string StepsText() { return "-" + std::to_string(kNormalSpeed) + " to +" + std::to_string(kFasterSteps); }
+std::string StepsText()
+{
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) about a concatenation that starts from a literal.
+    std::string text = "-";
+    text += std::to_string(kNormalSpeed);
+    text += " to +";
+    text += std::to_string(kFasterSteps);
+    return text;
+}
 
 } // namespace
 
