@@ -3,13 +3,13 @@
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "document/resource.h"
-#include "ShellInfo.h"
-#include "document/ShellServices.h"
 #include "fw/Unicode.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
 #include "panes/FlashViews.h"
 #include "panes/ToolbarButtons.h"
+#include "services/Drives.h"
+#include "services/ShellServices.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,11 +1,8 @@
 #include "panes/DirList.h"
 
-#include "ShellInfo.h"
-#include "controls/ShellFileOp.h"
 #include "convert/FileTexts.h"
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
-#include "document/ShellServices.h"
 #include "document/resource.h"
 #include "fw/MessageBox.h"
 #include "fw/Resources.h"
@@ -16,6 +13,11 @@
 #include "panes/DirTree.h"
 #include "panes/FlashViews.h"
 #include "recorder/Storage.h"
+#include "services/Drives.h"
+#include "services/FolderSearch.h"
+#include "services/ShellFileOp.h"
+#include "services/ShellInfo.h"
+#include "services/ShellServices.h"
 
 #include <shlobj.h>
 

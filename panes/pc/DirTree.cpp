@@ -1,11 +1,13 @@
 #include "panes/DirTree.h"
 
-#include "ShellInfo.h"
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "panes/DirList.h"
+#include "services/Drives.h"
+#include "services/FolderSearch.h"
+#include "services/ShellInfo.h"
 
 #include <shlobj.h>
 
@@ -58,13 +60,6 @@ bool IsExistingFolder(const std::string& path)
 {
     const DWORD attributes = FileAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-std::string SystemDriveRoot()
-{
-    std::wstring directory(::GetSystemDirectoryW(nullptr, 0) + 1, L'\0');
-    directory.resize(::GetSystemDirectoryW(directory.data(), static_cast<UINT>(directory.size())));
-    return fw::Utf8(directory.substr(0, 3));
 }
 
 std::vector<std::string> PathComponents(const std::string& path)

@@ -1,4 +1,4 @@
-#include "controls/ShellFileOp.h"
+#include "services/ShellFileOp.h"
 
 #include "fw/Application.h"
 #include "fw/Unicode.h"

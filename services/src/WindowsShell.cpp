@@ -1,8 +1,8 @@
-#include "document/ShellServices.h"
+#include "services/ShellServices.h"
 
-#include "controls/ShellFileOp.h"
 #include "fw/Handle.h"
 #include "fw/Unicode.h"
+#include "services/ShellFileOp.h"
 
 #include <mapi.h>
 #include <shlobj.h>
@@ -93,8 +93,9 @@ public:
             return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ProgramStart::Missing
                                                                                   : ProgramStart::Failed;
         }
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
+        // Nothing waits for the player: its handles go at once.
+        const fw::UniqueKernelHandle thread(process.hThread);
+        const fw::UniqueKernelHandle started(process.hProcess);
         return ProgramStart::Started;
     }
 

@@ -1,4 +1,4 @@
-#include "document/DiskManager.h"
+#include "services/DiskManager.h"
 #include "fw/Unicode.h"
 
 #include <gtest/gtest.h>

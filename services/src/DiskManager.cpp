@@ -1,4 +1,4 @@
-#include "document/DiskManager.h"
+#include "services/DiskManager.h"
 
 #include "fw/Handle.h"
 #include "fw/Registry.h"

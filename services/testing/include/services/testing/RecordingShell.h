@@ -1,6 +1,6 @@
 #pragma once
 // The shell services of the tests: every call recorded, outcomes chosen by the test.
-#include "document/ShellServices.h"
+#include "services/ShellServices.h"
 
 #include <functional>
 #include <string>
