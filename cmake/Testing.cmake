@@ -18,10 +18,5 @@ function(quillet_add_test name)
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QUILLET_VECTORS=${QUILLET_VECTORS_DIR}"
-    LABELS "${ARG_LABELS}")
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
-
-# The shared codec vectors live beside the repository.
-set(QUILLET_VECTORS_DIR ${PROJECT_SOURCE_DIR}/../shared/codec-vectors CACHE PATH "Codec test vectors")

@@ -80,11 +80,10 @@ protected:
         Pump();
     }
 
-    // A 16-bit mono WAVE file at 8000 Hz of the shared speech signal.
+    // A 16-bit mono WAVE file at 8000 Hz of the codec vectors' speech signal.
     void WriteSpeechWave(const fs::path& path)
     {
-        const char* root = std::getenv("QUILLET_VECTORS");
-        const std::vector<char> pcm = Bytes(fs::path(root ? root : ".") / "input" / "speech-a.raw");
+        const std::vector<char> pcm = Bytes(fs::path(QUILLET_VECTORS) / "input" / "speech-a.raw");
         ASSERT_FALSE(pcm.empty());
         convert::WaveWriter writer(*files_);
         writer.WaveSetFormat(8000);

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,17 +110,16 @@ protected:
                (::GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_HIDDEN);
     }
 
-    // One of the shared codec vectors.
+    // One of the codec vectors' expected files.
     static std::filesystem::path Vector(const std::string& name)
     {
-        const char* root = std::getenv("QUILLET_VECTORS");
-        return std::filesystem::path(root ? root : ".") / "expected" / name;
+        return std::filesystem::path(QUILLET_VECTORS) / "expected" / name;
     }
 
     static void CopyVector(const std::string& name, const std::filesystem::path& to)
     {
         std::filesystem::copy_file(Vector(name), to, std::filesystem::copy_options::overwrite_existing);
-        // The shared vectors are read-only; the copy is the test's to change and remove.
+        // The source tree may be read-only; the copy is the test's to change and remove.
         std::filesystem::permissions(to, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     }
 };
