@@ -9,8 +9,6 @@ FUZZ       := build/fuzz
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_SECONDS ?= 300
 CMAKE_GEN  := -G Ninja
-# Windows programs draw on a virtual display when there is no real one.
-WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
 .PHONY: all deps bench-deps native win64 setup test test-native test-win64 test-fuzz fuzzers fuzz bench clean
 
@@ -41,7 +39,7 @@ test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 
 test-win64: win64
-	cd $(WIN64) && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
+	cd $(WIN64) && ctest --output-on-failure -j $(JOBS)
 
 # A few seconds of each fuzz target, when clang is there to build them.
 test-fuzz: | deps
