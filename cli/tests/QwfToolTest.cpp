@@ -498,6 +498,12 @@ TEST_F(QwfToolTest, LeftoversOfCutCopiesNeitherShowNorTakeANumber)
     run = qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_B0001.QWF")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read("rec/Voice/A/IC_A0004.QWF"), uploaded);
+
+    run = qwf({"move", "--recorder", path("rec"), "--folder", "A", "IC_A0004.QWF", "down"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("IC_A0004.QWF: cannot move down"), std::string::npos) << run.err;
+    EXPECT_EQ(read("rec/Voice/A/IC_A0004.QWF"), uploaded);
+    EXPECT_FALSE(present("rec/Voice/A/IC_A0005.QWF"));
 }
 
 TEST_F(QwfToolTest, RecorderNamesAreNamesOfFilesInTheFolder)
