@@ -12,7 +12,7 @@ CMAKE_GEN  := -G Ninja
 # Windows programs draw on a virtual display when there is no real one.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all deps native win64 setup test test-native test-win64 test-fuzz fuzzers fuzz bench clean
+.PHONY: all deps bench-deps native win64 setup test test-native test-win64 test-fuzz fuzzers fuzz bench clean
 
 all: native win64
 
@@ -51,7 +51,10 @@ test-fuzz: | deps
 
 test: test-native test-win64 test-fuzz
 
-bench: | deps
+bench-deps:
+	@scripts/install-deps bench
+
+bench: | bench-deps
 	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCHMARKS=ON
 	cmake --build $(BENCH) -j $(JOBS)
 	@for b in $(BENCH)/bin/*_bench; do echo "== $$b"; $$b; done

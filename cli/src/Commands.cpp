@@ -4,6 +4,8 @@
 #include <iostream>
 #include <vector>
 
+#include "PlaybackOptions.h"
+
 namespace quillet::cli {
 namespace {
 
@@ -18,6 +20,10 @@ const OptionSpec kModel{"model", "N", "the recorder's product number (default 76
 
 const std::vector<CommandSpec>& Table()
 {
+    static const std::string speedHelp = SpeedHelp();
+    static const std::string effectHelp = EffectHelp();
+    const OptionSpec speed{"speed", "S", speedHelp};
+    const OptionSpec effect{"effect", "E", effectHelp};
     static const std::vector<CommandSpec> commands = {
         {"info", "FILE...", "Shows the header and length of QWF recordings and WAVE files.", {}, 1, kAnyCount, RunInfo},
         {"decode",
@@ -26,8 +32,9 @@ const std::vector<CommandSpec>& Table()
          "Two operands are IN and OUT, whatever their names; '-' reads standard input\n"
          "or writes standard output. With one operand, more than two, or --batch,\n"
          "each memo.qwf becomes memo.wav beside it (MEMO.QWF becomes MEMO.WAV), and\n"
-         "several files convert at once.",
-         {kOutput, kBatch, kJobs, kYes},
+         "several files convert at once. --speed writes the sound slowed down or\n"
+         "quickened as the player plays it, --effect with voice effects.",
+         {kOutput, kBatch, kJobs, kYes, speed, effect},
          1,
          kAnyCount,
          RunDecode},
@@ -59,6 +66,14 @@ const std::vector<CommandSpec>& Table()
          1,
          kAnyCount,
          RunEncode},
+        {"play",
+         "FILE",
+         "Plays a QWF recording or a WAVE file through aplay or paplay.\n"
+         "Slower speeds keep the voice's pitch, for transcribing. Ctrl+C stops.",
+         {speed, effect},
+         1,
+         1,
+         RunPlay},
         {"ls",
          "",
          "Lists the recorder's folders, or one of them, with size and kind.",

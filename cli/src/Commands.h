@@ -13,6 +13,7 @@ namespace quillet::cli {
 int RunInfo(const Invocation& invocation, Console& console);
 int RunDecode(const Invocation& invocation, Console& console);
 int RunEncode(const Invocation& invocation, Console& console);
+int RunPlay(const Invocation& invocation, Console& console);
 
 int RunList(const Invocation& invocation, Console& console);
 int RunPush(const Invocation& invocation, Console& console);

@@ -9,12 +9,14 @@
 #include "Commands.h"
 #include "ConversionPlan.h"
 #include "Messages.h"
+#include "PlaybackOptions.h"
 #include "StandardStreams.h"
 #include "convert/Conversion.h"
 #include "convert/FileTexts.h"
 #include "convert/WaveAdapter.h"
 #include "convert/WaveReader.h"
 #include "jobs/Strings.h"
+#include "playback/SpeedProcessor.h"
 #include "qwfc/header.h"
 #include "qwfc/modes.h"
 
@@ -131,9 +133,9 @@ std::string Shown(const std::string& operand, std::string_view stream)
 }
 
 // Runs the conversions on `threads` threads, each with a coder of its own;
-// `coding` is for encoding.
+// `coding` is for encoding, `playing` for decoding at another speed or with effects.
 int RunTasks(platform::FileSystem& files, const std::vector<ReadyTask>& tasks, unsigned threads, Console& console,
-             Direction direction, convert::QwfCoding coding)
+             Direction direction, convert::QwfCoding coding, const std::optional<PlaybackSetting>& playing)
 {
     ProgressBoard board(console, tasks.size());
     std::atomic<std::size_t> next{0};
@@ -145,11 +147,14 @@ int RunTasks(platform::FileSystem& files, const std::vector<ReadyTask>& tasks, u
             const std::string input = Shown(tasks[i].input, "standard input");
             const std::string output = Shown(tasks[i].output, "standard output");
             auto coder = convert::MakeReentrantCoder();
+            std::optional<playback::SpeedProcessor> filter;
+            if (playing)
+                filter.emplace(playing->speed, playing->effects);
             BoardSink sink(board, i, ProgressKind::Percent);
             ConsolePrompt prompt(console, input, {{paths.source, input}, {paths.target, output}});
             const convert::ConversionContext context{files, *coder, sink, Console::cancelFlag(), prompt};
             const jobs::EndCode end = direction == Direction::ToWave
-                                          ? convert::ConvertQwfToWave(paths, context)
+                                          ? convert::ConvertQwfToWave(paths, context, filter ? &*filter : nullptr)
                                           : convert::ConvertWaveToQwf(paths, coding, context);
             if (end == jobs::EndCode::Cancelled)
                 prompt.tell(text::kLiteral, "cancelled", jobs::Icon::None);
@@ -285,7 +290,7 @@ bool AdaptInputs(platform::FileSystem& files, std::vector<ReadyTask>& tasks, Scr
 }
 
 int RunConversions(const Invocation& invocation, Console& console, Direction direction, convert::QwfCoding coding,
-                   const Adapting& adapting)
+                   const Adapting& adapting, const std::optional<PlaybackSetting>& playing)
 {
     auto files = platform::MakeNativeFileSystem();
     int status = kSuccess;
@@ -307,7 +312,7 @@ int RunConversions(const Invocation& invocation, Console& console, Direction dir
         if (!accepted || !AdaptInputs(*files, ready, scratch, console))
             return kFailed;
     }
-    const int ran = RunTasks(*files, ready, JobCount(invocation, ready.size()), console, direction, coding);
+    const int ran = RunTasks(*files, ready, JobCount(invocation, ready.size()), console, direction, coding, playing);
     if (ran != kSuccess)
         return ran;
     for (const ReadyTask& task : ready) {
@@ -360,7 +365,11 @@ int RunDecode(const Invocation& invocation, Console& console)
 {
     if (!JobsOptionValid(invocation))
         return UsageError(console, "decode", "--jobs takes a number from 1 to 256");
-    return RunConversions(invocation, console, Direction::ToWave, {}, {});
+    const auto playing = ReadPlaybackSetting(invocation, console, "decode");
+    if (!playing)
+        return kBadUsage;
+    const bool reworked = invocation.has("speed") || invocation.has("effect");
+    return RunConversions(invocation, console, Direction::ToWave, {}, {}, reworked ? playing : std::nullopt);
 }
 
 int RunEncode(const Invocation& invocation, Console& console)
@@ -384,7 +393,7 @@ int RunEncode(const Invocation& invocation, Console& console)
             return UsageError(console, "encode", "--resample takes 8000 or 16000");
         adapting.resample = static_cast<std::uint32_t>(*rate);
     }
-    return RunConversions(invocation, console, Direction::ToQwf, coding, adapting);
+    return RunConversions(invocation, console, Direction::ToQwf, coding, adapting, std::nullopt);
 }
 
 } // namespace quillet::cli

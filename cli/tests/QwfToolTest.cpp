@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "TestRecordings.h"
 #include "TestSupport.h"
 #include "jobs/Strings.h"
 #include "qwfc/coder.h"
@@ -330,7 +331,7 @@ std::vector<std::string> Lines(const std::string& text)
 TEST_F(QwfToolTest, EveryCommandHasHelpInWholeSentencesWithin80Columns)
 {
     std::map<std::string, std::string> helps;
-    for (const char* command : {"info", "decode", "encode", "ls", "push", "pull", "rm", "move", "init"}) {
+    for (const char* command : {"info", "decode", "encode", "play", "ls", "push", "pull", "rm", "move", "init"}) {
         const ToolRun run = qwf({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_TRUE(run.out.starts_with(std::string("usage: qwf ") + command)) << run.out;
@@ -361,6 +362,11 @@ TEST_F(QwfToolTest, EveryCommandHasHelpInWholeSentencesWithin80Columns)
             << mode;
     }
     EXPECT_NE(helps["push"].find("IC_A to IC_D"), std::string::npos) << helps["push"];
+    for (const char* command : {"decode", "play"}) {
+        for (const char* speed : {"0.5,", "0.67,", "1.33,", "-8 (slower)"})
+            EXPECT_NE(helps[command].find(speed), std::string::npos) << helps[command];
+        EXPECT_NE(helps[command].find("pitch-0.8,vibrato"), std::string::npos) << helps[command];
+    }
 }
 
 TEST_F(QwfToolTest, BadUsageExitsWithTwo)
@@ -846,6 +852,99 @@ TEST_F(QwfToolTest, InfoTellsModeRateAndLength)
     for (const char* part :
          {"mode 5 (SHQ)", "8000 Hz", "100 frames", "3.00 s", "16000 Hz", "64000 data bytes", "2.00 s"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
+}
+
+TEST_F(QwfToolTest, DecodeWritesTheSoundAsThePlayerPlaysIt)
+{
+    const Bytes recording = Recording(4, 30, 7);
+    write("pc/memo.qwf", recording);
+    const std::vector<std::int16_t> decoded = ToPcm(Decoded(recording));
+    using playback::testing::ChangerOutput;
+    using playback::testing::EffectsOutput;
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::int16_t> written;
+    };
+    const Case cases[] = {
+        {{"--speed", "0.67"}, ChangerOutput(decoded, 240, 4)},
+        {{"--speed=-4"}, ChangerOutput(decoded, 240, 4)},
+        {{"--speed", "2x"}, ChangerOutput(decoded, 240, 12)},
+        {{"--effect", "pitch-0.8,vibrato"}, EffectsOutput(decoded, 240, {3, qwfc::VoiceEffect::Vibrato})},
+        {{"--speed", "1"}, decoded},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string output = "pc/out" + std::to_string(i) + ".wav";
+        std::vector<std::string> arguments = {"decode"};
+        arguments.insert(arguments.end(), cases[i].options.begin(), cases[i].options.end());
+        arguments.insert(arguments.end(), {path("pc/memo.qwf"), path(output)});
+        const ToolRun run = qwf(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Bytes samples = ToBytes(cases[i].written);
+        EXPECT_EQ(read(output), WaveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples)
+            << cases[i].options.back();
+    }
+
+    for (const auto& [options, complaint] :
+         {std::pair<std::vector<std::string>, std::string>{{"--speed", "1.5"}, "--speed takes 0.5, 0.53,"},
+          {{"--speed", "0.5", "--effect", "vibrato"}, "voice effects play at normal speed only"},
+          {{"--effect", "echo"}, "--effect takes"}}) {
+        std::vector<std::string> arguments = {"decode"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(), {path("pc/memo.qwf"), path("pc/refused.wav")});
+        const ToolRun run = qwf(arguments);
+        EXPECT_EQ(run.status, 2) << complaint;
+        EXPECT_NE(run.err.find(complaint), std::string::npos) << run.err;
+        EXPECT_FALSE(present("pc/refused.wav"));
+    }
+}
+
+TEST_F(QwfToolTest, PlayPipesTheSamplesToAnAudioPlayer)
+{
+    const Bytes recording = Recording(5, 20, 8);
+    write("pc/memo.qwf", recording);
+#ifndef _WIN32
+    const std::vector<std::int16_t> decoded = ToPcm(Decoded(recording));
+    // Stand-ins for the players in a folder of their own: PATH holds nothing else.
+    ASSERT_FALSE(files_->makeFolder(path("bin")));
+    const auto player = [this](const std::string& name, const std::string& script) {
+        const std::string text = "#!/bin/sh\n" + script + "\n";
+        write("bin/" + name, Bytes(reinterpret_cast<const std::byte*>(text.data()),
+                                   reinterpret_cast<const std::byte*>(text.data() + text.size())));
+        ::chmod(path("bin/" + name).c_str(), 0755);
+    };
+    const std::string listens = "printf '%s\\n' \"$@\" > " + path("args") + "; exec /bin/cat > " + path("heard");
+    const char* oldPath = std::getenv("PATH");
+    const std::string restore = oldPath ? oldPath : "";
+    ::setenv("PATH", path("bin").c_str(), 1);
+
+    player("paplay", listens);
+    ToolRun run = qwf({"play", path("pc/memo.qwf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(path("args")), "--raw\n--format=s16le\n--rate=8000\n--channels=1\n");
+    EXPECT_EQ(read("heard"), ToBytes(decoded));
+
+    player("aplay", listens);
+    run = qwf({"play", "--speed", "0.67x", path("pc/memo.qwf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(path("args")), "-q\n-t\nraw\n-f\nS16_LE\n-r\n8000\n-c\n1\n") << "aplay first";
+    EXPECT_EQ(read("heard"), ToBytes(playback::testing::ChangerOutput(decoded, 240, 4)));
+
+    player("aplay", "exit 3");
+    run = qwf({"play", path("pc/memo.qwf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("qwf: play: aplay stopped with exit status 3"), std::string::npos) << run.err;
+
+    ASSERT_FALSE(files_->remove(path("bin/aplay")));
+    ASSERT_FALSE(files_->remove(path("bin/paplay")));
+    run = qwf({"play", path("pc/memo.qwf")});
+    ::setenv("PATH", restore.c_str(), 1);
+#else
+    const ToolRun run = qwf({"play", path("pc/memo.qwf")});
+#endif
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no audio player found: install aplay (alsa-utils) or paplay (pulseaudio-utils)"),
+              std::string::npos)
+        << run.err;
 }
 
 } // namespace

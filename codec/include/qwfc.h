@@ -3,7 +3,8 @@
  * One process-wide stream context: open a stream with Qwfc_initial, then code it
  * frame by frame with Qwfc_frame. The speed changer (Qwmd_*) post-processes the
  * decoded frames of the open stream for playback. Drive it from one thread at a
- * time; programs that need several streams at once keep a qwfc::Stream each (<qwfc/stream.h>).
+ * time; programs that need several streams at once keep a qwfc::Stream each
+ * (<qwfc/stream.h>) and a qwfc::SpeedChanger each (<qwfc/speed_changer.h>).
  */
 #ifndef QWFC_H
 #define QWFC_H

@@ -13,6 +13,7 @@ namespace celp {
 enum class Rate { Rate53, Rate63 };
 class DecoderCore;
 class EncoderCore;
+struct Kernels;
 } // namespace celp
 
 // Encodes 240 samples into a 20-byte (5.3 kbit/s) or 24-byte (6.3 kbit/s)
@@ -20,6 +21,8 @@ class EncoderCore;
 class CelpEncoder final : public FrameEncoder {
 public:
     explicit CelpEncoder(celp::Rate rate);
+    // With the given kernels in place of the fastest this processor runs.
+    CelpEncoder(celp::Rate rate, const celp::Kernels& kernels);
     ~CelpEncoder() override;
     CelpEncoder(const CelpEncoder&) = delete;
     CelpEncoder& operator=(const CelpEncoder&) = delete;
@@ -35,6 +38,7 @@ private:
 class CelpDecoder final : public FrameDecoder {
 public:
     explicit CelpDecoder(celp::Rate rate);
+    CelpDecoder(celp::Rate rate, const celp::Kernels& kernels);
     ~CelpDecoder() override;
     CelpDecoder(const CelpDecoder&) = delete;
     CelpDecoder& operator=(const CelpDecoder&) = delete;
@@ -44,5 +48,10 @@ public:
 private:
     std::unique_ptr<celp::DecoderCore> core_;
 };
+
+// The coders of a mode with the given CELP kernels in place of the fastest
+// this processor runs (an ADPCM mode has none to choose).
+std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode, const celp::Kernels& kernels);
+std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode, const celp::Kernels& kernels);
 
 } // namespace qwfc

@@ -4,6 +4,7 @@
 
 #include "adpcm.h"
 #include "celp.h"
+#include "celp/kernels.h"
 #include "rate_converter.h"
 
 namespace qwfc {
@@ -47,17 +48,17 @@ private:
 // The coder of a mode for one direction: ADPCM by its code width, CELP by its
 // rate, mode 0 inside the 4:3 rate converter.
 template <typename Coder, typename Adpcm, typename Celp, typename RateConverting>
-std::unique_ptr<Coder> MakeCoder(unsigned mode)
+std::unique_ptr<Coder> MakeCoder(unsigned mode, const celp::Kernels& kernels)
 {
     if (const AdpcmCodebook* codebook = CodebookOfWidth(AdpcmBitsOfMode(mode)))
         return std::make_unique<Adpcm>(*codebook);
     switch (mode) {
     case 0:
-        return std::make_unique<RateConverting>(std::make_unique<Celp>(celp::Rate::Rate53));
+        return std::make_unique<RateConverting>(std::make_unique<Celp>(celp::Rate::Rate53, kernels));
     case 1:
-        return std::make_unique<Celp>(celp::Rate::Rate53);
+        return std::make_unique<Celp>(celp::Rate::Rate53, kernels);
     case 2:
-        return std::make_unique<Celp>(celp::Rate::Rate63);
+        return std::make_unique<Celp>(celp::Rate::Rate63, kernels);
     default:
         return nullptr;
     }
@@ -65,14 +66,18 @@ std::unique_ptr<Coder> MakeCoder(unsigned mode)
 
 } // namespace
 
-std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode)
+std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode) { return MakeEncoder(mode, celp::BestKernels()); }
+
+std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode) { return MakeDecoder(mode, celp::BestKernels()); }
+
+std::unique_ptr<FrameEncoder> MakeEncoder(unsigned mode, const celp::Kernels& kernels)
 {
-    return MakeCoder<FrameEncoder, AdpcmEncoder, CelpEncoder, DownConvertingEncoder>(mode);
+    return MakeCoder<FrameEncoder, AdpcmEncoder, CelpEncoder, DownConvertingEncoder>(mode, kernels);
 }
 
-std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode)
+std::unique_ptr<FrameDecoder> MakeDecoder(unsigned mode, const celp::Kernels& kernels)
 {
-    return MakeCoder<FrameDecoder, AdpcmDecoder, CelpDecoder, UpConvertingDecoder>(mode);
+    return MakeCoder<FrameDecoder, AdpcmDecoder, CelpDecoder, UpConvertingDecoder>(mode, kernels);
 }
 
 } // namespace qwfc

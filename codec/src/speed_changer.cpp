@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "pitch_shift.h"
+#include "voice_effects.h"
+
 namespace qwfc {
 
 namespace {
@@ -12,6 +15,15 @@ constexpr int kRejectedBits = 0xC0;
 bool IsSupportedFrame(int frameLength) { return frameLength == 240 || frameLength == 320; }
 
 } // namespace
+
+struct SpeedChanger::Parts {
+    TimeStretcher stretcher;
+    PitchShifter pitchShifter;
+    Vibrato vibrato;
+    Echo echo;
+
+    void applyEffects(const SpeedFlags& flags, int16_t* samples, int count);
+};
 
 SpeedFlags DecodeSpeedFlags(int flags)
 {
@@ -31,16 +43,20 @@ SpeedFlags DecodeSpeedFlags(int flags)
     return decoded;
 }
 
+SpeedChanger::SpeedChanger() : parts_(std::make_unique<Parts>()) {}
+
+SpeedChanger::~SpeedChanger() = default;
+
 int SpeedChanger::reset(int flags)
 {
     const SpeedFlags decoded = DecodeSpeedFlags(flags);
     if (decoded.rejected)
         return kRejected;
-    stretcher_.reset(decoded.step);
+    parts_->stretcher.reset(decoded.step);
     // A new recording must not hear the echo or vibrato of the last one.
-    pitchShifter_.reset();
-    vibrato_.reset();
-    echo_.reset();
+    parts_->pitchShifter.reset();
+    parts_->vibrato.reset();
+    parts_->echo.reset();
     return 0;
 }
 
@@ -49,27 +65,27 @@ int SpeedChanger::process(int flags, const int16_t* in, int frameLength, int16_t
     const SpeedFlags decoded = DecodeSpeedFlags(flags);
     if (decoded.rejected || !IsSupportedFrame(frameLength))
         return kRejected;
-    const int written = stretcher_.process(decoded.step, in, frameLength, out);
+    const int written = parts_->stretcher.process(decoded.step, in, frameLength, out);
     if (decoded.effectsMode && written == frameLength)
-        applyEffects(decoded, out, written);
+        parts_->applyEffects(decoded, out, written);
     return written;
 }
 
-void SpeedChanger::applyEffects(const SpeedFlags& flags, int16_t* samples, int count)
+void SpeedChanger::Parts::applyEffects(const SpeedFlags& flags, int16_t* samples, int count)
 {
     if (flags.pitchStep != 0)
-        pitchShifter_.apply(flags.pitchStep, samples, count);
+        pitchShifter.apply(flags.pitchStep, samples, count);
     switch (flags.effect) {
     case VoiceEffect::None:
         break;
     case VoiceEffect::Vibrato:
-        vibrato_.apply(samples, count);
+        vibrato.apply(samples, count);
         break;
     case VoiceEffect::ShortEcho:
-        echo_.apply(samples, count, EchoLength::Short);
+        echo.apply(samples, count, EchoLength::Short);
         break;
     case VoiceEffect::LongEcho:
-        echo_.apply(samples, count, EchoLength::Long);
+        echo.apply(samples, count, EchoLength::Long);
         break;
     }
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "qwfc/speed_changer.h"
+
 namespace qwfc {
 
 // Copies `first`, then `second`, into `dest`, dropping from the end of `second`
@@ -34,14 +36,14 @@ private:
 
 class TimeStretcher {
 public:
-    static constexpr int kNormalStep = 4;
-    static constexpr int kMaxStep = 12;
+    static constexpr int kNormalStep = kNormalSpeedStep;
+    static constexpr int kMaxStep = kSlowestSpeedStep;
     static constexpr int kMaxFrame = 320;
-    static constexpr int kInitSize = 240;  // history after a reset or a step change
-    static constexpr int kBufferLen = 360; // the most history kept between calls
+    static constexpr int kInitSize = kSpeedChangerHistory; // history after a reset or a step change
+    static constexpr int kBufferLen = 360;                 // the most history kept between calls
 
     // Output samples per call at `step` for frames of `frameLength` samples.
-    static constexpr int outputCount(int step, int frameLength) { return frameLength * (step + 4) / 8; }
+    static constexpr int outputCount(int step, int frameLength) { return SpeedOutputCount(step, frameLength); }
 
     TimeStretcher() { reset(kNormalStep); }
 

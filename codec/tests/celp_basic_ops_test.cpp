@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "celp/basic_ops.h"
 
@@ -86,5 +88,41 @@ INSTANTIATE_TEST_SUITE_P(
                       OpCase{"L_mls by a half", [] { return L_mls(0x12345678, 16384); }, 0x091a2b3c},
                       OpCase{"L_mls of a negative value", [] { return L_mls(-0x10000, 16384); }, -0x8000}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The Recommendation's divisions, fifteen steps of restoring division.
+Word16 RestoringDivision(Word32 num, Word32 den)
+{
+    Word16 q = 0;
+    for (int i = 0; i < 15; ++i) {
+        q = static_cast<Word16>(q << 1);
+        num <<= 1;
+        if (num >= den) {
+            num -= den;
+            q = static_cast<Word16>(q + 1);
+        }
+    }
+    return q;
+}
+
+// Every quotient below one, from the smallest divisors to the largest and
+// from random ones, is the one restoring division gives.
+TEST(BasicOps, DivisionsGiveTheRestoringDivisionsQuotients)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> divisor(1, 32767);
+    std::vector<Word16> dens = {1, 2, 3, 255, 256, 16383, 16384, 32766, 32767};
+    for (int i = 0; i < 200; ++i)
+        dens.push_back(static_cast<Word16>(divisor(random)));
+    for (const Word16 den : dens) {
+        std::uniform_int_distribution<int> below(1, den - 1 > 0 ? den - 1 : 1);
+        std::uniform_int_distribution<int64_t> wideBelow(0, (int64_t{den} << 16) - 1);
+        for (int i = 0; i < 50; ++i) {
+            const auto num = static_cast<Word16>(den > 1 ? below(random) : 0);
+            EXPECT_EQ(div_s(num, den), num == 0 ? 0 : RestoringDivision(num, den)) << num << " / " << den;
+            const auto wide = static_cast<Word32>(i == 0 ? (int64_t{den} << 16) - 1 : wideBelow(random));
+            EXPECT_EQ(div_l(wide, den), RestoringDivision(wide >> 1, L_deposit_h(den) >> 1)) << wide << " / " << den;
+        }
+    }
+}
 
 } // namespace

@@ -18,7 +18,9 @@
 #include "celp/frame.h"
 #include "celp/lsp.h"
 #include "celp/postfilter.h"
+#include "celp/synthesis_filter.h"
 #include "celp/tables.h"
+#include "celp_kernel_sets.h"
 #include "celp_trace.h"
 #include "qwfc/coder.h"
 #include "qwfc/modes.h"
@@ -47,9 +49,9 @@ std::vector<int16_t> DecodeStream(qwfc::FrameDecoder& decoder, unsigned mode, co
     return out;
 }
 
-std::vector<int16_t> DecodeFile(unsigned mode, const std::string& name)
+std::vector<int16_t> DecodeFile(unsigned mode, const std::string& name, const Kernels& kernels = BestKernels())
 {
-    auto decoder = qwfc::MakeDecoder(mode);
+    auto decoder = qwfc::MakeDecoder(mode, kernels);
     EXPECT_NE(decoder, nullptr);
     return decoder ? DecodeStream(*decoder, mode, ReadBytes(VectorPath("expected/" + name))) : std::vector<int16_t>{};
 }
@@ -69,13 +71,17 @@ struct StreamCase {
 
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.signal << " mode " << c.mode << c.variant; }
 
-class CelpDecoderFiles : public ::testing::TestWithParam<StreamCase> {};
+class CelpDecoderFiles : public ::testing::TestWithParam<std::tuple<StreamCase, const char*>> {};
 
+// With every kernel set this processor runs.
 TEST_P(CelpDecoderFiles, DecodesLikeTheReference)
 {
-    const StreamCase& c = GetParam();
+    const auto& [c, kernelSet] = GetParam();
+    const Kernels* kernels = qwfc::testing::KernelSetNamed(kernelSet);
+    if (kernels == nullptr)
+        GTEST_SKIP() << qwfc::testing::NotRunnable(kernelSet);
     const std::string name = StreamName(c.signal, c.mode, c.variant);
-    const std::vector<int16_t> got = DecodeFile(c.mode, name);
+    const std::vector<int16_t> got = DecodeFile(c.mode, name, *kernels);
     const std::vector<int16_t> want = ReadPcm(VectorPath("expected/" + name.substr(0, name.size() - 4) + ".dec.raw"));
     ASSERT_FALSE(want.empty()) << name;
     ASSERT_EQ(got.size(), want.size()) << name;
@@ -84,19 +90,26 @@ TEST_P(CelpDecoderFiles, DecodesLikeTheReference)
                                          << ": got " << *diff.first << ", expected " << *diff.second;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, CelpDecoderFiles,
-    ::testing::Values(StreamCase{"speech-a", 1, ""}, StreamCase{"noise", 1, ""}, StreamCase{"sweep", 1, ""},
-                      StreamCase{"random", 1, ""}, StreamCase{"speech-a", 1, ".erased"}, StreamCase{"speech-a", 2, ""},
-                      StreamCase{"noise", 2, ""}, StreamCase{"sweep", 2, ""}, StreamCase{"random", 2, ""},
-                      StreamCase{"speech-a", 2, ".erased"}, StreamCase{"speech-a", 0, ""}, StreamCase{"noise", 0, ""},
-                      StreamCase{"sweep", 0, ""}, StreamCase{"random", 0, ""}, StreamCase{"speech-a", 0, ".erased"}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.signal) + "_m" + std::to_string(info.param.mode) + info.param.variant;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Vectors, CelpDecoderFiles,
+                         ::testing::Combine(::testing::Values(StreamCase{"speech-a", 1, ""}, StreamCase{"noise", 1, ""},
+                                                              StreamCase{"sweep", 1, ""}, StreamCase{"random", 1, ""},
+                                                              StreamCase{"speech-a", 1, ".erased"},
+                                                              StreamCase{"speech-a", 2, ""}, StreamCase{"noise", 2, ""},
+                                                              StreamCase{"sweep", 2, ""}, StreamCase{"random", 2, ""},
+                                                              StreamCase{"speech-a", 2, ".erased"},
+                                                              StreamCase{"speech-a", 0, ""}, StreamCase{"noise", 0, ""},
+                                                              StreamCase{"sweep", 0, ""}, StreamCase{"random", 0, ""},
+                                                              StreamCase{"speech-a", 0, ".erased"}),
+                                            ::testing::ValuesIn(qwfc::testing::KernelSetNames)),
+                         [](const auto& info) {
+                             const auto& stream = std::get<0>(info.param);
+                             const char* kernelSet = std::get<1>(info.param);
+                             std::string name = std::string(stream.signal) + "_m" + std::to_string(stream.mode) +
+                                                stream.variant + "_" + kernelSet;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+                             return name;
+                         });
 
 TEST(CelpDecoder, FreshDecodersRepeatTheirOutput)
 {
@@ -516,7 +529,7 @@ TEST(CelpLsp, NegativeFrequenciesMirrorPositiveOnes)
 TEST_P(CelpDecoderStages, FormantPostFilterMatchesTheTrace)
 {
     const Trace trace = ReadTrace(VectorPath(std::string("traces/") + GetParam().trace));
-    FormantPostFilter filter;
+    FormantPostFilter filter(BestKernels());
     int compared = 0;
     for (int f = 0; trace.count({f, "d.qntlpc"}) != 0; ++f) {
         const std::vector<long long>& lpcs = trace.at({f, "d.qntlpc"});
@@ -566,7 +579,8 @@ TEST_P(CelpDecoderStages, ExcitationAndPitchPostFilterMatchTheTrace)
                 const Word16 lag = params.openLoopLag[s >> 1];
                 Word16 adaptive[SubFrLen];
                 DecodeFixedCodebook(current + s * SubFrLen, sub, lag, s, c.rate);
-                DecodeAdaptiveCodebook(adaptive, excitation + s * SubFrLen, lag, sub.lagOffset, sub.gainIndex, c.rate);
+                DecodeAdaptiveCodebook(BestKernels(), adaptive, excitation + s * SubFrLen, lag, sub.lagOffset,
+                                       sub.gainIndex, c.rate);
                 for (int i = 0; i < SubFrLen; ++i)
                     current[s * SubFrLen + i] = add(shl(current[s * SubFrLen + i], 1), adaptive[i]);
             }
@@ -599,5 +613,66 @@ INSTANTIATE_TEST_SUITE_P(Traces, CelpDecoderStages,
                                            TraceCase{"speech-a.m1.erased.dec.trace", "speech-a.m1.erased.qwf",
                                                      Rate::Rate53}),
                          [](const auto& info) { return "trace" + std::to_string(info.index); });
+
+// --- The synthesis filter where its sums saturate ------------------------------
+
+// The filter written out with the saturating operators; delay[0] is the newest output.
+void SaturatingSynthesis(Word16* speech, const Word16* lpc, Word16* delay)
+{
+    for (int i = 0; i < SubFrLen; ++i) {
+        Word32 acc = L_shr(L_deposit_h(speech[i]), 3);
+        for (int j = LpcOrder - 1; j >= 0; --j)
+            acc = L_mac(acc, lpc[j], delay[j]);
+        std::copy_backward(delay, delay + LpcOrder - 1, delay + LpcOrder);
+        delay[0] = speech[i] = round_w(L_shl(acc, 2));
+    }
+}
+
+struct SynthesisCase {
+    const char* name;
+    std::array<Word16, LpcOrder> lpc; // Q13
+    Word16 (*excitation)(int n);
+    bool saturates;
+};
+
+// Quiet speech sums plainly; a loud resonance drives the sums past 32 bits,
+// where the filter must fall back on the saturating chains sample by sample.
+TEST(CelpSynthesisFilter, EqualsTheSaturatingFilter)
+{
+    const SynthesisCase cases[] = {
+        {"quiet",
+         {6000, -3000, 1000, 0, 0, 0, 0, 0, 0, 0},
+         [](int n) -> Word16 { return n % 40 == 0 ? 2000 : 0; },
+         false},
+        {"loud resonance",
+         {16000, -8000, 4000, -2000, 1000, 0, 0, 0, 0, 0},
+         [](int n) -> Word16 { return (n / 25) % 2 ? 30000 : -30000; },
+         true},
+        {"largest taps",
+         {32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768},
+         [](int n) -> Word16 { return n % 7 == 0 ? -32768 : 0; },
+         true},
+    };
+    for (const Kernels* kernels : RunnableKernels()) {
+        for (const SynthesisCase& c : cases) {
+            SCOPED_TRACE(std::string(kernels->name) + ": " + c.name);
+            SynthesisFilter filter(*kernels);
+            Word16 delay[LpcOrder] = {};
+            bool clipped = false;
+            for (int subframe = 0; subframe < 20; ++subframe) {
+                Word16 got[SubFrLen];
+                Word16 want[SubFrLen];
+                for (int i = 0; i < SubFrLen; ++i)
+                    got[i] = want[i] = c.excitation(subframe * SubFrLen + i);
+                filter.run(got, c.lpc.data());
+                SaturatingSynthesis(want, c.lpc.data(), delay);
+                ASSERT_EQ(Widen(got, SubFrLen), Widen(want, SubFrLen)) << "subframe " << subframe;
+                clipped = clipped ||
+                          std::any_of(want, want + SubFrLen, [](Word16 v) { return v == MaxWord16 || v == MinWord16; });
+            }
+            EXPECT_EQ(clipped, c.saturates);
+        }
+    }
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,15 +76,48 @@ std::vector<SumCase> Cases()
     return list;
 }
 
-// Whichever path a fast sum takes, it must equal the saturating chain.
+// Whichever path a fast sum takes, with whichever kernels, it must equal the saturating chain.
 TEST(CelpFastSums, EqualTheSaturatingChains)
 {
-    for (const SumCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        const int n = static_cast<int>(c.a.size());
-        EXPECT_EQ(MacSeries(c.start, c.a.data(), c.b.data(), n), MacChain(c.start, c.a, c.b));
-        EXPECT_EQ(MsuSeries(c.start, c.a.data(), c.b.data(), n), MsuChain(c.start, c.a, c.b));
-        EXPECT_EQ(HalfProductSeries(c.a.data(), c.b.data(), n), HalfProductChain(c.a, c.b));
+    for (const Kernels* k : RunnableKernels()) {
+        for (const SumCase& c : Cases()) {
+            SCOPED_TRACE(std::string(k->name) + ": " + c.name);
+            const int n = static_cast<int>(c.a.size());
+            EXPECT_EQ(MacSeries(*k, c.start, c.a.data(), c.b.data(), n), MacChain(c.start, c.a, c.b));
+            EXPECT_EQ(MsuSeries(*k, c.start, c.a.data(), c.b.data(), n), MsuChain(c.start, c.a, c.b));
+            EXPECT_EQ(HalfProductSeries(*k, c.a.data(), c.b.data(), n), HalfProductChain(c.a, c.b));
+        }
+    }
+}
+
+// The energy test lets plain sums through exactly as far as the chains of
+// two equal vectors stay unsaturated: one sample of 32767 squared doubled
+// fits 31 bits, two do not. Where it lets them through, every window of one
+// vector against every window of the other sums as its chain does.
+TEST(CelpFastSums, EnergiesBoundEveryChainOverTheirVectors)
+{
+    const Kernels& k = ScalarKernels();
+    const std::vector<Word16> loud(2, 32767);
+    EXPECT_TRUE(ChainsStayInRange(Energy(k, loud.data(), 1), Energy(k, loud.data(), 1)));
+    EXPECT_FALSE(ChainsStayInRange(Energy(k, loud.data(), 2), Energy(k, loud.data(), 2)));
+    EXPECT_NE(MacChain(0, loud, loud), 2 * 2 * int64_t{32767} * 32767);
+
+    std::mt19937 random(3);
+    for (const int peak : {1000, 4000, 6000}) {
+        std::uniform_int_distribution<int> sample(-peak, peak);
+        std::vector<Word16> a(60);
+        std::vector<Word16> b(60);
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i] = static_cast<Word16>(sample(random));
+            b[i] = static_cast<Word16>(sample(random));
+        }
+        SCOPED_TRACE("peak " + std::to_string(peak));
+        ASSERT_TRUE(ChainsStayInRange(Energy(k, a.data(), 60), Energy(k, b.data(), 60)));
+        for (int lag = 0; lag < 60; ++lag) {
+            const std::vector<Word16> window(a.begin() + lag, a.end());
+            const std::vector<Word16> front(b.begin(), b.end() - lag);
+            EXPECT_EQ(2 * k.dot(window.data(), front.data(), 60 - lag), MacChain(0, window, front));
+        }
     }
 }
 

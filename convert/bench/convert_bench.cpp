@@ -1,7 +1,9 @@
-// Decoding ten minutes of ADPCM speech into a WAVE file, the whole job with
-// its file work, beside sox decoding the same audio coded as IMA ADPCM (4 bits
-// a sample, as mode 5). Prints how long ours takes per second of sox's, with
-// and without the flush to the disk that our job does and sox does not.
+// Whole conversion jobs with their file work on ten minutes of speech, beside
+// other programs doing the same: ADPCM decoding into a WAVE file beside sox
+// decoding the same audio coded as IMA ADPCM (4 bits a sample, as mode 5),
+// with and without the flush to the disk that our job does and sox does not;
+// and G.723.1 at 6.3 kbit/s (mode 2) both ways beside ffmpeg's G.723.1 coder.
+// Prints how long ours takes per second of theirs.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include <string>
 #include <system_error>
 #include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "convert/Conversion.h"
@@ -123,16 +126,24 @@ public:
         writer.WaveSetFormat(kRate);
         if (!writer.WaveCreate(path("speech.wav"), bytes.size()) || !writer.WaveWrite(bytes) || !writer.WaveFinish())
             std::abort();
-        for (const std::uint16_t mode : {4, 5, 6})
+        for (const std::uint16_t mode : {2, 4, 5, 6})
             if (ConvertWaveToQwf({path("speech.wav"), qwf(mode)}, {kRate, mode}, context()) != jobs::EndCode::Done)
                 std::abort();
         if (std::system(("sox '" + path("speech.wav") + "' -e ima-adpcm '" + path("ima.wav") + "'").c_str()) != 0)
             std::abort();
+        ffmpegCoded_ = std::system(ffmpegEncodeCommand(path("g7231.tco")).c_str()) == 0;
     }
     ~Material() { std::filesystem::remove_all(folder_); }
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
     std::string qwf(int mode) const { return path("speech-" + std::to_string(mode) + ".qwf"); }
+    // Null when ffmpeg could not code the speech (it is not installed, say).
+    const char* ffmpegMissing() const { return ffmpegCoded_ ? nullptr : "ffmpeg could not code G.723.1"; }
+    std::string ffmpegEncodeCommand(const std::string& target) const
+    {
+        return "ffmpeg -nostdin -hide_banner -loglevel error -y -i '" + path("speech.wav") +
+               "' -c:a g723_1 -b:a 6300 '" + target + "'";
+    }
     ConversionContext context() { return {*files_, *coder_, progress_, cancel_, prompt_}; }
     ConversionContext unflushedContext() { return {unflushed_, *coder_, progress_, cancel_, prompt_}; }
 
@@ -144,6 +155,7 @@ private:
     NoProgress progress_;
     PrintingPrompt prompt_;
     jobs::CancelFlag cancel_{false};
+    bool ffmpegCoded_ = false;
 };
 
 Material& Files()
@@ -152,45 +164,142 @@ Material& Files()
     return material;
 }
 
+bool DecodeJob(int mode, bool flushed)
+{
+    const ConversionPaths paths{Files().qwf(mode), Files().path("decoded.wav")};
+    return ConvertQwfToWave(paths, flushed ? Files().context() : Files().unflushedContext()) == jobs::EndCode::Done;
+}
+
+bool EncodeJob(std::uint16_t mode)
+{
+    const ConversionPaths paths{Files().path("speech.wav"), Files().path("encoded.qwf")};
+    return ConvertWaveToQwf(paths, {kRate, mode}, Files().context()) == jobs::EndCode::Done;
+}
+
+bool RunProgram(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string SoxDecodeCommand()
+{
+    return "sox '" + Files().path("ima.wav") + "' -e signed-integer '" + Files().path("sox-decoded.wav") + "'";
+}
+
+std::string FfmpegDecodeCommand()
+{
+    return "ffmpeg -nostdin -hide_banner -loglevel error -y -i '" + Files().path("g7231.tco") + "' -c:a pcm_s16le '" +
+           Files().path("ffmpeg-decoded.wav") + "'";
+}
+
+template <typename Work>
+void Timed(benchmark::State& state, Work work)
+{
+    for (auto _ : state)
+        if (!work())
+            state.SkipWithError("the job failed");
+}
+
+// Seconds of processor time this process and the programs it waited for have used.
+double ProcessorSeconds()
+{
+    double seconds = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+            seconds += static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    }
+    return seconds;
+}
+
+// Coding is processor work: on a machine busy with other work, its processor
+// time holds still where the wall-clock time does not.
+template <typename Work>
+void TimedOnProcessor(benchmark::State& state, Work work)
+{
+    for (auto _ : state) {
+        const double start = ProcessorSeconds();
+        if (!work())
+            state.SkipWithError("the job failed");
+        state.SetIterationTime(ProcessorSeconds() - start);
+    }
+}
+
 void QwfDecode(benchmark::State& state, bool flushed)
 {
-    const int mode = static_cast<int>(state.range(0));
-    const ConversionPaths paths{Files().qwf(mode), Files().path("decoded.wav")};
-    for (auto _ : state)
-        if (ConvertQwfToWave(paths, flushed ? Files().context() : Files().unflushedContext()) != jobs::EndCode::Done)
-            state.SkipWithError("the conversion failed");
+    Timed(state, [&] { return DecodeJob(static_cast<int>(state.range(0)), flushed); });
 }
 
 void SoxImaDecode(benchmark::State& state)
 {
-    const std::string command =
-        "sox '" + Files().path("ima.wav") + "' -e signed-integer '" + Files().path("sox-decoded.wav") + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("sox failed");
+    Timed(state, [] { return RunProgram(SoxDecodeCommand()); });
 }
 
-// Both run as whole programs' work (files, a process for sox): wall-clock
-// time, the median of a few repetitions, as other work on the machine and
-// the disk's write-back come and go.
+void CelpDecode(benchmark::State& state)
+{
+    TimedOnProcessor(state, [&] { return DecodeJob(static_cast<int>(state.range(0)), true); });
+}
+
+void CelpEncode(benchmark::State& state)
+{
+    TimedOnProcessor(state, [&] { return EncodeJob(static_cast<std::uint16_t>(state.range(0))); });
+}
+
+void FfmpegG7231Encode(benchmark::State& state)
+{
+    if (const char* missing = Files().ffmpegMissing())
+        return state.SkipWithError(missing);
+    TimedOnProcessor(state, [] { return RunProgram(Files().ffmpegEncodeCommand(Files().path("ffmpeg-encoded.tco"))); });
+}
+
+void FfmpegG7231Decode(benchmark::State& state)
+{
+    if (const char* missing = Files().ffmpegMissing())
+        return state.SkipWithError(missing);
+    TimedOnProcessor(state, [] { return RunProgram(FfmpegDecodeCommand()); });
+}
+
+// Every run is a whole program's work (files, a process for the others): the
+// median of a few repetitions, as other work on the machine and the disk's
+// write-back come and go. The ADPCM jobs are timed by the wall clock, as
+// waiting for the disk is a good part of them; the G.723.1 jobs by the
+// processor time they and the programs they start use.
 constexpr int kRepetitions = 5;
 void AsWholeProgram(benchmark::internal::Benchmark* runs)
 {
-    runs->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly();
+    runs->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly();
 }
-BENCHMARK_CAPTURE(QwfDecode, Flushed, true)->DenseRange(4, 6)->Apply(AsWholeProgram);
-BENCHMARK_CAPTURE(QwfDecode, Unflushed, false)->DenseRange(4, 6)->Apply(AsWholeProgram);
-BENCHMARK(SoxImaDecode)->Apply(AsWholeProgram);
+void OnWallClock(benchmark::internal::Benchmark* runs) { AsWholeProgram(runs->UseRealTime()); }
+void OnProcessor(benchmark::internal::Benchmark* runs) { AsWholeProgram(runs->UseManualTime()); }
 
-// Each of our runs per second of sox's.
-void PrintRatiosToSox(const jobs::testing::TimingReporter& reporter)
+BENCHMARK_CAPTURE(QwfDecode, Flushed, true)->DenseRange(4, 6)->Apply(OnWallClock);
+BENCHMARK_CAPTURE(QwfDecode, Unflushed, false)->DenseRange(4, 6)->Apply(OnWallClock);
+BENCHMARK(SoxImaDecode)->Apply(OnWallClock);
+BENCHMARK(CelpEncode)->Arg(2)->Apply(OnProcessor);
+BENCHMARK(CelpDecode)->Arg(2)->Apply(OnProcessor);
+BENCHMARK(FfmpegG7231Encode)->Apply(OnProcessor);
+BENCHMARK(FfmpegG7231Decode)->Apply(OnProcessor);
+
+// Each of our runs per second of the other program's.
+void PrintRatios(const jobs::testing::TimingReporter& reporter)
 {
-    const auto sox = reporter.time("SoxImaDecode/repeats:" + std::to_string(kRepetitions) + "/real_time");
-    if (!sox)
-        return;
-    for (const auto& [name, time] : reporter.times())
-        if (name.starts_with("QwfDecode"))
-            std::printf("%s / sox IMA ADPCM decode: %.2f\n", name.c_str(), time / *sox);
+    const std::string repeated = "/repeats:" + std::to_string(kRepetitions);
+    struct Comparison {
+        std::string ours; // benchmark names starting so
+        std::string theirs;
+        const char* what;
+    };
+    const Comparison comparisons[] = {
+        {"QwfDecode/", "SoxImaDecode" + repeated + "/real_time", "sox IMA ADPCM decode"},
+        {"CelpEncode/", "FfmpegG7231Encode" + repeated + "/manual_time", "ffmpeg G.723.1 encode (processor time)"},
+        {"CelpDecode/", "FfmpegG7231Decode" + repeated + "/manual_time", "ffmpeg G.723.1 decode (processor time)"},
+    };
+    for (const Comparison& c : comparisons) {
+        const auto theirs = reporter.time(c.theirs);
+        if (!theirs)
+            continue;
+        for (const auto& [name, time] : reporter.times())
+            if (name.starts_with(c.ours))
+                std::printf("%s / %s: %.2f\n", name.c_str(), c.what, time / *theirs);
+    }
 }
 
 } // namespace
@@ -198,15 +307,8 @@ void PrintRatiosToSox(const jobs::testing::TimingReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    // The repetitions of every run in a random order, so that a slow spell of
-    // the machine falls on ours and on sox's alike (the command line may still say otherwise).
-    std::string interleaved = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleaved.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
     quillet::jobs::testing::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    quillet::convert::PrintRatiosToSox(reporter);
+    quillet::jobs::testing::RunInterleaved(argc, argv, reporter);
+    quillet::convert::PrintRatios(reporter);
     benchmark::Shutdown();
 }

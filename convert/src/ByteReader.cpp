@@ -1,4 +1,4 @@
-#include "ByteReader.h"
+#include "convert/ByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,6 +44,16 @@ bool ByteReader::skip(std::uint64_t count, std::error_code& error)
             return false;
         count -= got;
     }
+    return true;
+}
+
+bool ByteReader::seek(std::uint64_t position, std::error_code& error)
+{
+    error = file_.seek(position);
+    if (error)
+        return false;
+    blockStart_ = blockEnd_ = 0;
+    position_ = position;
     return true;
 }
 

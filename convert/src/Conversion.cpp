@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BlockWriter.h"
-#include "ByteReader.h"
+#include "convert/ByteReader.h"
 #include "LittleEndian.h"
 #include "convert/WaveAdapter.h"
 #include "convert/WaveReader.h"
@@ -169,7 +169,7 @@ bool IsConvertibleWave(const WaveFormat& format)
     return format.nChannels == 1 && supportedRate && format.nAvgBytesPerSec == format.nSamplesPerSec * 2;
 }
 
-EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context)
+EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context, SampleFilter* filter)
 {
     ConversionRun run(context);
     const auto source = [&paths](std::error_code error = {}) { return jobs::FailureDetail{paths.source, error}; };
@@ -208,16 +208,25 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
     const auto target = [&paths, &writer] { return jobs::FailureDetail{paths.target, writer.lastError()}; };
     writer.WaveSetFormat(info.sample_rate);
     writer.setLastWrite(status.value.lastWrite);
-    if (!writer.WaveCreate(paths.target, frames * info.pcm_frame * 2)) {
+    const std::uint64_t decoded = frames * info.pcm_frame;
+    const std::uint64_t written = filter ? filter->outputLength(decoded, info.pcm_frame) : decoded;
+    if (!writer.WaveCreate(paths.target, written * 2)) {
         const bool tooLong = writer.lastError() == std::errc::file_too_large;
         return run.fail(tooLong ? text::kCannotConvert : text::kFileOpenFailed, target());
     }
     run.targetStarted(writer.temporaryPath(), [&writer] { return writer.WaveDiscard(); });
     BlockWriter output([&writer](std::span<const std::byte> block) { return writer.WaveWrite(block); });
+    std::vector<std::byte> samples;
+    const auto addSamples = [&output, &samples](std::span<const std::int16_t> pcm) {
+        samples.resize(pcm.size() * 2);
+        for (std::size_t i = 0; i < pcm.size(); ++i)
+            Put16(&samples[i * 2], static_cast<std::uint16_t>(pcm[i]));
+        return output.add(samples);
+    };
 
     std::vector<std::uint8_t> frame(info.frame_bytes);
     std::vector<std::int16_t> pcm(info.pcm_frame);
-    std::vector<std::byte> samples(pcm.size() * 2);
+    std::vector<std::int16_t> filtered;
     std::uint64_t done = 0;
     for (std::uint64_t n = 0; n < frames; ++n) {
         if (run.cancelRequested())
@@ -225,9 +234,11 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
         if (!frameSource.read(frame, error))
             return run.fail(text::kFileOpenFailed, source(error ? error : platform::FileError::Shrunk));
         context.coder.decode(frame.data(), pcm.data());
-        for (std::size_t i = 0; i < pcm.size(); ++i)
-            Put16(&samples[i * 2], static_cast<std::uint16_t>(pcm[i]));
-        if (!output.add(samples))
+        if (filter) {
+            filtered.clear();
+            filter->process(pcm, filtered);
+        }
+        if (!addSamples(filter ? filtered : pcm))
             return run.fail(text::kFileOpenFailed, target());
         done += info.frame_bytes;
         if (done < payload)
@@ -235,6 +246,12 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
     }
     if (run.cancelRequested())
         return run.cancelled();
+    if (filter) {
+        filtered.clear();
+        filter->finish(filtered);
+        if (!addSamples(filtered))
+            return run.fail(text::kFileOpenFailed, target());
+    }
     if (!output.flush() || !writer.WaveFinish())
         return run.fail(text::kFileOpenFailed, target());
     return run.completed();

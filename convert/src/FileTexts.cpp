@@ -3,7 +3,7 @@
 #include <array>
 #include <ctime>
 
-#include "ByteReader.h"
+#include "convert/ByteReader.h"
 #include "convert/WaveReader.h"
 #include "jobs/FileNames.h"
 #include "qwfc/header.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "ByteReader.h"
+#include "convert/ByteReader.h"
 #include "LittleEndian.h"
 
 namespace quillet::convert {
@@ -64,10 +64,10 @@ bool WaveReader::readHeader(const std::string& path, std::error_code& error)
     if (!dataSize)
         return false;
     dataSize_ = *dataSize;
+    dataStart_ = reader_->position();
     const auto status = files_.status(path);
     const std::uint64_t fileSize = status ? status.value.size : 0;
-    const std::uint64_t start = reader_->position();
-    available_ = std::min<std::uint64_t>(dataSize_, fileSize > start ? fileSize - start : 0);
+    available_ = std::min<std::uint64_t>(dataSize_, fileSize > dataStart_ ? fileSize - dataStart_ : 0);
     return true;
 }
 
@@ -104,6 +104,18 @@ std::size_t WaveReader::readData(std::span<std::byte> buffer, std::error_code& e
     const std::size_t got = reader_->readFull(buffer.first(wanted), error);
     consumed_ += got;
     return got;
+}
+
+bool WaveReader::seekData(std::uint64_t offset, std::error_code& error)
+{
+    error.clear();
+    if (!reader_)
+        return false;
+    offset = std::min<std::uint64_t>(offset, dataSize_);
+    if (!reader_->seek(dataStart_ + offset, error))
+        return false;
+    consumed_ = offset;
+    return true;
 }
 
 } // namespace quillet::convert

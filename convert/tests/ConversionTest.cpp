@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -220,6 +221,50 @@ TEST_F(ConversionTest, QwfToWaveStopsOnAFailingRead)
     WriteAll(files_, toWave_.source, stream.header + stream.frames);
     files_.failReadsAfter(16 + 20 * 120);
     expectFailure(ConvertQwfToWave(toWave_, context_), text::kFileOpenFailed, toWave_.target);
+}
+
+// Keeps every other sample and ends with a tail of its own; `claimsExtra`
+// makes it announce more than it gives.
+class HalvingFilter final : public SampleFilter {
+public:
+    explicit HalvingFilter(std::uint64_t claimsExtra) : claimsExtra_(claimsExtra) {}
+    std::uint64_t outputLength(std::uint64_t inputSamples, int) const override
+    {
+        return inputSamples / 2 + kTail.size() + claimsExtra_;
+    }
+    void process(std::span<const std::int16_t> frame, std::vector<std::int16_t>& out) override
+    {
+        for (std::size_t i = 0; i < frame.size(); i += 2)
+            out.push_back(frame[i]);
+    }
+    void finish(std::vector<std::int16_t>& out) override { out.insert(out.end(), kTail.begin(), kTail.end()); }
+
+    static constexpr std::array<std::int16_t, 3> kTail = {7, -7, 7};
+
+private:
+    std::uint64_t claimsExtra_;
+};
+
+TEST_F(ConversionTest, QwfToWaveWritesWhatAFilterGivesOrNothing)
+{
+    const QwfStream stream = EncodeStream(8000, 4, TestSamples(20 * 240));
+    WriteAll(files_, toWave_.source, stream.header + stream.frames);
+    Bytes expected;
+    for (std::size_t at = 0; at < stream.decoded.size(); at += 4)
+        expected.insert(expected.end(), stream.decoded.begin() + at, stream.decoded.begin() + at + 2);
+    for (const std::int16_t s : HalvingFilter::kTail)
+        expected = expected + Le16(static_cast<std::uint16_t>(s));
+
+    HalvingFilter honest(0);
+    EXPECT_EQ(ConvertQwfToWave(toWave_, context_, &honest), EndCode::Done);
+    const auto wave = ReadAll(files_, toWave_.target);
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(Bytes(wave->begin() + 42, wave->end()), Le32(expected.size()) + expected);
+
+    ASSERT_FALSE(files_.remove(toWave_.target));
+    progress_.reports.clear();
+    HalvingFilter overclaiming(1);
+    expectFailure(ConvertQwfToWave(toWave_, context_, &overclaiming), text::kFileOpenFailed, toWave_.target);
 }
 
 // ---- WAVE to QWF

@@ -194,6 +194,16 @@ TEST_F(WaveTest, DataIsReadFromTheDataChunkOnly)
     read.resize(got);
     EXPECT_EQ(read, kSamples);
     EXPECT_EQ(reader.readData(read, error), 0u);
+
+    // Also from anywhere in it, and never beyond.
+    for (const std::size_t offset : {std::size_t{10}, std::size_t{0}, kSamples.size() - 2, kSamples.size() + 8}) {
+        ASSERT_TRUE(reader.seekData(offset, error)) << offset;
+        Bytes rest(kSamples.size());
+        rest.resize(reader.readData(rest, error));
+        EXPECT_FALSE(error);
+        const auto from = static_cast<std::ptrdiff_t>(std::min(offset, kSamples.size()));
+        EXPECT_EQ(rest, Bytes(kSamples.begin() + from, kSamples.end())) << offset;
+    }
 }
 
 TEST_F(WaveTest, ReaderRoundTripsWhatTheWriterWrote)

@@ -10,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <limits>
 #include <utility>
 
 namespace quillet::platform {
@@ -69,6 +70,14 @@ public:
                 return 0;
             }
         }
+    }
+    std::error_code seek(std::uint64_t offset) override
+    {
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+            return std::make_error_code(std::errc::invalid_argument);
+        if (::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+            return LastError();
+        return {};
     }
 
 private:

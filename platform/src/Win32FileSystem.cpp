@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace quillet::platform {
@@ -158,6 +159,16 @@ public:
         }
         error.clear();
         return got;
+    }
+    std::error_code seek(std::uint64_t offset) override
+    {
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()))
+            return std::make_error_code(std::errc::invalid_argument);
+        LARGE_INTEGER distance;
+        distance.QuadPart = static_cast<LONGLONG>(offset);
+        if (!::SetFilePointerEx(handle_.get(), distance, nullptr, FILE_BEGIN))
+            return LastError();
+        return {};
     }
 
 private:

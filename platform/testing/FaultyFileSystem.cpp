@@ -5,29 +5,39 @@
 namespace quillet::platform::testing {
 namespace {
 
+// Fails (or ends) where the file reaches `failAt` bytes from its start.
 class FailingInput final : public InputFile {
 public:
-    FailingInput(std::unique_ptr<InputFile> inner, std::uint64_t failAfter, bool ends)
-        : inner_(std::move(inner)), left_(failAfter), ends_(ends)
+    FailingInput(std::unique_ptr<InputFile> inner, std::uint64_t failAt, bool ends)
+        : inner_(std::move(inner)), failAt_(failAt), ends_(ends)
     {}
     std::size_t read(std::span<std::byte> buffer, std::error_code& error) override
     {
-        if (left_ == 0) {
+        if (position_ >= failAt_) {
             if (ends_)
                 error.clear();
             else
                 error = std::make_error_code(std::errc::io_error);
             return 0;
         }
-        const std::size_t got = inner_->read(buffer.first(std::min<std::uint64_t>(buffer.size(), left_)), error);
-        left_ -= got;
+        const std::size_t got =
+            inner_->read(buffer.first(std::min<std::uint64_t>(buffer.size(), failAt_ - position_)), error);
+        position_ += got;
         return got;
+    }
+    std::error_code seek(std::uint64_t offset) override
+    {
+        const std::error_code error = inner_->seek(offset);
+        if (!error)
+            position_ = offset;
+        return error;
     }
 
 private:
     std::unique_ptr<InputFile> inner_;
-    std::uint64_t left_;
+    std::uint64_t failAt_;
     bool ends_;
+    std::uint64_t position_ = 0;
 };
 
 class FailingOutput final : public OutputFile {

@@ -59,6 +59,12 @@ public:
         return count;
     }
 
+    std::error_code seek(std::uint64_t offset) override
+    {
+        position_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, handle_.file()->content.size()));
+        return {};
+    }
+
 private:
     Handle handle_;
     std::optional<std::uint64_t> budget_;

@@ -72,6 +72,26 @@ TEST_F(FileSystemTest, WrittenBytesReadBackAndStatusTellsSize)
     EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(5));
 }
 
+TEST_F(FileSystemTest, SeekMovesWhereTheNextReadBegins)
+{
+    writeFile(path("a.bin"), "0123456789");
+    auto opened = fs_->openRead(path("a.bin"));
+    ASSERT_TRUE(opened);
+    InputFile& file = *opened.value;
+    const auto readSome = [&file] {
+        std::byte buffer[4];
+        std::error_code error;
+        const std::size_t got = file.read(buffer, error);
+        EXPECT_FALSE(error);
+        return std::string(reinterpret_cast<const char*>(buffer), got);
+    };
+    EXPECT_EQ(readSome(), "0123");
+    for (const auto& [offset, expected] : {std::pair{7u, "789"}, {2u, "2345"}, {0u, "0123"}, {10u, ""}, {99u, ""}}) {
+        ASSERT_FALSE(file.seek(offset)) << offset;
+        EXPECT_EQ(readSome(), expected) << offset;
+    }
+}
+
 TEST_F(FileSystemTest, ExclusiveCreateRefusesAnExistingFileAndKeepsIt)
 {
     writeFile(path("keep.qwf"), "original");

@@ -1,11 +1,17 @@
 // What the recorder side of the window waits for: listing a full folder of 99 recordings with
-// each file's status (the rows of the recorder list's refill, without the shell's icons), and a
-// download of a 200 MB recording beside a plain copy of the same file on the same disk. Prints
-// how long the download takes per second of the plain copy.
+// each file's status (the rows of the recorder list's refill, without the shell's icons), and
+// downloads (one recording of 200 MB, and a full folder of 99 small ones) beside what `cp` and
+// then fsync of the file and its folder do with the same files on the same disk: the download
+// puts each file on the disk before it says done, so the copy it is measured against does too.
+// Prints how long each download takes per second of its copy.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kDownloadBytes = 200u * 1024 * 1024;
+constexpr std::size_t kSmallRecordingBytes = 400'000; // a few minutes of speech in a CELP mode
 
 using jobs::testing::NoProgress;
 using jobs::testing::PrintingPrompt;
@@ -68,46 +75,92 @@ void ListFullFolder(benchmark::State& state)
 }
 BENCHMARK(ListFullFolder)->Unit(benchmark::kMicrosecond);
 
-void Download200MB(benchmark::State& state)
+// The recordings a download takes from folder A, made once per benchmark.
+std::vector<std::string> MakeRecordings(const Scratch& scratch, int count, std::size_t bytes)
+{
+    std::vector<std::string> names;
+    for (int number = 1; number <= count; ++number) {
+        names.push_back(RecordingName('A', number, kVoiceExtension));
+        WriteBytes(scratch.recorder / "Voice" / "A" / names.back(), bytes);
+    }
+    return names;
+}
+
+void RemoveCopies(const Scratch& scratch, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        fs::remove(scratch.pc / name);
+}
+
+void Sync(const fs::path& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0 || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+}
+
+void DownloadRecordings(benchmark::State& state, int count, std::size_t bytes)
 {
     Scratch scratch;
-    WriteBytes(scratch.recorder / "Voice" / "A" / "IC_A0001.QWF", kDownloadBytes);
+    const std::vector<std::string> names = MakeRecordings(scratch, count, bytes);
     const auto files = platform::MakeNativeFileSystem();
-    const DownloadRequest request{RecorderLayout(scratch.recorder.string()), 0, {"IC_A0001.QWF"}, scratch.pc.string()};
+    const DownloadRequest request{RecorderLayout(scratch.recorder.string()), 0, names, scratch.pc.string()};
     NoProgress progress;
     PrintingPrompt prompt;
     const jobs::CancelFlag cancel{false};
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(scratch.pc / "IC_A0001.QWF");
+        RemoveCopies(scratch, names);
         state.ResumeTiming();
         if (Download(*files, request, progress, cancel, prompt) != jobs::EndCode::Done)
             state.SkipWithError("the download failed");
     }
 }
-BENCHMARK(Download200MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void PlainCopy200MB(benchmark::State& state)
+// As `cp` and then fsync of each file and of its folder.
+void CopyAndSyncRecordings(benchmark::State& state, int count, std::size_t bytes)
 {
     Scratch scratch;
-    const fs::path source = scratch.recorder / "Voice" / "A" / "IC_A0001.QWF";
-    WriteBytes(source, kDownloadBytes);
+    const std::vector<std::string> names = MakeRecordings(scratch, count, bytes);
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(scratch.pc / "IC_A0001.QWF");
+        RemoveCopies(scratch, names);
         state.ResumeTiming();
-        fs::copy_file(source, scratch.pc / "IC_A0001.QWF");
+        for (const std::string& name : names) {
+            fs::copy_file(scratch.recorder / "Voice" / "A" / name, scratch.pc / name);
+            Sync(scratch.pc / name, O_RDONLY);
+            Sync(scratch.pc, O_RDONLY | O_DIRECTORY);
+        }
     }
 }
-BENCHMARK(PlainCopy200MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// How long the download takes per second of the plain copy.
-void PrintDownloadRatio(const jobs::testing::TimingReporter& reporter)
+// Disk work: wall-clock time, the median of a few repetitions, as the disk's
+// write-back and other work on the machine come and go.
+constexpr int kRepetitions = 5;
+void OnDisk(benchmark::internal::Benchmark* runs)
 {
-    const auto download = reporter.time("Download200MB/iterations:3/real_time");
-    const auto copy = reporter.time("PlainCopy200MB/iterations:3/real_time");
-    if (download && copy)
-        std::printf("download / plain copy of 200 MB: %.2f\n", *download / *copy);
+    runs->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly();
+}
+BENCHMARK_CAPTURE(DownloadRecordings, 200MB, 1, kDownloadBytes)->Apply(OnDisk);
+BENCHMARK_CAPTURE(CopyAndSyncRecordings, 200MB, 1, kDownloadBytes)->Apply(OnDisk);
+BENCHMARK_CAPTURE(DownloadRecordings, 99Small, kMaxFilesPerFolder, kSmallRecordingBytes)->Apply(OnDisk);
+BENCHMARK_CAPTURE(CopyAndSyncRecordings, 99Small, kMaxFilesPerFolder, kSmallRecordingBytes)->Apply(OnDisk);
+
+// How long each download takes per second of its copy.
+void PrintDownloadRatios(const jobs::testing::TimingReporter& reporter)
+{
+    const std::string run = "/iterations:1/repeats:" + std::to_string(kRepetitions) + "/real_time";
+    for (const char* what : {"200MB", "99Small"}) {
+        const auto download = reporter.time(std::string("DownloadRecordings/") + what + run);
+        const auto copy = reporter.time(std::string("CopyAndSyncRecordings/") + what + run);
+        if (download && copy)
+            std::printf("download / cp and fsync, %s: %.2f\n", what, *download / *copy);
+    }
 }
 
 } // namespace
@@ -115,9 +168,8 @@ void PrintDownloadRatio(const jobs::testing::TimingReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     quillet::jobs::testing::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    quillet::recorder::PrintDownloadRatio(reporter);
+    quillet::jobs::testing::RunInterleaved(argc, argv, reporter);
+    quillet::recorder::PrintDownloadRatios(reporter);
     benchmark::Shutdown();
 }

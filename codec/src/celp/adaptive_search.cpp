@@ -47,12 +47,14 @@ Word32 WorstError(Word32 err, Word16 beta) { return L_add(InitialError, L_shl(L_
 
 // The five taps of one candidate lag filtered through the impulse response:
 // the last in full, the others by one-sample updates.
-void FilterTaps(const Word16* residual, const Word16* impulse, const Word16* reversedImpulse,
+void FilterTaps(const Kernels& k, const Word16* residual, const Word16* impulse, const Word16* reversedImpulse,
                 Word16 filtered[ClPitchOrd][SubFrLen])
 {
+    // The convolution, as the correlations of the reversed response with the residual.
+    Word32 sums[SubFrLen];
+    CorrelationSeries(k, reversedImpulse, residual + ClPitchOrd - 1, SubFrLen, sums);
     for (int i = 0; i < SubFrLen; ++i)
-        filtered[ClPitchOrd - 1][i] =
-            round_w(MacSeries(0, residual + ClPitchOrd - 1, reversedImpulse + SubFrLen - 1 - i, i + 1));
+        filtered[ClPitchOrd - 1][i] = round_w(sums[SubFrLen - 1 - i]);
     for (int i = ClPitchOrd - 2; i >= 0; --i) {
         filtered[i][0] = mult_r(residual[i], 0x2000);
         for (int j = 1; j < SubFrLen; ++j)
@@ -62,15 +64,15 @@ void FilterTaps(const Word16* residual, const Word16* impulse, const Word16* rev
 
 // Crosses with the target, energies and cross products of the taps, in the
 // order of the gain codebook entries' values.
-void CorrelationTerms(const Word16* target, const Word16 filtered[ClPitchOrd][SubFrLen], Word32* term)
+void CorrelationTerms(const Kernels& k, const Word16* target, const Word16 filtered[ClPitchOrd][SubFrLen], Word32* term)
 {
     for (int i = 0; i < ClPitchOrd; ++i)
-        *term++ = L_shl(HalfProductSeries(target, filtered[i], SubFrLen), 1);
+        *term++ = L_shl(HalfProductSeries(k, target, filtered[i], SubFrLen), 1);
     for (int i = 0; i < ClPitchOrd; ++i)
-        *term++ = MacSeries(0, filtered[i], filtered[i], SubFrLen);
+        *term++ = MacSeries(k, 0, filtered[i], filtered[i], SubFrLen);
     for (int i = 1; i < ClPitchOrd; ++i)
         for (int j = 0; j < i; ++j)
-            *term++ = L_shl(HalfProductSeries(filtered[i], filtered[j], SubFrLen), 2);
+            *term++ = L_shl(HalfProductSeries(k, filtered[i], filtered[j], SubFrLen), 2);
 }
 
 struct GainChoice {
@@ -170,8 +172,8 @@ void Taming::update(Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate
     err_[1] = worst1;
 }
 
-void SearchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation, FrameParams& params,
-                            int sfc, Rate rate, const Taming& taming, bool tone)
+void SearchAdaptiveCodebook(const Kernels& kernels, Word16* target, const Word16* impulse, const Word16* pastExcitation,
+                            FrameParams& params, int sfc, Rate rate, const Taming& taming, bool tone)
 {
     Word16 olp = params.openLoopLag[sfc >> 1];
     const bool evenSubframe = (sfc & 1) == 0;
@@ -191,8 +193,8 @@ void SearchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     Word32 terms[MaxCandidates * CrossTerms];
     for (int k = 0; k < candidates; ++k) {
         PitchResidual(residual, pastExcitation, static_cast<Word16>(olp - Pstep + k));
-        FilterTaps(residual, impulse, reversedImpulse, filtered);
-        CorrelationTerms(target, filtered, terms + k * CrossTerms);
+        FilterTaps(kernels, residual, impulse, reversedImpulse, filtered);
+        CorrelationTerms(kernels, target, filtered, terms + k * CrossTerms);
     }
 
     Word32 peak = 0;
@@ -228,10 +230,10 @@ void SearchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16*
     params.openLoopLag[sfc >> 1] = olp;
 
     Word16 contribution[SubFrLen];
-    DecodeAdaptiveCodebook(contribution, pastExcitation, olp, lagOffset, best.gainIndex, rate);
+    DecodeAdaptiveCodebook(kernels, contribution, pastExcitation, olp, lagOffset, best.gainIndex, rate);
     for (int i = 0; i < SubFrLen; ++i) {
-        const Word32 acc =
-            MsuSeries(L_shr(L_deposit_h(target[i]), 1), contribution, reversedImpulse + SubFrLen - 1 - i, i + 1);
+        const Word32 acc = MsuSeries(kernels, L_shr(L_deposit_h(target[i]), 1), contribution,
+                                     reversedImpulse + SubFrLen - 1 - i, i + 1);
         target[i] = round_w(L_shl(acc, 1));
     }
 }

@@ -4,6 +4,7 @@
 // excitation.
 
 #include "frame.h"
+#include "kernels.h"
 
 namespace qwfc::celp {
 
@@ -29,7 +30,7 @@ private:
 // subframes 0 and 2, the refined lag) in params, and removes the adaptive
 // contribution from the target. pastExcitation holds PitchMax samples; tone
 // (a pure tone at the input) keeps the gain codebooks at their smallest.
-void SearchAdaptiveCodebook(Word16* target, const Word16* impulse, const Word16* pastExcitation, FrameParams& params,
-                            int sfc, Rate rate, const Taming& taming, bool tone);
+void SearchAdaptiveCodebook(const Kernels& kernels, Word16* target, const Word16* impulse, const Word16* pastExcitation,
+                            FrameParams& params, int sfc, Rate rate, const Taming& taming, bool tone);
 
 } // namespace qwfc::celp

@@ -22,9 +22,9 @@ struct Correlations {
     Word16 cross[Tracks][Tracks][TrackPositions * TrackPositions]; // [a][b], a < b: [ia * 8 + ib]
 };
 
-void CorrelateImpulse(const Word16* h, Correlations& rr)
+void CorrelateImpulse(const Kernels& k, const Word16* h, Correlations& rr)
 {
-    const Word32 energy = MacSeries(0, h, h, SubFrLen);
+    const Word32 energy = MacSeries(k, 0, h, h, SubFrLen);
 
     // Scaled for precision; zeros in front make the response 64 long so every
     // track position has its own response length.
@@ -43,7 +43,7 @@ void CorrelateImpulse(const Word16* h, Correlations& rr)
     auto correlate = [&](int p, int q) {
         const int distance = p > q ? p - q : q - p;
         const int length = ExtendedLen - (p > q ? p : q);
-        return extract_h(MacSeries(0, padded, padded + distance, length));
+        return extract_h(MacSeries(k, 0, padded, padded + distance, length));
     };
 
     for (int a = 0; a < Tracks; ++a)
@@ -57,12 +57,12 @@ void CorrelateImpulse(const Word16* h, Correlations& rr)
 }
 
 // Backward-filtered target, scaled so its maximum fits in 13 bits.
-void CorrelateTarget(const Word16* h, const Word16* target, Word16* d)
+void CorrelateTarget(const Kernels& k, const Word16* h, const Word16* target, Word16* d)
 {
     Word32 y32[SubFrLen];
+    CorrelationSeries(k, target, h, SubFrLen, y32);
     Word32 peak = 0;
     for (int i = 0; i < SubFrLen; ++i) {
-        y32[i] = MacSeries(0, target + i, h, SubFrLen - i);
         if (L_abs(y32[i]) > peak)
             peak = L_abs(y32[i]);
     }
@@ -205,8 +205,8 @@ Codeword SearchTracks(const Word16* d, const Correlations& rr, Word16 thres, Wor
 
 } // namespace
 
-void AlgebraicSearch::search(Word16* excitation, const Word16* target, const Word16* impulse, Word16 lag,
-                             Word16 gainIndex, SubframeParams& params)
+void AlgebraicSearch::search(const Kernels& kernels, Word16* excitation, const Word16* target, const Word16* impulse,
+                             Word16 lag, Word16 gainIndex, SubframeParams& params)
 {
     const Word16 sharpLag = static_cast<Word16>(lag + Epsi170Table[gainIndex]);
     const Word16 sharpGain = Gain170Table[gainIndex];
@@ -217,9 +217,9 @@ void AlgebraicSearch::search(Word16* excitation, const Word16* target, const Wor
     Sharpen(h, sharpLag, sharpGain);
 
     Correlations rr;
-    CorrelateImpulse(h, rr);
+    CorrelateImpulse(kernels, h, rr);
     Word16 d[ExtendedLen];
-    CorrelateTarget(h, target, d);
+    CorrelateTarget(kernels, h, target, d);
     for (int i = SubFrLen; i < ExtendedLen; ++i)
         d[i] = 0;
 

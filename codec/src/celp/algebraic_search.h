@@ -3,6 +3,7 @@
 // searched under a budget that carries over from subframe to subframe.
 
 #include "frame.h"
+#include "kernels.h"
 
 namespace qwfc::celp {
 
@@ -14,8 +15,8 @@ public:
     // Finds the codeword for the target, stores it in params and writes the
     // gain-scaled, pitch-sharpened excitation to excitation (which may be the
     // target). lag and gainIndex are the subframe's adaptive codebook choice.
-    void search(Word16* excitation, const Word16* target, const Word16* impulse, Word16 lag, Word16 gainIndex,
-                SubframeParams& params);
+    void search(const Kernels& kernels, Word16* excitation, const Word16* target, const Word16* impulse, Word16 lag,
+                Word16 gainIndex, SubframeParams& params);
 
     static constexpr Word16 FrameBudget = 120;
 

@@ -151,47 +151,27 @@ inline Word16 norm_l(Word32 a)
     return static_cast<Word16>(__builtin_clz(v) - 1);
 }
 
-// num / den in Q15 for 0 <= num <= den, den > 0.
+// num / den in Q15 for 0 <= num <= den, den > 0. The Recommendation's fifteen
+// steps of restoring division give the floor of the quotient, which one
+// division gives without their branches.
 inline Word16 div_s(Word16 num, Word16 den)
 {
     if (num == 0 || den <= 0 || num < 0)
         return 0;
     if (num >= den)
         return MaxWord16;
-    Word32 n = num;
-    const Word32 d = den;
-    Word16 q = 0;
-    for (int i = 0; i < 15; ++i) {
-        q = static_cast<Word16>(q << 1);
-        n <<= 1;
-        if (n >= d) {
-            n -= d;
-            q = static_cast<Word16>(q + 1);
-        }
-    }
-    return q;
+    return static_cast<Word16>((Word32{num} << 15) / den);
 }
 
-// num / (den << 16) in Q15 for num >= 0, den > 0; saturates at 0x7fff.
+// num / (den << 16) in Q15 for num >= 0, den > 0; saturates at 0x7fff. As
+// div_s: the floor of (num / 2) * 2^15 / (den * 2^15).
 inline Word16 div_l(Word32 num, Word16 den)
 {
     if (den <= 0 || num < 0)
         return 0;
-    Word32 d = L_deposit_h(den);
-    if (num >= d)
+    if (num >= L_deposit_h(den))
         return MaxWord16;
-    num >>= 1;
-    d >>= 1;
-    Word16 q = 0;
-    for (int i = 0; i < 15; ++i) {
-        q = static_cast<Word16>(q << 1);
-        num <<= 1;
-        if (num >= d) {
-            num -= d;
-            q = static_cast<Word16>(q + 1);
-        }
-    }
-    return q;
+    return static_cast<Word16>((num >> 1) / den);
 }
 
 // Plain 16-bit product, wrapping as the Recommendation's integer multiply does.

@@ -2,17 +2,23 @@
 
 #include "dsp.h"
 #include "excitation.h"
+#include "fast_sums.h"
 #include "frame.h"
+#include "kernels.h"
 #include "lsp.h"
 #include "postfilter.h"
+#include "synthesis_filter.h"
 #include "tables.h"
+
+#include <algorithm>
 
 namespace qwfc {
 namespace celp {
 
 class DecoderCore {
 public:
-    explicit DecoderCore(Rate rate) : rate_(rate)
+    DecoderCore(Rate rate, const Kernels& kernels)
+        : rate_(rate), kernels_(kernels), synthesis_(kernels), postFilter_(kernels)
     {
         for (int i = 0; i < LpcOrder; ++i)
             prevLsp_[i] = LspDcTable[i];
@@ -50,7 +56,7 @@ public:
 
         for (int i = 0; i < SubFrames; ++i) {
             Word16* speech = pcm + i * SubFrLen;
-            synthesize(speech, lpc + i * LpcOrder);
+            synthesis_.run(speech, lpc + i * LpcOrder);
             postFilter_.run(speech, lpc + i * LpcOrder);
         }
     }
@@ -66,7 +72,7 @@ private:
             Word16* current = excitation + PitchMax + i * SubFrLen;
             Word16 adaptive[SubFrLen];
             DecodeFixedCodebook(current, s, lag, i, rate_);
-            DecodeAdaptiveCodebook(adaptive, excitation + i * SubFrLen, lag, s.lagOffset, s.gainIndex, rate_);
+            DecodeAdaptiveCodebook(kernels_, adaptive, excitation + i * SubFrLen, lag, s.lagOffset, s.gainIndex, rate_);
             for (int j = 0; j < SubFrLen; ++j)
                 current[j] = add(shl(current[j], 1), adaptive[j]);
         }
@@ -89,7 +95,7 @@ private:
     }
 
     // The lag to repeat if the next frame is lost, or 0 when the frame is unvoiced.
-    static Word16 voicedLag(const Word16* excitation, Word16 openLoopLag)
+    Word16 voicedLag(const Word16* excitation, Word16 openLoopLag) const
     {
         constexpr int Span = 2 * SubFrLen;
         constexpr int Spread = 3;
@@ -99,12 +105,10 @@ private:
 
         // With both energies in range, no partial sum of a cross-correlation can leave it.
         const Word16* earliest = x - (openLoopLag + Spread);
-        const int64_t pastEnergy = DotWide(earliest, earliest, Span + 2 * Spread);
-        const int64_t ownEnergy = DotWide(x, x, Span);
-        const bool exact = pastEnergy <= MaxWord32 && ownEnergy <= MaxWord32;
+        const bool exact = ChainsStayInRange(Energy(kernels_, earliest, Span + 2 * Spread), Energy(kernels_, x, Span));
         auto correlate = [&](const Word16* a, const Word16* b) {
             if (exact)
-                return static_cast<Word32>(DotWide(a, b, Span));
+                return 2 * kernels_.dot(a, b, Span);
             Word32 acc = 0;
             for (int j = 0; j < Span; ++j)
                 acc = L_mac(acc, a[j], b[j]);
@@ -123,11 +127,11 @@ private:
         if (best <= 0)
             return 0;
 
-        const Word16 energy = round_w(SaturatingEnergy(x, Span));
+        const Word16 energy = round_w(SaturatingEnergy(kernels_, x, Span));
         const Word16 cross = round_w(best);
         if (cross <= 0)
             return 0;
-        const Word16 lagEnergy = round_w(SaturatingEnergy(x - lag, Span));
+        const Word16 lagEnergy = round_w(SaturatingEnergy(kernels_, x - lag, Span));
 
         Word32 acc = L_shr(L_mult(lagEnergy, energy), 3);
         acc = L_msu(acc, cross, cross);
@@ -160,48 +164,25 @@ private:
             excitation[i] = 0;
     }
 
-    // The LPC synthesis filter; its output is half the speech level, which
-    // the gain control restores.
-    void synthesize(Word16* speech, const Word16 lpc[LpcOrder])
-    {
-        // Past outputs, oldest first, followed by this subframe's.
-        Word16 history[LpcOrder + SubFrLen];
-        Word16 taps[LpcOrder];
-        for (int j = 0; j < LpcOrder; ++j) {
-            history[LpcOrder - 1 - j] = synthesisDelay_[j];
-            taps[LpcOrder - 1 - j] = lpc[j];
-        }
-        const bool plain = (Word16Magnitude << 13) + 2 * MagnitudeSum(taps, LpcOrder) * Word16Magnitude <= MaxWord32;
-        for (int i = 0; i < SubFrLen; ++i) {
-            const Word16* past = history + i;
-            Word32 acc = Word32{speech[i]} << 13;
-            if (plain) {
-                for (int j = 0; j < LpcOrder; ++j)
-                    acc += 2 * Word32{taps[j]} * past[j];
-            } else {
-                for (int j = 0; j < LpcOrder; ++j)
-                    acc = L_mac(acc, taps[j], past[j]);
-            }
-            speech[i] = history[LpcOrder + i] = round_w(L_shl(acc, 2));
-        }
-        for (int j = 0; j < LpcOrder; ++j)
-            synthesisDelay_[j] = history[LpcOrder + SubFrLen - 1 - j];
-    }
-
     const Rate rate_;
+    const Kernels& kernels_;
     Word16 erasedCount_ = 0;
     Word16 concealGain_ = 0;
     Word16 concealLag_ = 0;
     Word16 randomSeed_ = 0;
     Word16 prevLsp_[LpcOrder];
     Word16 prevExcitation_[PitchMax] = {};
-    Word16 synthesisDelay_[LpcOrder] = {};
+    SynthesisFilter synthesis_;
     FormantPostFilter postFilter_;
 };
 
 } // namespace celp
 
-CelpDecoder::CelpDecoder(celp::Rate rate) : core_(std::make_unique<celp::DecoderCore>(rate)) {}
+CelpDecoder::CelpDecoder(celp::Rate rate) : CelpDecoder(rate, celp::BestKernels()) {}
+
+CelpDecoder::CelpDecoder(celp::Rate rate, const celp::Kernels& kernels)
+    : core_(std::make_unique<celp::DecoderCore>(rate, kernels))
+{}
 
 CelpDecoder::~CelpDecoder() = default;
 

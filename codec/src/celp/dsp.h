@@ -42,38 +42,23 @@ inline Word32 DotNormalized(const Word16* a, const Word16* b, int n)
     return sum * 2;
 }
 
-// The same chain in 64 bits, for callers that prove their own bound.
-inline int64_t DotWide(const Word16* a, const Word16* b, int n)
-{
-    int64_t sum = 0;
-    for (int i = 0; i < n; ++i)
-        sum += Word32{a[i]} * b[i];
-    return sum * 2;
-}
-
-// An energy chain only grows, so it saturates exactly when its sum would.
-inline Word32 SaturatingEnergy(const Word16* a, int n)
-{
-    const int64_t e = DotWide(a, a, n);
-    return e > MaxWord32 ? MaxWord32 : static_cast<Word32>(e);
-}
-
 // Sum of magnitudes: with it a caller bounds every partial sum of a
 // multiply-accumulate chain, and where the bound stays within 32 bits the
 // saturating chain equals the plain (much faster) sum.
+// In 32 bits, which vectorize: the coder's vectors are far shorter than 2^16.
 inline int64_t MagnitudeSum(const Word16* c, int n)
 {
-    int64_t sum = 0;
+    int32_t sum = 0;
     for (int i = 0; i < n; ++i)
-        sum += c[i] < 0 ? -int64_t{c[i]} : c[i];
+        sum += c[i] < 0 ? -int32_t{c[i]} : c[i];
     return sum;
 }
 
 inline int64_t PeakMagnitude(const Word16* v, int n)
 {
-    int64_t peak = 0;
+    int32_t peak = 0;
     for (int i = 0; i < n; ++i)
-        peak = std::max<int64_t>(peak, v[i] < 0 ? -int64_t{v[i]} : v[i]);
+        peak = std::max(peak, v[i] < 0 ? -int32_t{v[i]} : int32_t{v[i]});
     return peak;
 }
 

@@ -12,7 +12,10 @@
 
 namespace qwfc::celp {
 
-EncoderCore::EncoderCore(Rate rate) : rate_(rate) { std::copy(LspDcTable, LspDcTable + LpcOrder, prevLsp_); }
+EncoderCore::EncoderCore(Rate rate, const Kernels& kernels) : rate_(rate), kernels_(kernels)
+{
+    std::copy(LspDcTable, LspDcTable + LpcOrder, prevLsp_);
+}
 
 template <typename T>
 void EncoderCore::trace(std::string_view stage, int subframe, const T* values, int count)
@@ -35,7 +38,7 @@ void EncoderCore::encode(const int16_t* pcm, FrameParams& params)
     trace("hp", -1, signal, Frame);
 
     Word16 lpc[SubFrames * LpcOrder];
-    lpcAnalyzer_.analyze(signal, lpc);
+    lpcAnalyzer_.analyze(kernels_, signal, lpc);
     trace("unqlpc", -1, lpc, SubFrames * LpcOrder);
 
     Word16 lsp[LpcOrder];
@@ -57,13 +60,13 @@ void EncoderCore::encode(const int16_t* pcm, FrameParams& params)
     std::copy(signal, signal + Frame, history + PitchMax);
     NormalizeVector(history, PitchMax + Frame);
     for (int i = 0; i < SubFrames / 2; ++i)
-        params.openLoopLag[i] = EstimatePitch(history, PitchMax + i * 2 * SubFrLen);
+        params.openLoopLag[i] = EstimatePitch(kernels_, history, PitchMax + i * 2 * SubFrLen);
     trace("olp", -1, params.openLoopLag, 2);
 
     HarmonicShaper shapers[SubFrames];
     Word16 shaperValues[2 * SubFrames];
     for (int i = 0; i < SubFrames; ++i) {
-        shapers[i] = FindHarmonicShaper(history, PitchMax + i * SubFrLen, params.openLoopLag[i >> 1]);
+        shapers[i] = FindHarmonicShaper(kernels_, history, PitchMax + i * SubFrLen, params.openLoopLag[i >> 1]);
         shaperValues[2 * i] = shapers[i].lag;
         shaperValues[2 * i + 1] = shapers[i].gain;
     }
@@ -100,23 +103,24 @@ void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, con
     synthesis_.subtractRinging(signal, lpc, weights, shaper);
     trace("target", sfc, signal, SubFrLen);
 
-    SearchAdaptiveCodebook(signal, impulse, prevExcitation_, params, sfc, rate_, taming_, lpcAnalyzer_.toneDetected());
+    SearchAdaptiveCodebook(kernels_, signal, impulse, prevExcitation_, params, sfc, rate_, taming_,
+                           lpcAnalyzer_.toneDetected());
     const Word16 choice[] = {sub.lagOffset, sub.gainIndex};
     trace("acbk", sfc, choice, 2);
     trace("target2", sfc, signal, SubFrLen);
 
     const Word16 lag = params.openLoopLag[sfc >> 1];
     if (rate_ == Rate::Rate63)
-        SearchMultipulse(signal, signal, impulse, lag, sfc, sub);
+        SearchMultipulse(kernels_, signal, signal, impulse, lag, sfc, sub);
     else
-        algebraic_.search(signal, signal, impulse, static_cast<Word16>(lag - Pstep + sub.lagOffset), sub.gainIndex,
-                          sub);
+        algebraic_.search(kernels_, signal, signal, impulse, static_cast<Word16>(lag - Pstep + sub.lagOffset),
+                          sub.gainIndex, sub);
     const Word32 fixed[] = {sub.gainLevel, sub.grid, sub.train, sub.pulseSigns, sub.pulsePositions};
     trace("fcbk", sfc, fixed, 5);
     trace("fexc", sfc, signal, SubFrLen);
 
     Word16 adaptive[SubFrLen];
-    DecodeAdaptiveCodebook(adaptive, prevExcitation_, lag, sub.lagOffset, sub.gainIndex, rate_);
+    DecodeAdaptiveCodebook(kernels_, adaptive, prevExcitation_, lag, sub.lagOffset, sub.gainIndex, rate_);
     std::copy(prevExcitation_ + SubFrLen, prevExcitation_ + PitchMax, prevExcitation_);
     for (int i = 0; i < SubFrLen; ++i) {
         signal[i] = add(shl(signal[i], 1), adaptive[i]);
@@ -134,7 +138,11 @@ void EncoderCore::encodeSubframe(Word16* signal, int sfc, const Word16* lpc, con
 
 namespace qwfc {
 
-CelpEncoder::CelpEncoder(celp::Rate rate) : core_(std::make_unique<celp::EncoderCore>(rate)) {}
+CelpEncoder::CelpEncoder(celp::Rate rate) : CelpEncoder(rate, celp::BestKernels()) {}
+
+CelpEncoder::CelpEncoder(celp::Rate rate, const celp::Kernels& kernels)
+    : core_(std::make_unique<celp::EncoderCore>(rate, kernels))
+{}
 
 CelpEncoder::~CelpEncoder() = default;
 

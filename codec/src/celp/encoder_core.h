@@ -23,7 +23,7 @@ public:
 
 class EncoderCore {
 public:
-    explicit EncoderCore(Rate rate);
+    EncoderCore(Rate rate, const Kernels& kernels);
 
     void encode(const int16_t* pcm, FrameParams& params);
     void setTrace(EncoderTrace* trace) { trace_ = trace; }
@@ -36,6 +36,7 @@ private:
                         FrameParams& params);
 
     Rate rate_;
+    const Kernels& kernels_;
     HighPassFilter highPass_;
     LpcAnalyzer lpcAnalyzer_;
     WeightingFilter weightingFilter_;

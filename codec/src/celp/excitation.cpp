@@ -22,23 +22,27 @@ const Word16* PitchGainEntry(Rate rate, Word16 openLoopLag, Word16 gainIndex)
     return (small ? AcbkGainTable085 : AcbkGainTable170) + gainIndex * AcbkGainEntry;
 }
 
-void DecodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag, Word16 lagOffset,
-                            Word16 gainIndex, Rate rate)
+void DecodeAdaptiveCodebook(const Kernels& kernels, Word16 out[SubFrLen], const Word16* pastExcitation,
+                            Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate rate)
 {
     Word16 residual[SubFrLen + ClPitchOrd - 1];
     PitchResidual(residual, pastExcitation, static_cast<Word16>(openLoopLag - Pstep + lagOffset));
     const Word16* taps = PitchGainEntry(rate, openLoopLag, gainIndex);
     const bool plain =
         2 * MagnitudeSum(taps, ClPitchOrd) * PeakMagnitude(residual, SubFrLen + ClPitchOrd - 1) <= MaxWord32;
+    Word32 sums[SubFrLen];
+    if (plain)
+        kernels.filter(residual, taps, ClPitchOrd, sums, SubFrLen);
+    if (plain) {
+        // round_w(L_shl(2 sum, 1)): the rounded high half of 4 sum, clamped where the shift saturates.
+        for (int i = 0; i < SubFrLen; ++i)
+            out[i] = saturate((sums[i] + 0x2000) >> 14);
+        return;
+    }
     for (int i = 0; i < SubFrLen; ++i) {
         Word32 acc = 0;
-        if (plain) {
-            for (int j = 0; j < ClPitchOrd; ++j)
-                acc += 2 * Word32{residual[i + j]} * taps[j];
-        } else {
-            for (int j = 0; j < ClPitchOrd; ++j)
-                acc = L_mac(acc, residual[i + j], taps[j]);
-        }
+        for (int j = 0; j < ClPitchOrd; ++j)
+            acc = L_mac(acc, residual[i + j], taps[j]);
         out[i] = round_w(L_shl(acc, 1));
     }
 }

@@ -2,13 +2,14 @@
 // Excitation reconstruction shared by the coder and the decoder.
 
 #include "frame.h"
+#include "kernels.h"
 
 namespace qwfc::celp {
 
 // The adaptive codebook contribution of one subframe. pastExcitation points
 // PitchMax samples before the subframe start.
-void DecodeAdaptiveCodebook(Word16 out[SubFrLen], const Word16* pastExcitation, Word16 openLoopLag, Word16 lagOffset,
-                            Word16 gainIndex, Rate rate);
+void DecodeAdaptiveCodebook(const Kernels& kernels, Word16 out[SubFrLen], const Word16* pastExcitation,
+                            Word16 openLoopLag, Word16 lagOffset, Word16 gainIndex, Rate rate);
 
 // The past excitation around the lag, extended periodically: SubFrLen + ClPitchOrd - 1 samples.
 void PitchResidual(Word16* out, const Word16* pastExcitation, Word16 lag);

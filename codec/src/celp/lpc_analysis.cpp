@@ -72,7 +72,7 @@ void HighPassFilter::apply(Word16* samples, int count)
     }
 }
 
-void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
+void LpcAnalyzer::analyze(const Kernels& kernels, const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
 {
     Word16 buffer[History + Frame];
     for (int i = 0; i < History; ++i)
@@ -88,7 +88,7 @@ void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
         for (int i = 0; i < LpcFrame; ++i)
             window[i] = mult_r(window[i], HammingWindowTable[i]);
 
-        Word32 energy = MacSeries(0, window, window, LpcFrame);
+        Word32 energy = MacSeries(kernels, 0, window, window, LpcFrame);
         energy = L_add(energy, L_shr(energy, WhiteNoiseShift));
         const Word16 exp = norm_l(energy);
         acf[0] = round_w(L_shl(energy, exp));
@@ -98,8 +98,8 @@ void LpcAnalyzer::analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder])
                 acf[i] = 0;
         } else {
             for (int i = 1; i <= LpcOrder; ++i) {
-                const Word32 acc =
-                    L_mls(L_shl(MacSeries(0, window + i, window, LpcFrame - i), exp), BinomialWindowTable[i - 1]);
+                const Word32 acc = L_mls(L_shl(MacSeries(kernels, 0, window + i, window, LpcFrame - i), exp),
+                                         BinomialWindowTable[i - 1]);
                 acf[i] = round_w(acc);
             }
         }

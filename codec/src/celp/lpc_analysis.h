@@ -3,6 +3,7 @@
 // conversion and the split vector quantization of the LSP vector.
 
 #include "constants.h"
+#include "kernels.h"
 
 namespace qwfc::celp {
 
@@ -20,7 +21,7 @@ private:
 // subframe, over a window reaching 120 samples back into the previous frame.
 class LpcAnalyzer {
 public:
-    void analyze(const Word16* frame, Word16 lpc[SubFrames * LpcOrder]);
+    void analyze(const Kernels& kernels, const Word16* frame, Word16 lpc[SubFrames * LpcOrder]);
     // True while the input looks like a pure tone.
     bool toneDetected() const { return sineHistory_ < 0; }
     // Keeps the frame's tail for the next analysis and delays the frame by

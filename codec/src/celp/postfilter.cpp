@@ -1,6 +1,7 @@
 #include "postfilter.h"
 
 #include "dsp.h"
+#include "fast_sums.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -105,11 +106,15 @@ PitchFilter ChoosePitchFilter(const Word16* excitation, Word16 openLoopLag, int 
 
 void ApplyPitchFilter(Word16* out, const Word16* excitation, const PitchFilter& filter, int subframe)
 {
-    const Word16* x = excitation + PitchMax + subframe * SubFrLen;
-    Word16* y = out + subframe * SubFrLen;
+    const Word16* __restrict x = excitation + PitchMax + subframe * SubFrLen;
+    const Word16* __restrict lagged = x + filter.lag;
+    Word16* __restrict y = out + subframe * SubFrLen;
+    // round_w(L_mac(L_mult(x, scale), x', gain)): with neither factor negative
+    // the sum of the two products fits 32 bits, and where the doubled sum
+    // saturates, the rounded result is the clamped one all the same.
     for (int i = 0; i < SubFrLen; ++i) {
-        const Word32 acc = L_mac(L_mult(x[i], filter.scale), x[filter.lag + i], filter.gain);
-        y[i] = round_w(acc);
+        const Word32 sum = Word32{x[i]} * filter.scale + Word32{lagged[i]} * filter.gain;
+        y[i] = saturate((sum + 0x4000) >> 15);
     }
 }
 
@@ -160,14 +165,20 @@ Word32 FormantPostFilter::filter(Word16 speech[SubFrLen], const Word16 lpc[LpcOr
     const bool plain =
         start + 2 * MagnitudeSum(zeros, LpcOrder) * inputPeak + 2 * MagnitudeSum(poles, LpcOrder) * Word16Magnitude <=
         MaxWord32;
+    // The zeros' part of every sample at once; only the poles' part waits for the outputs.
+    Word32 zeroPart[SubFrLen];
+    if (plain)
+        kernels_.filter(inputs, zeros, LpcOrder, zeroPart, SubFrLen);
 
     for (int i = 0; i < SubFrLen; ++i) {
         const Word16* pastIn = inputs + i;
         const Word16* pastOut = outputs + i;
         Word32 acc = Word32{inputs[LpcOrder + i]} << 14;
         if (plain) {
+            Word32 polePart = 0;
             for (int j = 0; j < LpcOrder; ++j)
-                acc += 2 * (Word32{poles[j]} * pastOut[j] - Word32{zeros[j]} * pastIn[j]);
+                polePart += Word32{poles[j]} * pastOut[j];
+            acc += 2 * (polePart - zeroPart[i]);
         } else {
             for (int j = 0; j < LpcOrder; ++j)
                 acc = L_msu(acc, zeros[j], pastIn[j]);
@@ -190,7 +201,7 @@ void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
     Word16 quarter[SubFrLen];
     for (int i = 0; i < SubFrLen; ++i)
         quarter[i] = static_cast<Word16>(speech[i] >> 2);
-    const Word32 outputEnergy = SaturatingEnergy(quarter, SubFrLen);
+    const Word32 outputEnergy = SaturatingEnergy(kernels_, quarter, SubFrLen);
 
     Word16 target = 0x1000;
     if (outputEnergy != 0 && inputEnergy != 0) {
@@ -204,14 +215,19 @@ void FormantPostFilter::scale(Word16 speech[SubFrLen], Word32 inputEnergy)
         target = SquareRoot(L_shr(L_deposit_h(div_l(inNorm, outNorm)), shift));
     }
 
+    // The gain moves a sixteenth of the way to the target each sample. Both
+    // lie in [0, 32767], so none of the saturating steps saturates: gain_ =
+    // round_w(L_mac(L_msu(L_deposit_h(gain_), gain_, 0x800), target, 0x800)).
+    Word16 factor[SubFrLen];
+    const Word32 pull = Word32{target} * 0x1000 + 0x8000;
     for (int i = 0; i < SubFrLen; ++i) {
-        Word32 acc = L_deposit_h(gain_);
-        acc = L_msu(acc, gain_, 0x0800);
-        acc = L_mac(acc, target, 0x0800);
-        gain_ = round_w(acc);
-        const Word16 factor = add(gain_, shr(gain_, 4));
-        speech[i] = round_w(L_shl(L_mult(speech[i], factor), 4));
+        gain_ = static_cast<Word16>((Word32{gain_} * (0x10000 - 0x1000) + pull) >> 16);
+        factor[i] = add(gain_, shr(gain_, 4));
     }
+    // round_w(L_shl(L_mult(speech, factor), 4)) with factor >= 0: the rounded
+    // high half of 32 speech factor, clamped where the shift would saturate.
+    for (int i = 0; i < SubFrLen; ++i)
+        speech[i] = saturate((Word32{speech[i]} * factor[i] + 0x400) >> 11);
 }
 
 void FormantPostFilter::run(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder]) { scale(speech, filter(speech, lpc)); }

@@ -3,6 +3,7 @@
 // excitation's periodicity, and the formant post-filter with its gain control.
 
 #include "constants.h"
+#include "kernels.h"
 
 namespace qwfc::celp {
 
@@ -17,12 +18,15 @@ struct PitchFilter {
 PitchFilter ChoosePitchFilter(const Word16* excitation, Word16 openLoopLag, int subframe, Rate rate);
 
 // Applies it to the subframe of excitation, writing the subframe of out.
+// The filter's scale and gain are never negative.
 void ApplyPitchFilter(Word16* out, const Word16* excitation, const PitchFilter& filter, int subframe);
 
 // The formant post-filter and the gain control that follows it, with the
 // state both carry from subframe to subframe.
 class FormantPostFilter {
 public:
+    explicit FormantPostFilter(const Kernels& kernels) : kernels_(kernels) {}
+
     // Filters one subframe of synthesized speech in place, then restores its energy.
     void run(Word16 speech[SubFrLen], const Word16 lpc[LpcOrder]);
 
@@ -38,6 +42,7 @@ private:
     // The input's energy, and the tilt compensation its spectral slope calls for.
     Input measure(const Word16 speech[SubFrLen]);
 
+    const Kernels& kernels_;
     Word16 firDelay_[LpcOrder] = {};
     Word16 iirDelay_[LpcOrder] = {};
     Word16 reflection_ = 0; // smoothed first reflection coefficient

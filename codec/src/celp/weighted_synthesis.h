@@ -9,6 +9,13 @@
 
 namespace qwfc::celp {
 
+// The memories of the cascade: the synthesis filter's past outputs, which the
+// weighting filter's zeros read too, and the weighting filter's past outputs.
+struct CascadeMemories {
+    Word16 fir[LpcOrder] = {};
+    Word16 iir[LpcOrder] = {};
+};
+
 class WeightedSynthesis {
 public:
     // Response of the cascade to a unit pulse, from rest.
@@ -21,8 +28,7 @@ public:
     void update(const Word16* excitation, const Word16* lpc, const Word16* weights);
 
 private:
-    Word16 firDelay_[LpcOrder] = {};
-    Word16 iirDelay_[LpcOrder] = {};
+    CascadeMemories memories_;
     Word16 weightedError_[PitchMax] = {};
 };
 

@@ -43,13 +43,25 @@ void WeightingFilter::apply(Word16* frame, const Word16* weights)
     }
 }
 
-Word16 EstimatePitch(const Word16* speech, int start)
+Word16 EstimatePitch(const Kernels& k, const Word16* speech, int start)
 {
     constexpr int Span = 2 * SubFrLen;
     Word16 bestLag = PitchMin;
     Word16 bestExp = 30;
     Word16 bestCross = 0x4000;
     Word16 bestEnergy = MaxWord16;
+
+    // Every window the search correlates lies in one stretch of the past.
+    const int earliest = start - (PitchMax - 3);
+    const int latestEnd = start - PitchMin + Span;
+    const bool plain =
+        ChainsStayInRange(Energy(k, speech + start, Span), Energy(k, speech + earliest, latestEnd - earliest));
+
+    // crosses[PitchMax - 3 - lag]: the window at start against the one lag before it.
+    constexpr int Lags = PitchMax - 3 - PitchMin + 1;
+    Word32 crosses[Lags];
+    if (plain)
+        k.filter(speech + earliest, speech + start, Span, crosses, Lags);
 
     int past = start - PitchMin + 1;
     Word32 energy = 0;
@@ -61,7 +73,7 @@ Word16 EstimatePitch(const Word16* speech, int start)
         energy = L_msu(energy, speech[past + Span], speech[past + Span]);
         energy = L_mac(energy, speech[past], speech[past]);
 
-        Word32 acc = MacSeries(0, speech + start, speech + past, Span);
+        Word32 acc = plain ? 2 * crosses[PitchMax - 3 - lag] : MacSeries(k, 0, speech + start, speech + past, Span);
         if (acc <= 0)
             continue;
 
@@ -117,15 +129,15 @@ Word16 EstimatePitch(const Word16* speech, int start)
     return bestLag;
 }
 
-HarmonicShaper FindHarmonicShaper(const Word16* speech, int start, Word16 openLoopLag)
+HarmonicShaper FindHarmonicShaper(const Kernels& k, const Word16* speech, int start, Word16 openLoopLag)
 {
     constexpr int Terms = 2 * (2 * PwRange + 1) + 1;
     Word32 terms[Terms];
-    terms[0] = MacSeries(0, speech + start, speech + start, SubFrLen);
+    terms[0] = MacSeries(k, 0, speech + start, speech + start, SubFrLen);
     for (int i = 0; i <= 2 * PwRange; ++i) {
         const Word16* past = speech + start - (openLoopLag - PwRange + i);
-        terms[2 * i + 1] = MacSeries(0, past, past, SubFrLen);
-        terms[2 * i + 2] = MacSeries(0, speech + start, past, SubFrLen);
+        terms[2 * i + 1] = MacSeries(k, 0, past, past, SubFrLen);
+        terms[2 * i + 2] = MacSeries(k, 0, speech + start, past, SubFrLen);
     }
 
     Word32 peak = 0;

@@ -2,6 +2,7 @@
 // Perceptual weighting, open-loop pitch estimation and harmonic noise shaping.
 
 #include "constants.h"
+#include "kernels.h"
 
 namespace qwfc::celp {
 
@@ -22,7 +23,7 @@ private:
 
 // Best pitch lag for the 120 samples at speech[start], searched over the
 // lags PitchMin .. PitchMax - 3 into the past.
-Word16 EstimatePitch(const Word16* speech, int start);
+Word16 EstimatePitch(const Kernels& kernels, const Word16* speech, int start);
 
 // One-tap harmonic noise-shaping filter of a subframe.
 struct HarmonicShaper {
@@ -31,7 +32,7 @@ struct HarmonicShaper {
 };
 
 // Picks the shaping lag around the open-loop lag for the subframe at speech[start].
-HarmonicShaper FindHarmonicShaper(const Word16* speech, int start, Word16 openLoopLag);
+HarmonicShaper FindHarmonicShaper(const Kernels& kernels, const Word16* speech, int start, Word16 openLoopLag);
 
 // Shapes the subframe at start into out; speech holds PitchMax samples of
 // past weighted speech ahead of the frame.

@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/StreamCoder.h"
 #include "convert/WaveFormat.h"
@@ -73,10 +75,25 @@ std::optional<ConversionPaths> PrepareConversion(platform::FileSystem& files, jo
 // True when the WAVE format can be coded: mono, 16 bits, 8000 or 16000 Hz.
 bool IsConvertibleWave(const WaveFormat& format);
 
-// Decodes a QWF recording into a 16-bit mono WAVE file at the stream's rate.
-// A trailing partial frame is dropped; a file shorter than its header says is
-// damaged (61266).
-jobs::EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context);
+// Reworks the decoded samples of a recording before they are written: played
+// slower or faster, or with a voice effect.
+class SampleFilter {
+public:
+    virtual ~SampleFilter() = default;
+    // How many samples the filter gives for a recording of `inputSamples`
+    // samples in frames of `frameLength`.
+    virtual std::uint64_t outputLength(std::uint64_t inputSamples, int frameLength) const = 0;
+    // Appends what one decoded frame gives to `out`.
+    virtual void process(std::span<const std::int16_t> frame, std::vector<std::int16_t>& out) = 0;
+    // Appends what the filter still holds once the last frame was given.
+    virtual void finish(std::vector<std::int16_t>& out) = 0;
+};
+
+// Decodes a QWF recording into a 16-bit mono WAVE file at the stream's rate,
+// through `filter` when one is given. A trailing partial frame is dropped; a
+// file shorter than its header says is damaged (61266).
+jobs::EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& context,
+                               SampleFilter* filter = nullptr);
 
 // Codes the samples of a WAVE file's "data" chunk into a QWF recording with a
 // long header. The last frame is padded with silence.

@@ -48,6 +48,10 @@ public:
     // at its end. A read error sets `error`.
     std::size_t readData(std::span<std::byte> buffer, std::error_code& error);
 
+    // Goes on reading the samples `offset` bytes into the "data" chunk (at
+    // most its size); false, with `error` set, when the file cannot seek there.
+    bool seekData(std::uint64_t offset, std::error_code& error);
+
 private:
     std::optional<std::uint32_t> findChunk(const char (&id)[5], std::uint64_t formEnd, std::error_code& error);
     bool readHeader(const std::string& path, std::error_code& error);
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<ByteReader> reader_;
     WaveFormat format_;
     std::uint32_t dataSize_ = 0;
+    std::uint64_t dataStart_ = 0; // the first sample's offset in the file
     std::uint64_t available_ = 0;
     std::uint64_t consumed_ = 0;
     std::error_code error_;

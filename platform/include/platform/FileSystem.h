@@ -64,6 +64,9 @@ public:
     // Reads up to buffer.size() bytes: the count read, 0 at the end of the
     // file, or an error.
     virtual std::size_t read(std::span<std::byte> buffer, std::error_code& error) = 0;
+    // Moves to `offset` bytes from the start, where the next read begins; reads
+    // from beyond the end of the file find its end.
+    virtual std::error_code seek(std::uint64_t offset) = 0;
 };
 
 // A file opened for writing; closed when destroyed. A write error is sticky:

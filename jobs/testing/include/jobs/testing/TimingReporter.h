@@ -14,7 +14,7 @@
 
 namespace quillet::jobs::testing {
 
-class TimingReporter final : public benchmark::ConsoleReporter {
+class TimingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -45,5 +45,18 @@ private:
     std::map<std::string, double> times_;
     std::set<std::string> medians_;
 };
+
+// Runs the benchmarks with the repetitions of every run in a random order, so
+// that a slow spell of the machine or the disk falls on ours and on what they
+// are compared with alike (the command line may still say otherwise).
+inline void RunInterleaved(int argc, char** argv, TimingReporter& reporter)
+{
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleaved.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
 
 } // namespace quillet::jobs::testing

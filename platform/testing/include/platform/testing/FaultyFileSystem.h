@@ -1,7 +1,7 @@
 #pragma once
-// The native file services, except that reads and writes fail on demand once
-// a number of bytes went through, to drive the error paths of whoever copies
-// files.
+// The native file services, except that reads fail on demand beyond a point
+// of a file and writes once a number of bytes went through, to drive the error
+// paths of whoever copies or plays files.
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
-// Front-to-back reading of an input file with whole-buffer reads and skips,
-// keeping count of the position. The file is read in blocks of 64 KiB, so
-// callers that take a frame at a time cost one system call per block.
+// Reading of an input file with whole-buffer reads, skips and seeks, keeping
+// count of the position. The file is read in blocks of 64 KiB, so callers that
+// take a frame at a time cost one system call per block.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,10 @@ public:
 
     // Skips `count` bytes; false when the file ends first or a read fails.
     bool skip(std::uint64_t count, std::error_code& error);
+
+    // Goes on reading at `position` bytes from the start of the file; false
+    // when the file cannot seek there.
+    bool seek(std::uint64_t position, std::error_code& error);
 
     std::uint64_t position() const { return position_; }
 
