@@ -1,28 +1,12 @@
 #pragma once
-// The report-style list view both file lists start from: the four columns with the titles
-// the application loaded at start-up.
+// The tree view both folder trees start from.
 #include "fw/Wnd.h"
 
 #include <commctrl.h>
 
-#include <string>
 #include <string_view>
 
 namespace quillet {
-
-struct ColumnTitles {
-    std::string name;
-    std::string size;
-    std::string type;
-    std::string kind;
-};
-
-class FileListView : public fw::Wnd {
-public:
-    bool Create(HWND parent, UINT id, const ColumnTitles& titles);
-    int ColumnCount() const;
-    int RowCount() const;
-};
 
 class FolderTreeView : public fw::Wnd {
 public:

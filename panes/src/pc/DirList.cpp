@@ -11,7 +11,7 @@
 #include "jobs/Strings.h"
 #include "panes/DirForm.h"
 #include "panes/DirTree.h"
-#include "panes/FlashViews.h"
+#include "panes/FlashTree.h"
 #include "recorder/Storage.h"
 #include "services/Drives.h"
 #include "services/FolderSearch.h"
@@ -30,9 +30,6 @@ namespace {
 
 namespace text = jobs::text;
 
-constexpr int kSizeColumn = 1;
-constexpr int kTypeColumn = 2;
-constexpr int kKindColumn = 3;
 constexpr int kNewFolderAttempts = 30;
 constexpr std::string_view kRefusedNameCharacters = "\\/:*?\"<>|";
 constexpr UINT kRowInfoFlags = SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_SMALLICON;
@@ -40,12 +37,6 @@ constexpr UINT kRowInfoFlags = SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_TYP
 bool IsListedType(const std::string& extension)
 {
     return extension == ".QWF" || extension == ".WAV" || extension == ".MP3" || extension == ".WMA";
-}
-
-// The shell's type name, or the extension's own when the shell has none (".WAV file").
-std::string TypeText(const std::string& shellType, const std::string& name)
-{
-    return shellType.empty() ? jobs::ToUpper(jobs::ExtensionOf(name)) + " file" : shellType;
 }
 
 // The MAPISendMail results that need no word from us: sent, cancelled by the user, no logon.
@@ -59,10 +50,7 @@ bool CDirList::Create(HWND parent, UINT id, const ColumnTitles& titles)
                           LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_EDITLABELS))
         return false;
     SetText("DirListView");
-    InsertColumn(0, titles.name, LVCFMT_LEFT, 200);
-    InsertColumn(kSizeColumn, titles.size, LVCFMT_RIGHT, 100);
-    InsertColumn(kTypeColumn, titles.type, LVCFMT_LEFT, 100);
-    InsertColumn(kKindColumn, titles.kind, LVCFMT_CENTER, 100);
+    InsertFileColumns(*this, titles);
     SetImageList(images_.GetImageList(true), LVSIL_SMALL);
     document_.m_pDirList = this;
     return true;
@@ -133,7 +121,7 @@ void CDirList::FillFolder(std::string folder)
             continue;
         InsertItem(row, name, IconFor(extension, info.iconIndex, info.icon.get()));
         SetRowTexts(row, {found.IsFolder() ? std::string() : convert::GetSizeText(found.size),
-                          TypeText(info.typeName, name), convert::GetKindText(document_.Files(), folder + name)});
+                          TypeColumnText(info.typeName, name), convert::GetKindText(document_.Files(), folder + name)});
         ++row;
     }
     SortItems(-1);
@@ -274,7 +262,7 @@ bool CDirList::Rename(const NMLVDISPINFOW& edit)
     const std::string nameOnDisk = found.empty() ? newName : found.front().name;
     SetItemText(edit.item.iItem, 0, nameOnDisk);
     SetItemText(edit.item.iItem, kTypeColumn,
-                TypeText(ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName, nameOnDisk));
+                TypeColumnText(ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName, nameOnDisk));
     return true;
 }
 

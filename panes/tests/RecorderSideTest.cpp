@@ -7,7 +7,8 @@
 #include "document/Messages.h"
 #include "document/resource.h"
 #include "panes/DirList.h"
-#include "panes/FlashViews.h"
+#include "panes/FlashList.h"
+#include "panes/FlashTree.h"
 #include "qwfc/header.h"
 
 #include <dbt.h>

@@ -6,7 +6,8 @@
 #include "fw/Unicode.h"
 #include "fw/Wnd.h"
 #include "panes/DirForm.h"
-#include "panes/DirViews.h"
+#include "panes/DirList.h"
+#include "panes/DirTree.h"
 
 #include <windows.h>
 
@@ -231,7 +232,6 @@ protected:
         const auto samples = std::as_bytes(std::span(pcm));
         ASSERT_TRUE(writer.WaveCreate(Utf8(path), samples.size()) && writer.WaveWrite(samples) && writer.WaveFinish());
     }
-
 
     // One of the codec vectors' expected files.
     static std::filesystem::path Vector(const std::string& name)

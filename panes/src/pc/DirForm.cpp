@@ -6,7 +6,7 @@
 #include "fw/Unicode.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
-#include "panes/FlashViews.h"
+#include "panes/FlashList.h"
 #include "panes/ToolbarButtons.h"
 #include "services/Drives.h"
 #include "services/ShellServices.h"
