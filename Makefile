@@ -9,8 +9,8 @@ FUZZ       := build/fuzz
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_SECONDS ?= 300
 CMAKE_GEN  := -G Ninja
-# Windows programs draw on a virtual display when there is no real one.
-WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
+# Put before the native and fuzz trees' commands: `make test` lowers their priority with it.
+NICE       :=
 
 .PHONY: all deps bench-deps native win64 setup test test-native test-win64 test-fuzz fuzzers fuzz bench clean
 
@@ -27,7 +27,7 @@ $(WIN64)/build.ninja: | deps
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 
 native: $(NATIVE)/build.ninja
-	cmake --build $(NATIVE) -j $(JOBS)
+	$(NICE) cmake --build $(NATIVE) -j $(JOBS)
 
 win64: $(WIN64)/build.ninja
 	cmake --build $(WIN64) -j $(JOBS)
@@ -38,18 +38,23 @@ setup: $(WIN64)/build.ninja
 	@echo "Setup program: $(WIN64)/QuilletSetup.exe"
 
 test-native: native
-	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
+	cd $(NATIVE) && $(NICE) ctest --output-on-failure -j $(JOBS)
 
 test-win64: win64
-	cd $(WIN64) && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
+	cd $(WIN64) && ctest --output-on-failure -j $(JOBS)
 
 # A few seconds of each fuzz target, when clang is there to build them.
 test-fuzz: | deps
 	@if command -v clang++ >/dev/null; then \
-	  $(MAKE) --no-print-directory fuzzers && cd $(FUZZ) && ctest -L fuzz --output-on-failure -j $(JOBS); \
+	  $(MAKE) --no-print-directory fuzzers && cd $(FUZZ) && $(NICE) ctest -L fuzz --output-on-failure -j $(JOBS); \
 	else echo "clang++ not found: fuzz targets not run"; fi
 
-test: test-native test-win64 test-fuzz
+# The Windows tests mostly wait on Wine, so the three trees go side by side: the Windows tree
+# builds and tests at full priority, the native and fuzz trees take what it leaves. Each stage's
+# output is shown when the stage is done.
+test:
+	@echo "Building and testing the Windows, native and fuzz trees side by side..."
+	@$(MAKE) --no-print-directory -j 3 --output-sync=target test-win64 test-native test-fuzz NICE="nice -n 10"
 
 bench-deps:
 	@scripts/install-deps bench
@@ -63,7 +68,7 @@ $(FUZZ)/build.ninja: | deps
 	cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_FUZZ=ON
 
 fuzzers: $(FUZZ)/build.ninja
-	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+	$(NICE) cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 
 # Each fuzz target for FUZZ_SECONDS, one after the other, going on from what
 # earlier runs learnt; inputs that break one are left in $(FUZZ)/runs/<target>.

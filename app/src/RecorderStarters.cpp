@@ -137,7 +137,7 @@ LRESULT CMainFrame::OnMoveItem(bool up)
     if (!recorder::IsDrive(drive))
         return 1;
     const recorder::ReorderRequest request{recorder::RecorderLayout::ForDrive(drive), document_.m_nFlashFolder,
-                                           names.front(), flashList_.ItemCount(),
+                                           names.front(),
                                            up ? recorder::MoveDirection::Up : recorder::MoveDirection::Down};
     const recorder::ReorderResult result = recorder::Reorder(document_.Files(), request, *jobPrompt_);
     if (result.outcome == recorder::ReorderOutcome::NotMoved)

@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -225,7 +224,7 @@ protected:
     // A 16-bit mono WAVE file at 8000 Hz of the shared speech signal.
     void WriteSpeechWave(const std::filesystem::path& path)
     {
-        const std::vector<char> pcm = Bytes(VectorsRoot() / "input" / "speech-a.raw");
+        const std::vector<char> pcm = Bytes(std::filesystem::path(QUILLET_VECTORS) / "input" / "speech-a.raw");
         ASSERT_FALSE(pcm.empty());
         convert::WaveWriter writer(*files_);
         writer.WaveSetFormat(8000);
@@ -233,19 +232,17 @@ protected:
         ASSERT_TRUE(writer.WaveCreate(Utf8(path), samples.size()) && writer.WaveWrite(samples) && writer.WaveFinish());
     }
 
-    static std::filesystem::path VectorsRoot()
-    {
-        const char* root = std::getenv("QUILLET_VECTORS");
-        return std::filesystem::path(root ? root : ".");
-    }
 
-    // One of the shared codec vectors.
-    static std::filesystem::path Vector(const std::string& name) { return VectorsRoot() / "expected" / name; }
+    // One of the codec vectors' expected files.
+    static std::filesystem::path Vector(const std::string& name)
+    {
+        return std::filesystem::path(QUILLET_VECTORS) / "expected" / name;
+    }
 
     static void CopyVector(const std::string& name, const std::filesystem::path& to)
     {
         std::filesystem::copy_file(Vector(name), to, std::filesystem::copy_options::overwrite_existing);
-        // The shared vectors are read-only; the copy is the test's to change and remove.
+        // The source tree may be read-only; the copy is the test's to change and remove.
         std::filesystem::permissions(to, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     }
 };

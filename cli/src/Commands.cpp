@@ -87,7 +87,8 @@ const std::vector<CommandSpec>& Table()
          "A voice folder (A to D) takes QWF recordings, and on some models MP3 files,\n"
          "named IC_A to IC_D followed by a number (IC_A0001.QWF); each is renamed to\n"
          "the folder's next number (IC_B0007.QWF in folder B). MUSIC takes MP3 and WMA\n"
-         "files, which keep their names in capitals.",
+         "files, which keep their names in capitals. Each copy keeps the time its PC\n"
+         "file was last written.",
          {kRecorder, kFolderRequired, kModel, kYes},
          1,
          kAnyCount,
@@ -95,7 +96,8 @@ const std::vector<CommandSpec>& Table()
         {"pull",
          "NAME...",
          "Copies recorder files to a PC folder under their own names.\n"
-         "NAME is the name of a file in the folder, as ls shows it.",
+         "NAME is the name of a file in the folder, as ls shows it. Each copy keeps\n"
+         "the time its file was last written.",
          {kRecorder,
           kFolderRequired,
           {"to", "DIR", "the PC folder to copy into", 0, true},
@@ -114,7 +116,9 @@ const std::vector<CommandSpec>& Table()
          RunRemove},
         {"move",
          "NAME up|down",
-         "Swaps a recording's number with the one above or below it.",
+         "Swaps a recording's number with the one above or below it.\n"
+         "The recording of the highest number is the last, whatever other files the\n"
+         "folder holds.",
          {kRecorder, kFolderRequired},
          2,
          2,

@@ -318,10 +318,7 @@ int RunMove(const Invocation& invocation, Console& console)
         return UsageError(console, "move", "the direction is up or down");
     if (!AllFilesOfFolder({name}, *target, console))
         return kFailed;
-    const auto listed = ListFolder(*target, console);
-    if (!listed)
-        return kFailed;
-    const recorder::ReorderRequest request{target->layout, target->folder, name, static_cast<int>(listed->size()),
+    const recorder::ReorderRequest request{target->layout, target->folder, name,
                                            way == "up" ? recorder::MoveDirection::Up : recorder::MoveDirection::Down};
     ConsolePrompt prompt(console);
     const recorder::ReorderResult result = recorder::Reorder(*target->files, request, prompt);

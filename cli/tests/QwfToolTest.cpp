@@ -504,6 +504,12 @@ TEST_F(QwfToolTest, LeftoversOfCutCopiesNeitherShowNorTakeANumber)
     run = qwf({"push", "--recorder", path("rec"), "--folder", "A", path("pc/IC_B0001.QWF")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read("rec/Voice/A/IC_A0004.QWF"), uploaded);
+
+    run = qwf({"move", "--recorder", path("rec"), "--folder", "A", "IC_A0004.QWF", "down"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("IC_A0004.QWF: cannot move down"), std::string::npos) << run.err;
+    EXPECT_EQ(read("rec/Voice/A/IC_A0004.QWF"), uploaded);
+    EXPECT_FALSE(present("rec/Voice/A/IC_A0005.QWF"));
 }
 
 TEST_F(QwfToolTest, RecorderNamesAreNamesOfFilesInTheFolder)
@@ -783,6 +789,57 @@ TEST_F(QwfToolTest, ConvertsSeveralFilesAtOnce)
         EXPECT_EQ(read("pc/memo" + std::to_string(n) + ".wav"),
                   WaveHeader(8000, static_cast<std::uint32_t>(samples.size())) + samples)
             << n;
+    }
+}
+
+TEST_F(QwfToolTest, CopiesAndConversionsShowWhenTheirSourceWasWritten)
+{
+    const Bytes samples = TestSamples(240 * 4, 14);
+    write("rec/Voice/A/IC_A0001.QWF", Recording(5, 3, 14));
+    write("pc/IC_B0001.QWF", Recording(5, 3, 15));
+    write("pc/tone.wav", MonoWave(8000, samples));
+    Bytes stereo;
+    for (std::size_t i = 0; i < samples.size(); i += 2)
+        stereo.insert(stereo.end(), {samples[i], samples[i + 1], samples[i], samples[i + 1]});
+    write("pc/stereo.wav", RiffBuilder().chunk("fmt ", PcmFormat(2, 8000, 16)).chunk("data", stereo).build());
+    // Even seconds, as FAT drives keep times, a day apart.
+    const platform::FileTime day = std::chrono::sys_days{std::chrono::year{2021} / 3 / 4} + std::chrono::hours(5);
+    const platform::FileTime recorded = day, copied = day + std::chrono::hours(24),
+                             spoken = day + std::chrono::hours(48), mixed = day + std::chrono::hours(72);
+    for (const auto& [source, time] :
+         {std::pair{"rec/Voice/A/IC_A0001.QWF", recorded}, std::pair{"pc/IC_B0001.QWF", copied},
+          std::pair{"pc/tone.wav", spoken}, std::pair{"pc/stereo.wav", mixed}})
+        ASSERT_FALSE(files_->setLastWrite(path(source), time)) << source;
+
+    const std::string recorder = path("rec");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+        std::optional<platform::FileTime> time; // nothing: the time of the run
+        std::string input = {};                 // standard input
+    } cases[] = {
+        {{"pull", "--recorder", recorder, "--folder", "A", "--to", path("back"), "IC_A0001.QWF"},
+         "back/IC_A0001.QWF",
+         recorded},
+        {{"push", "--recorder", recorder, "--folder", "A", path("pc/IC_B0001.QWF")},
+         "rec/Voice/A/IC_A0002.QWF",
+         copied},
+        {{"decode", path("back/IC_A0001.QWF")}, "back/IC_A0001.WAV", recorded},
+        {{"encode", "--mode", "4", path("pc/tone.wav"), path("pc/tone.qwf")}, "pc/tone.qwf", spoken},
+        {{"encode", "--mode", "4", "--downmix", path("pc/stereo.wav"), path("pc/mixed.qwf")}, "pc/mixed.qwf", mixed},
+        {{"encode", "--mode", "4", "-", path("pc/piped.qwf")}, "pc/piped.qwf", std::nullopt, path("pc/tone.wav")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ToolRun run = qwf(c.arguments, c.input);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto status = files_->status(path(c.output));
+        ASSERT_TRUE(status);
+        if (c.time)
+            EXPECT_EQ(status.value.lastWrite, *c.time);
+        else
+            EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - status.value.lastWrite),
+                      std::chrono::minutes(5));
     }
 }
 

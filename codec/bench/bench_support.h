@@ -17,11 +17,8 @@ namespace qwfc::bench {
 
 constexpr double kSampleRate = 8000;
 
-// A file of the codec test vectors, by its path below the vectors folder.
-inline std::string VectorPath(const std::string& relative) { return std::string(QUILLET_VECTORS) + "/" + relative; }
-
 // The 8 kHz speech every benchmark runs on.
-inline std::vector<int16_t> Speech() { return testing::ReadPcm(VectorPath("input/speech-a.raw")); }
+inline std::vector<int16_t> Speech() { return testing::ReadPcm(testing::VectorPath("input/speech-a.raw")); }
 
 // Reports "realtime_x": seconds of 8 kHz audio handled per CPU second.
 inline void ReportRealTime(benchmark::State& state, size_t samplesPerIteration)

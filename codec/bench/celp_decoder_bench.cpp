@@ -16,7 +16,7 @@ void DecodeSpeech(benchmark::State& state)
     const unsigned mode = static_cast<unsigned>(state.range(0));
     const auto info = *qwfc::FindMode(mode);
     const std::vector<uint8_t> stream =
-        qwfc::testing::ReadBytes(VectorPath("expected/speech-a.m" + std::to_string(mode) + ".qwf"));
+        qwfc::testing::ReadBytes(qwfc::testing::VectorPath("expected/speech-a.m" + std::to_string(mode) + ".qwf"));
     const size_t frames = stream.size() > HeaderBytes ? (stream.size() - HeaderBytes) / info.frameBytes : 0;
     if (frames == 0) {
         state.SkipWithError("no speech stream for this mode");

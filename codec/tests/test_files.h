@@ -1,8 +1,7 @@
 #pragma once
-// Reading the shared codec vectors in tests.
+// Reading the codec vectors in tests and benchmarks.
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,11 +9,8 @@
 
 namespace qwfc::testing {
 
-inline std::string VectorPath(const std::string& relative)
-{
-    const char* root = std::getenv("QUILLET_VECTORS");
-    return std::string(root ? root : "../shared/codec-vectors") + "/" + relative;
-}
+// A file of the vectors by its path below their folder (QUILLET_VECTORS, from codec_vectors).
+inline std::string VectorPath(const std::string& relative) { return std::string(QUILLET_VECTORS) + "/" + relative; }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path)
 {

@@ -82,6 +82,10 @@ public:
     std::error_code remove(const std::string& path) override { return native_.remove(path); }
     std::error_code makeFolder(const std::string& path) override { return native_.makeFolder(path); }
     platform::Result<platform::VolumeSpace> space(const std::string& path) override { return native_.space(path); }
+    std::error_code setLastWrite(const std::string& path, platform::FileTime time) override
+    {
+        return native_.setLastWrite(path, time);
+    }
 
 private:
     platform::FileSystem& native_;

@@ -207,6 +207,7 @@ EndCode ConvertQwfToWave(const ConversionPaths& paths, const ConversionContext& 
     WaveWriter writer(context.files);
     const auto target = [&paths, &writer] { return jobs::FailureDetail{paths.target, writer.lastError()}; };
     writer.WaveSetFormat(info.sample_rate);
+    writer.setLastWrite(status.value.lastWrite);
     const std::uint64_t decoded = frames * info.pcm_frame;
     const std::uint64_t written = filter ? filter->outputLength(decoded, info.pcm_frame) : decoded;
     if (!writer.WaveCreate(paths.target, written * 2)) {
@@ -267,6 +268,9 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
         return run.fail(text::kWaveFormatUnsupported, source(reader.lastError()));
     if (!IsConvertibleWave(reader.format()) || reader.dataAvailable() == 0)
         return run.fail(text::kWaveFormatUnsupported, source());
+    const auto status = context.files.status(paths.source);
+    if (!status)
+        return run.fail(text::kFileOpenFailed, source(status.error));
 
     // A convertible file's rate is 8000 or 16000.
     const auto fileRate = static_cast<std::uint16_t>(reader.format().nSamplesPerSec);
@@ -292,6 +296,7 @@ EndCode ConvertWaveToQwf(const ConversionPaths& paths, QwfCoding coding, const C
     if (!created)
         return run.fail(text::kFileOpenFailed, {paths.target, created.error});
     platform::StagedFile& target = *created.value;
+    target.setLastWrite(status.value.lastWrite);
     run.targetStarted(target.temporaryPath(), [&target] { return target.discard(); });
     run.started();
 

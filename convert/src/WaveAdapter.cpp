@@ -178,12 +178,16 @@ std::error_code AdaptWave(platform::FileSystem& files, const std::string& source
         return reader.lastError() ? reader.lastError() : std::make_error_code(std::errc::invalid_argument);
     if (WhyNotAdaptable(reader.format()))
         return std::make_error_code(std::errc::not_supported);
+    const auto status = files.status(source);
+    if (!status)
+        return status.error;
     auto samples = AdaptedSamples::Open(reader, reader.format(), rate, cancel);
     if (!samples)
         return std::make_error_code(std::errc::operation_canceled);
 
     WaveWriter writer(files);
     writer.WaveSetFormat(static_cast<std::uint16_t>(rate));
+    writer.setLastWrite(status.value.lastWrite);
     if (!writer.WaveCreate(target, samples->byteCount()))
         return writer.lastError();
     std::vector<std::byte> block(kBlockBytes);

@@ -45,6 +45,8 @@ bool WaveWriter::WaveCreate(const std::string& path, std::uint64_t dataBytes)
         return false;
     }
     file_ = std::move(created.value);
+    if (lastWrite_)
+        file_->setLastWrite(*lastWrite_);
     announced_ = static_cast<std::uint32_t>(dataBytes);
     written_ = 0;
     const auto header = HeaderFor(format_, announced_);

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "TestSupport.h"
+#include "convert/WaveAdapter.h"
 #include "jobs/Strings.h"
 #include "jobs/testing/JobDoubles.h"
 #include "platform/testing/DeepFolders.h"
@@ -624,6 +626,38 @@ TEST_F(ConversionTest, ExistingTargetIsReplacedOnlyByACompleteFile)
     ASSERT_TRUE(wave);
     EXPECT_EQ(Bytes(wave->begin() + 46, wave->end()), stream.decoded);
     EXPECT_EQ(files_.listFolder(folder_.root()).value.size(), 2u);
+}
+
+TEST_F(ConversionTest, OutputsShowTheTimeTheirSourceWasWritten)
+{
+    const QwfStream stream = EncodeStream(8000, 5, TestSamples(10 * 240));
+    WriteAll(files_, toWave_.source, stream.header + stream.frames);
+    WriteAll(files_, toQwf_.source, MonoWave(16000, TestSamples(4800)));
+    const std::string adapted = folder_.path("adapted.wav");
+    const QwfCoding asInTheFile{std::nullopt, 5};
+    const struct {
+        const char* what;
+        ConversionPaths paths;
+        std::function<EndCode()> convert;
+    } cases[] = {
+        {"QWF to WAVE", toWave_, [&] { return ConvertQwfToWave(toWave_, context_); }},
+        {"WAVE to QWF", toQwf_, [&] { return ConvertWaveToQwf(toQwf_, asInTheFile, context_); }},
+        {"WAVE to QWF, resampled over the last one", toQwf_,
+         [&] { return ConvertWaveToQwf(toQwf_, *CodingForType("SP"), context_); }},
+        {"WAVE adapted",
+         {toQwf_.source, adapted},
+         [&] { return AdaptWave(files_, toQwf_.source, adapted, 8000, cancel_) ? EndCode::Failed : EndCode::Done; }},
+    };
+    // An even second, as FAT drives keep times, and another day for each output.
+    platform::FileTime time = std::chrono::sys_days{std::chrono::year{2021} / 3 / 4} + std::chrono::hours(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        time += std::chrono::hours(25);
+        ASSERT_FALSE(files_.setLastWrite(c.paths.source, time));
+        ASSERT_EQ(c.convert(), EndCode::Done);
+        EXPECT_EQ(files_.status(c.paths.target).value.lastWrite, time);
+    }
+    EXPECT_TRUE(prompt_.told.empty());
 }
 
 TEST_F(ConversionTest, HeaderPointingPastTheEndIsReportedAsDamaged)

@@ -272,6 +272,18 @@ public:
         result.value.totalBytes = static_cast<std::uint64_t>(vfs.f_blocks) * vfs.f_frsize;
         return result;
     }
+
+    std::error_code setLastWrite(const std::string& path, FileTime time) override
+    {
+        const auto since = time.time_since_epoch();
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
+        const timespec times[2] = {
+            {0, UTIME_OMIT}, // the time of the last access stays
+            {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())},
+        };
+        return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? std::error_code{} : LastError();
+    }
 };
 
 } // namespace

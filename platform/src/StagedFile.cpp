@@ -90,6 +90,8 @@ std::error_code StagedFile::commit()
     std::error_code error = error_ ? error_ : file_->flush();
     if (const std::error_code closed = file_->close(); !error)
         error = closed;
+    if (!error && lastWrite_)
+        fs_.setLastWrite(temporary_, *lastWrite_); // a refused time leaves the time of writing
     if (!error)
         error =
             mode_ == CreateMode::Replace ? fs_.renameReplacing(temporary_, target_) : fs_.rename(temporary_, target_);

@@ -81,13 +81,21 @@ std::wstring SystemPath(const std::string& path)
     return L"\\\\?\\" + full;
 }
 
+// FILETIME counts 100 ns ticks from 1601-01-01.
+using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
+
 FileTime ToFileTime(const FILETIME& time)
 {
-    // FILETIME counts 100 ns ticks from 1601-01-01.
-    constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
     const std::int64_t ticks = (static_cast<std::int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    const std::chrono::duration<std::int64_t, std::ratio<1, 10000000>> since(ticks - kTicksTo1970);
-    return FileTime(std::chrono::duration_cast<FileTime::duration>(since));
+    return FileTime(std::chrono::duration_cast<FileTime::duration>(Ticks(ticks - kTicksTo1970)));
+}
+
+FILETIME ToSystemFileTime(FileTime time)
+{
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::floor<Ticks>(time.time_since_epoch()).count() + kTicksTo1970);
+    return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
 FileStatus ToStatus(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& lastWrite)
@@ -323,6 +331,18 @@ public:
         result.value.freeBytes = available.QuadPart;
         result.value.totalBytes = total.QuadPart;
         return result;
+    }
+
+    std::error_code setLastWrite(const std::string& path, FileTime time) override
+    {
+        // Only the right to change attributes: a reader of the file does not stand in the way.
+        const Handle handle(::CreateFileW(SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const FILETIME written = ToSystemFileTime(time);
+        if (!handle.valid() || !::SetFileTime(handle.get(), nullptr, nullptr, &written))
+            return LastError();
+        return {};
     }
 
 private:

@@ -100,6 +100,7 @@ void FaultyFileSystem::clearFaults()
     readFault_.reset();
     writeFailsAfter_.reset();
     flushFails_ = false;
+    timesRefused_ = false;
 }
 
 Result<std::vector<FolderEntry>> FaultyFileSystem::listFolder(const std::string& folder)
@@ -144,5 +145,10 @@ std::error_code FaultyFileSystem::remove(const std::string& path) { return nativ
 std::error_code FaultyFileSystem::makeFolder(const std::string& path) { return native_->makeFolder(path); }
 
 Result<VolumeSpace> FaultyFileSystem::space(const std::string& path) { return native_->space(path); }
+
+std::error_code FaultyFileSystem::setLastWrite(const std::string& path, FileTime time)
+{
+    return timesRefused_ ? std::make_error_code(std::errc::operation_not_permitted) : native_->setLastWrite(path, time);
+}
 
 } // namespace quillet::platform::testing

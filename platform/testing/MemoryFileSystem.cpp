@@ -89,6 +89,7 @@ public:
         if (budget_)
             fits = static_cast<std::size_t>(std::min<std::uint64_t>(fits, *budget_ - written_));
         file->content.insert(file->content.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(fits));
+        file->lastWrite = std::chrono::system_clock::now();
         written_ += fits;
         if (fits < data.size())
             error_ = ErrorOf(std::errc::no_space_on_device);
@@ -147,10 +148,13 @@ Result<std::vector<FolderEntry>> MemoryFileSystem::listFolder(const std::string&
 Result<FileStatus> MemoryFileSystem::status(const std::string& path)
 {
     Result<FileStatus> result;
-    if (const Bytes* content = find(path))
-        result.value.size = content->size();
-    else
+    const auto found = files_.find(path);
+    if (found == files_.end()) {
         result.error = ErrorOf(std::errc::no_such_file_or_directory);
+        return result;
+    }
+    result.value.size = found->second->content.size();
+    result.value.lastWrite = found->second->lastWrite;
     return result;
 }
 
@@ -234,6 +238,15 @@ Result<VolumeSpace> MemoryFileSystem::space(const std::string&)
     // Room enough for anything in memory; full disks come from failWritesAfter.
     constexpr std::uint64_t kVolumeBytes = std::uint64_t{1} << 40;
     return {{kVolumeBytes, kVolumeBytes}, {}};
+}
+
+std::error_code MemoryFileSystem::setLastWrite(const std::string& path, FileTime time)
+{
+    const auto found = files_.find(path);
+    if (found == files_.end())
+        return ErrorOf(std::errc::no_such_file_or_directory);
+    found->second->lastWrite = time;
+    return {};
 }
 
 } // namespace quillet::platform::testing

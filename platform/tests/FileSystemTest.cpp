@@ -225,6 +225,28 @@ TEST_F(FileSystemTest, PathsLongerThanTheOldWindowsLimitWork)
     EXPECT_FALSE(fs_->remove(renamed));
 }
 
+// A recording's date: 4 March 2021, 05:06:08.25 UTC, the fraction a whole
+// number of the 100 ns ticks Windows counts.
+const FileTime kRecorded = std::chrono::sys_days{std::chrono::year{2021} / 3 / 4} + std::chrono::hours(5) +
+                           std::chrono::minutes(6) + std::chrono::milliseconds(8250);
+
+TEST_F(FileSystemTest, LastWriteTimeIsSetAsGivenAndTheContentKept)
+{
+    // Past 2038 too, where a 32-bit count of seconds ends.
+    const FileTime later = std::chrono::sys_days{std::chrono::year{2040} / 1 / 1} + std::chrono::seconds(2);
+    for (const FileTime time : {kRecorded, later}) {
+        writeFile(path("memo.qwf"), "voice");
+        EXPECT_FALSE(fs_->setLastWrite(path("memo.qwf"), time));
+        const auto status = fs_->status(path("memo.qwf"));
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status.value.lastWrite, time);
+        EXPECT_EQ(status.value.size, 5u);
+        EXPECT_EQ(fs_->listFolder(folder_.root()).value.at(0).status.lastWrite, time);
+        EXPECT_EQ(readFile(path("memo.qwf")), "voice");
+    }
+    EXPECT_EQ(fs_->setLastWrite(path("missing"), kRecorded), std::errc::no_such_file_or_directory);
+}
+
 TEST_F(FileSystemTest, SpaceOfTheVolumeIsPlausible)
 {
     auto space = fs_->space(folder_.root());
@@ -308,6 +330,32 @@ TEST_F(StagedFileTest, FailedWriteCommitsNothing)
     EXPECT_EQ(staged->write(BytesOf("too long")), std::errc::no_space_on_device);
     EXPECT_EQ(staged->commit(), std::errc::no_space_on_device);
     EXPECT_EQ(readFile(path("memo.wav")), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"memo.wav"});
+}
+
+TEST_F(StagedFileTest, TargetAppearsWithTheTimeGiven)
+{
+    for (const CreateMode mode : {CreateMode::Exclusive, CreateMode::Replace}) {
+        auto staged = stage(*fs_, "memo.wav", mode);
+        staged->setLastWrite(kRecorded);
+        ASSERT_FALSE(staged->write(BytesOf("whole")));
+        EXPECT_FALSE(staged->commit());
+        EXPECT_EQ(fs_->status(path("memo.wav")).value.lastWrite, kRecorded);
+        EXPECT_EQ(readFile(path("memo.wav")), "whole");
+    }
+}
+
+TEST_F(StagedFileTest, ARefusedTimeKeepsTheTimeOfWritingAndTheFile)
+{
+    testing::FaultyFileSystem faulty;
+    faulty.refuseTimes();
+    auto staged = stage(faulty, "memo.wav", CreateMode::Exclusive);
+    staged->setLastWrite(kRecorded);
+    ASSERT_FALSE(staged->write(BytesOf("whole")));
+    EXPECT_FALSE(staged->commit());
+    EXPECT_EQ(readFile(path("memo.wav")), "whole");
+    const auto age = std::chrono::system_clock::now() - fs_->status(path("memo.wav")).value.lastWrite;
+    EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(5));
     EXPECT_EQ(names(), std::vector<std::string>{"memo.wav"});
 }
 

@@ -16,7 +16,7 @@ using namespace quillet::playback;
 std::string SpeechFile(unsigned mode)
 {
     const auto path = std::filesystem::temp_directory_path() / ("quillet-bench-m" + std::to_string(mode) + ".qwf");
-    std::ifstream in(qwfc::bench::VectorPath("expected/speech-a.m" + std::to_string(mode) + ".qwf"), std::ios::binary);
+    std::ifstream in(qwfc::testing::VectorPath("expected/speech-a.m" + std::to_string(mode) + ".qwf"), std::ios::binary);
     std::ofstream(path, std::ios::binary) << in.rdbuf();
     return path.string();
 }

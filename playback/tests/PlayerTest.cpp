@@ -49,6 +49,10 @@ public:
     std::error_code remove(const std::string& path) override { return refused("remove " + path); }
     std::error_code makeFolder(const std::string& path) override { return refused("make " + path); }
     platform::Result<platform::VolumeSpace> space(const std::string& path) override { return native_->space(path); }
+    std::error_code setLastWrite(const std::string& path, platform::FileTime) override
+    {
+        return refused("set the time of " + path);
+    }
 
 private:
     static std::error_code refused(const std::string& what)

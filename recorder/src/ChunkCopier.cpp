@@ -28,6 +28,7 @@ CopyResult ChunkCopier::copy(const CopyPair& file, jobs::JobProgress position)
         return {CopyOutcome::TargetExists, {file.target, target.error}};
     if (!target)
         return Failed(file.target, target.error);
+    target.value->setLastWrite(status.value.lastWrite); // a copy keeps when its source was made
 
     CopyResult result = copyInto(*source.value, *target.value, file, status.value.size, position);
     if (result.outcome != CopyOutcome::Done)

@@ -2,9 +2,9 @@
 // Copies one file in chunks of 1,024,000 bytes, reporting the percent after
 // every chunk and stopping at Cancel. The target is written beside itself
 // under a temporary name and put in place only when the whole source was
-// read and flushed to the disk; whatever stops the copy early (Cancel, an
-// open, read or write failure, a source that shrank) leaves the target as it
-// was.
+// read and flushed to the disk, with the source's time of last write;
+// whatever stops the copy early (Cancel, an open, read or write failure, a
+// source that shrank) leaves the target as it was.
 
 #include <string>
 #include <vector>

@@ -56,14 +56,11 @@ private:
     jobs::Prompt& prompt_;
 };
 
-std::optional<std::string> FindRecording(platform::FileSystem& fs, const RecorderLayout& recorder, int index,
-                                         char letter, int number)
+std::optional<std::string> FindRecording(const std::vector<platform::FolderEntry>& files, char letter, int number)
 {
-    const auto listed = ListRecorderFolder(fs, recorder, index);
-    const auto found = std::ranges::find_if(listed.value, [&](const platform::FolderEntry& entry) {
-        return MatchesRecordingNumber(entry.name, letter, number);
-    });
-    if (found == listed.value.end())
+    const auto found = std::ranges::find_if(
+        files, [&](const platform::FolderEntry& entry) { return MatchesRecordingNumber(entry.name, letter, number); });
+    if (found == files.end())
         return std::nullopt;
     return found->name;
 }
@@ -81,15 +78,23 @@ ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, j
         return {};
     const int number = id->number;
     const int target = request.direction == MoveDirection::Up ? number - 1 : number + 1;
-    if (target < 1 || target > request.rowCount)
+    if (target < 1)
         return {};
-
     const RecorderLayout& recorder = request.recorder;
     const std::string folder = recorder.voiceFolder(letter);
+    const auto listed = ListRecorderFolder(fs, recorder, request.folderIndex);
+    if (!listed) {
+        prompt.tell(text::kFolderUnreadable,
+                    jobs::MessageText(text::kFolderUnreadable, {folder, listed.error.message()}), jobs::Icon::Error);
+        return {ReorderOutcome::Failed, 0};
+    }
+    if (target > LastRecordingNumber(listed.value, letter))
+        return {};
+
     const std::string selected = recorder.join(folder, request.selectedName);
     const std::string moved = recorder.recordingPath(letter, target, ext);
     std::vector<Rename> steps;
-    if (const auto neighbour = FindRecording(fs, recorder, request.folderIndex, letter, target)) {
+    if (const auto neighbour = FindRecording(listed.value, letter, target)) {
         const std::string parked = recorder.recordingPath(letter, number, kSwapExtension);
         steps = {
             {selected, parked},

@@ -97,7 +97,7 @@ TEST_F(LongPathTest, UploadReorderDeleteAndDownloadWork)
     const std::string voiceA = recorder.voiceFolder('A');
     EXPECT_THAT(names(voiceA), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF"));
 
-    EXPECT_EQ(Reorder(*fs, {recorder, 0, "IC_A0002.QWF", 2, MoveDirection::Up}, prompt).outcome, ReorderOutcome::Moved);
+    EXPECT_EQ(Reorder(*fs, {recorder, 0, "IC_A0002.QWF", MoveDirection::Up}, prompt).outcome, ReorderOutcome::Moved);
     EXPECT_EQ(read(platform::JoinPath(voiceA, "IC_A0001.QWF")), "two");
 
     EXPECT_EQ(DeleteAndRenumber(*fs, {recorder, 0, {"IC_A0001.QWF"}}, sink, cancel, prompt), jobs::EndCode::Done);

@@ -16,8 +16,7 @@ class ReorderTest : public RecorderFixture {
 protected:
     ReorderResult move(const std::string& name, MoveDirection direction, int folderIndex = 2)
     {
-        const int rows = static_cast<int>(ListRecorderFolder(fs, recorder, folderIndex).value.size());
-        return Reorder(fs, {recorder, folderIndex, name, rows, direction}, prompt);
+        return Reorder(fs, {recorder, folderIndex, name, direction}, prompt);
     }
     std::string voiceFile(const std::string& name) const { return ReadAll(platform::JoinPath(voiceFolder('C'), name)); }
 };
@@ -98,8 +97,7 @@ TEST_F(ReorderTest, AFailedRenameIsUndoneSoNothingStaysUnderTheTemporaryName)
         addRecording('C', 1);
         addRecording('C', 2, ".MP3");
         jobs::testing::ScriptedPrompt told;
-        EXPECT_EQ(Reorder(fs, {recorder, 2, "IC_C0002.MP3", 2, MoveDirection::Up}, told).outcome,
-                  ReorderOutcome::Failed);
+        EXPECT_EQ(Reorder(fs, {recorder, 2, "IC_C0002.MP3", MoveDirection::Up}, told).outcome, ReorderOutcome::Failed);
         ASSERT_THAT(told.toldIds(), ElementsAre(text::kRenameFailed));
         EXPECT_EQ(told.told[0].text.find(c.failedStep), 0u) << told.told[0].text;
         EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.MP3"));
@@ -116,6 +114,36 @@ TEST_F(ReorderTest, AGapInTheNumberingIsFilledByRenaming)
     EXPECT_EQ(move("IC_C0003.QWF", MoveDirection::Up).outcome, ReorderOutcome::Moved);
     EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0002.QWF", "IC_C0004.QWF"));
     EXPECT_EQ(voiceFile("IC_C0002.QWF"), contentOf("IC_C0003.QWF"));
+
+    // Three files, and yet the third of them moves down to number 4: numbers count, not files.
+    EXPECT_EQ(move("IC_C0002.QWF", MoveDirection::Down).target, 3);
+    EXPECT_EQ(move("IC_C0003.QWF", MoveDirection::Down).target, 4);
+    EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.QWF", "IC_C0003.QWF", "IC_C0004.QWF"));
+    EXPECT_EQ(voiceFile("IC_C0004.QWF"), contentOf("IC_C0003.QWF"));
+    EXPECT_EQ(voiceFile("IC_C0003.QWF"), contentOf("IC_C0004.QWF"));
+}
+
+TEST_F(ReorderTest, FilesOfOtherNamesNeverLetTheLastRecordingMoveDown)
+{
+    addRecordings('C', 2);
+    const std::string stray = "Grabaci\xC3\xB3n.QWF"; // put there by hand
+    WriteAll(platform::JoinPath(voiceFolder('C'), stray), "stray");
+    WriteAll(platform::JoinPath(voiceFolder('C'), "~IC_C0003.QWF.tmp"), "an upload cut short");
+    EXPECT_EQ(move("IC_C0002.QWF", MoveDirection::Down).outcome, ReorderOutcome::NotMoved);
+    EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre(stray, "IC_C0001.QWF", "IC_C0002.QWF", "~IC_C0003.QWF.tmp"));
+    EXPECT_EQ(voiceFile("IC_C0002.QWF"), contentOf("IC_C0002.QWF"));
+    EXPECT_THAT(prompt.told, IsEmpty());
+
+    EXPECT_EQ(move("IC_C0001.QWF", MoveDirection::Down).target, 2);
+    EXPECT_EQ(voiceFile("IC_C0002.QWF"), contentOf("IC_C0001.QWF"));
+}
+
+TEST_F(ReorderTest, AFolderThatCannotBeReadIsToldAndNothingMoves)
+{
+    addRecordings('C', 2);
+    std::filesystem::remove_all(voiceFolder('C'));
+    EXPECT_EQ(move("IC_C0001.QWF", MoveDirection::Down).outcome, ReorderOutcome::Failed);
+    EXPECT_THAT(prompt.toldIds(), ElementsAre(text::kFolderUnreadable));
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace quillet::recorder::testing {
 
 std::string ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
@@ -15,16 +15,19 @@ std::string ReadAll(const std::string& path)
 
 void WriteAll(const std::string& path, const std::string& content)
 {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
+    const std::filesystem::path file = std::filesystem::u8path(path);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
 }
 
 std::set<std::string> FileNames(const std::string& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.is_regular_file())
-            names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+        if (entry.is_regular_file()) {
+            const std::u8string name = entry.path().filename().u8string();
+            names.emplace(reinterpret_cast<const char*>(name.data()), name.size());
+        }
     return names;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers to lay out and inspect the files of a test's temporary folder.
+// Paths and names are UTF-8, as the engine's are, whatever the code page.
 
 #include <filesystem>
 #include <set>

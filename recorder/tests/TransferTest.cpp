@@ -14,6 +14,10 @@ using ::testing::IsEmpty;
 
 constexpr std::size_t kChunk = 1'024'000;
 
+// When a recording was made: an even second, as FAT drives keep times.
+const platform::FileTime kRecorded = std::chrono::sys_days{std::chrono::year{2021} / 3 / 4} + std::chrono::hours(5) +
+                                     std::chrono::minutes(6) + std::chrono::seconds(8);
+
 class DownloadTest : public RecorderFixture {
 protected:
     DownloadRequest request(int folderIndex, std::vector<std::string> names)
@@ -224,6 +228,18 @@ TEST_F(DownloadTest, AFolderInTheWayIsNamedAndNothingStarts)
     EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), "old one");
 }
 
+TEST_F(DownloadTest, ACopyWhoseTimeIsRefusedIsDoneWithTheTimeOfCopying)
+{
+    addRecording('A', 1);
+    ASSERT_FALSE(fs.setLastWrite(platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF"), kRecorded));
+    fs.refuseTimes();
+    EXPECT_EQ(Download(fs, request(0, {"IC_A0001.QWF"}), sink, cancel, prompt), jobs::EndCode::Done);
+    EXPECT_EQ(ReadAll(pcFile("IC_A0001.QWF")), contentOf("IC_A0001.QWF"));
+    const auto age = std::chrono::system_clock::now() - fs.status(pcFile("IC_A0001.QWF")).value.lastWrite;
+    EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(5));
+    EXPECT_THAT(prompt.told, IsEmpty());
+}
+
 TEST_F(DownloadTest, NothingSelectedIsRefused)
 {
     EXPECT_FALSE(ConfirmDownloadTargets(fs, request(0, {}), prompt));
@@ -259,6 +275,45 @@ TEST_F(UploadTest, VoiceFilesTakeTheFolderNextNumbers)
     EXPECT_EQ(ReadAll(platform::JoinPath(voiceFolder('B'), "IC_B0007.QWF")), "second upload");
     EXPECT_EQ(FileNames(voiceFolder('B')).size(), 7u);
     EXPECT_EQ(sink.trace(), "S2 P100 S2 P100 E0");
+}
+
+TEST_F(UploadTest, CopiesKeepTheTimeOfTheirSourceBothWays)
+{
+    addRecordings('A', 2);
+    WriteAll(pcFile("IC_A0002.QWF"), "an older copy");
+    addPcFile("IC_B0001.QWF", "voice");
+    addPcFile("song.mp3", mp3(3));
+    const auto download = [&](const std::string& name) {
+        return Download(fs, {recorder, 0, {name}, pcFolder}, sink, cancel, prompt);
+    };
+    const auto upload = [&](int folderIndex, const std::string& name) {
+        const auto plan = PlanUpload(fs, request(folderIndex, {name}), prompt);
+        return plan ? Upload(fs, *plan, sink, cancel, prompt) : jobs::EndCode::Failed;
+    };
+    const struct {
+        std::string source;
+        std::string target;
+        std::function<jobs::EndCode()> copy;
+    } cases[] = {
+        {platform::JoinPath(voiceFolder('A'), "IC_A0001.QWF"), pcFile("IC_A0001.QWF"),
+         [&] { return download("IC_A0001.QWF"); }},
+        {platform::JoinPath(voiceFolder('A'), "IC_A0002.QWF"), pcFile("IC_A0002.QWF"), // replaces the older copy
+         [&] { return download("IC_A0002.QWF"); }},
+        {pcFile("IC_B0001.QWF"), platform::JoinPath(voiceFolder('C'), "IC_C0001.QWF"),
+         [&] { return upload(2, "IC_B0001.QWF"); }},
+        {pcFile("song.mp3"), platform::JoinPath(musicFolder(), "SONG.MP3"),
+         [&] { return upload(kMusicFolder, "song.mp3"); }},
+    };
+    platform::FileTime time = kRecorded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        time += std::chrono::hours(25); // a time of its own for each file
+        ASSERT_FALSE(fs.setLastWrite(c.source, time));
+        EXPECT_EQ(c.copy(), jobs::EndCode::Done);
+        EXPECT_EQ(fs.status(c.target).value.lastWrite, time);
+        EXPECT_EQ(fs.status(c.source).value.lastWrite, time);
+    }
+    EXPECT_THAT(prompt.told, IsEmpty());
 }
 
 TEST_F(UploadTest, MusicKeepsTheUpperCasedName)

@@ -132,27 +132,26 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", type=Path, required=True)
     parser.add_argument("--await-window", type=Path, required=True)
-    parser.add_argument("--prefix", type=Path, required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--hardware-id", required=True)
     parser.add_argument("packaged", type=Path, nargs="+", help="the files Setup installs, as built")
     args = parser.parse_args()
 
-    work = args.prefix.parent / "work"
-    subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=str(args.prefix)), stderr=subprocess.DEVNULL)
-    shutil.rmtree(args.prefix, ignore_errors=True)
+    # A fresh prefix of this run's own (scripts/wine-gui-run), booted and not yet used.
+    prefix = Path(os.environ["WINEPREFIX"])
+    work = prefix.parent / "work"
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     nexinst_log, play_log = work / "nexinst.log", work / "play.log"
     recording = work / "dictation one.qwf"
     recording.write_bytes(b"")
-    wine = Prefix(args.prefix)
+    wine = Prefix(prefix)
     wine.env.update(NEXINST_STANDIN_LOG=windows_path(nexinst_log), PLAY_STANDIN_LOG=windows_path(play_log))
     check = Checks()
 
     wine.run("cmd", "/c", "exit", "0")
     clean = wine.snapshot()
-    installed = args.prefix / PROGRAM_FILES
+    installed = prefix / PROGRAM_FILES
     driver_inf = r"C:\Program Files\Quillet\Driver\recorder.inf"
 
     # Windows stays busy installing a device: Setup waits, then refuses without changing anything.
@@ -193,7 +192,7 @@ def main():
 
     for link, target in {"Quillet.lnk": "Quillet.exe", "Quillet Player.lnk": "play.exe",
                          "Quillet Manual.lnk": "SoftwareManual.pdf"}.items():
-        path = args.prefix / MENU / link
+        path = prefix / MENU / link
         named = path.exists() and (rf"C:\Program Files\Quillet\{target}".encode("utf-16-le") in path.read_bytes()
                                    or rf"C:\Program Files\Quillet\{target}".encode() in path.read_bytes())
         check(named, f"Start menu shortcut {link} opens {target}")
@@ -243,10 +242,7 @@ def main():
     check(not any(k[1].startswith(SETTINGS_KEY) for k in wine.registry()), "the uninstaller removes the settings when asked")
 
     print(f"{check.passed} passed, {check.failed} failed")
-    if check.failed:
-        return 1
-    shutil.rmtree(args.prefix)
-    return 0
+    return 1 if check.failed else 0
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@
 // failure is told to the user first (Prompt::tellFailure, with the file and
 // the system's reason) and ends with EndCode::Failed. The target is written
 // beside itself under a temporary name and replaces an existing file only
-// once complete and flushed: a cancelled or failed job leaves it as it was.
+// once complete and flushed, with the source's time of last write: a
+// cancelled or failed job leaves it as it was.
 // A target that is the source itself is refused (61265) before anything.
 
 #include <cstdint>

@@ -68,7 +68,8 @@ private:
 };
 
 // Writes the samples of the WAVE file `source` into a new 16-bit mono WAVE
-// file `target` at `rate`. Stops with an error when `cancel` is set.
+// file `target` at `rate`, with the source's time of last write. Stops with
+// an error when `cancel` is set.
 std::error_code AdaptWave(platform::FileSystem& files, const std::string& source, const std::string& target,
                           std::uint32_t rate, const jobs::CancelFlag& cancel);
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -27,6 +28,10 @@ public:
 
     // The format of the next file: 16-bit mono PCM at `sampleRate`.
     void WaveSetFormat(std::uint16_t sampleRate) { format_ = PcmMono16(sampleRate); }
+
+    // The time of last write the next files show once complete, such as their
+    // source's; without it, the time they are written.
+    void setLastWrite(platform::FileTime time) { lastWrite_ = time; }
 
     // Starts the file for `path` and writes everything up to the first sample.
     // False, and no file left, when the file cannot be created or written or
@@ -55,6 +60,7 @@ public:
 private:
     platform::FileSystem& files_;
     WaveFormat format_ = PcmMono16(0);
+    std::optional<platform::FileTime> lastWrite_;
     std::unique_ptr<platform::StagedFile> file_;
     std::uint32_t announced_ = 0;
     std::uint32_t written_ = 0;

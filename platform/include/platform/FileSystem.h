@@ -118,6 +118,9 @@ public:
     virtual std::error_code makeFolder(const std::string& path) = 0;
     // Space of the volume that holds `path`.
     virtual Result<VolumeSpace> space(const std::string& path) = 0;
+    // Sets when a file was last written, leaving its other times; the file
+    // system keeps it as precisely as it can (FAT to 2 seconds).
+    virtual std::error_code setLastWrite(const std::string& path, FileTime time) = 0;
 };
 
 // True when both paths exist and name one file.

@@ -5,6 +5,7 @@
 // job that fails, is cancelled or is destroyed half-way leaves nothing behind.
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,14 @@ public:
     // Sticky like OutputFile::write: commit() reports an earlier failure too.
     std::error_code write(std::span<const std::byte> data);
 
+    // The time of the last write the target is to show, such as its source's,
+    // in place of the time it was written: set on the temporary file once
+    // closed, so the target appears with it. Only the content decides
+    // whether the commit succeeds: where the file system refuses the time
+    // (a drive mounted for another user, a date it cannot hold), the file
+    // keeps the time it was written.
+    void setLastWrite(FileTime time) { lastWrite_ = time; }
+
     // Flushes, closes and renames the file into place. On failure the
     // temporary file is removed and the target left as it was.
     std::error_code commit();
@@ -54,6 +63,7 @@ private:
     CreateMode mode_;
     std::unique_ptr<OutputFile> file_; // null once committed or discarded
     std::error_code error_;            // the first failed write
+    std::optional<FileTime> lastWrite_;
 };
 
 } // namespace quillet::platform

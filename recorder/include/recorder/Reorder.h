@@ -19,14 +19,13 @@ struct ReorderRequest {
     RecorderLayout recorder;
     int folderIndex = 0;      // voice folders only; MUSIC is never reordered
     std::string selectedName; // the one selected recording, as listed
-    int rowCount = 0;         // files in the folder (the highest number)
     MoveDirection direction = MoveDirection::Up;
 };
 
 enum class ReorderOutcome {
     Moved,
-    NotMoved, // nothing to do: MUSIC, first or last entry, not a recording name
-    Failed,   // a rename failed (told); the files are back under their names
+    NotMoved, // nothing to do: MUSIC, first or last recording, not a recording name
+    Failed,   // the folder could not be read or a rename failed (told); the files keep their names
 };
 
 struct ReorderResult {
@@ -34,6 +33,9 @@ struct ReorderResult {
     int target = 0; // the selected recording's new number when moved
 };
 
+// The last recording is the one of the highest number in the folder, as
+// uploads count: files of other names (copied there by hand, staging files)
+// never let it move down into a gap.
 ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, jobs::Prompt& prompt);
 
 } // namespace quillet::recorder

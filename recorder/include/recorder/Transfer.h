@@ -12,8 +12,10 @@
 //   if (auto plan = PlanUpload(fs, request, prompt))
 //       Upload(fs, *plan, sink, cancel, prompt);
 //
-// Failures stop the job with a message, remove the partly written file and
-// keep the files already completed; the job then ends with EndCode::Failed.
+// Each copy keeps its source's time of last write: when the recording was
+// made, not when it was copied. Failures stop the job with a message, remove
+// the partly written file and keep the files already completed; the job then
+// ends with EndCode::Failed.
 
 #include <cstdint>
 #include <optional>

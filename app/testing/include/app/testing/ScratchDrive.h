@@ -1,6 +1,6 @@
 #pragma once
 // The recorder of a GUI test: a scratch folder mapped as a drive letter in the Wine prefix (a
-// dosdevices link made before the test program runs, see quillet_gui_drive in CMake), which
+// dosdevices link made before the test program runs: DRIVE of quillet_add_gui_test), which
 // the fixture names as the recorder through the "drive" setting. Also a scratch PC folder, and
 // plain file helpers for what the tests check on disk.
 #include <filesystem>

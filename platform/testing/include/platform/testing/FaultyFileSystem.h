@@ -30,7 +30,10 @@ public:
     // Files created from now on fail to flush (errc::io_error), as a disk
     // pulled out before the data reached it.
     void failFlushes() { flushFails_ = true; }
-    // Files opened or created from now on work again.
+    // Times are refused from now on (errc::operation_not_permitted), as by a
+    // drive mounted for another user.
+    void refuseTimes() { timesRefused_ = true; }
+    // Files opened or created from now on work again, and times are taken.
     void clearFaults();
 
     Result<std::vector<FolderEntry>> listFolder(const std::string& folder) override;
@@ -43,6 +46,7 @@ public:
     std::error_code remove(const std::string& path) override;
     std::error_code makeFolder(const std::string& path) override;
     Result<VolumeSpace> space(const std::string& path) override;
+    std::error_code setLastWrite(const std::string& path, FileTime time) override;
 
 private:
     struct ReadFault {
@@ -55,6 +59,7 @@ private:
     std::optional<ReadFault> readFault_;
     std::optional<std::uint64_t> writeFailsAfter_;
     bool flushFails_ = false;
+    bool timesRefused_ = false;
 };
 
 } // namespace quillet::platform::testing

@@ -51,10 +51,12 @@ public:
     std::error_code remove(const std::string& path) override;
     std::error_code makeFolder(const std::string& path) override;
     Result<VolumeSpace> space(const std::string& path) override;
+    std::error_code setLastWrite(const std::string& path, FileTime time) override;
 
-    // What one file holds and how many handles are open on it.
+    // What one file holds, when it was last written and how many handles are open on it.
     struct File {
         Bytes content;
+        FileTime lastWrite = std::chrono::system_clock::now();
         int handles = 0;
     };
 
