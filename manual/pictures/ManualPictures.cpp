@@ -7,6 +7,7 @@
 
 #include "document/FerrowDoc.h"
 #include "fw/Handle.h"
+#include "fw/Wnd.h"
 #include "playback/testing/RecordingAudioOutput.h"
 #include "player/PlayerWindow.h"
 
@@ -142,8 +143,8 @@ TEST_F(ManualPictures, PlayerWindow)
         Pump();
     }
     // The time shown follows the window's clock.
-    ::Sleep(300);
-    Pump();
+    PumpUntil([&] { return fw::TextOf(window.Item(player::kTimeLabel)).rfind("0:00", 0) != 0; },
+              std::chrono::seconds(5));
     Save(window.Handle(), "player-window");
 }
 

@@ -56,15 +56,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     using namespace quillet;
     const std::optional<std::string> path = PathArgument();
 
-    const fw::UniqueHandle<HANDLE, fw::KernelHandleTraits> starting(
-        ::CreateMutexW(nullptr, FALSE, L"Local\\QuilletPlayerStarting"));
+    // Held while this player runs: a player started beside it waits for its window.
+    const fw::UniqueHandle<HANDLE, fw::KernelHandleTraits> running(
+        ::CreateMutexW(nullptr, FALSE, L"Local\\QuilletPlayer"));
     const bool anotherStarting = ::GetLastError() == ERROR_ALREADY_EXISTS;
-    if (HWND running = RunningPlayer(anotherStarting)) {
+    if (HWND window = RunningPlayer(anotherStarting)) {
         if (!path) {
-            ::SetForegroundWindow(running);
+            ::SetForegroundWindow(window);
             return 0;
         }
-        if (player::HandOver(running, *path))
+        if (player::HandOver(window, *path))
             return 0;
         // A player that does not answer keeps its window; this one opens its own.
     }

@@ -248,12 +248,11 @@ TEST_F(PlayerWindowTest, TheSeekBarFollowsPlayingAndSeeksWhenLetGo)
     ASSERT_TRUE(PumpUntil([&] { return Text(kTimeLabel) == "0:01 / 0:20"; }, 5s)) << Text(kTimeLabel);
     EXPECT_EQ(::SendMessageW(bar, TBM_GETPOS, 0, 0), 1000);
 
-    // Dragging: the thumb stays where the mouse holds it until it is let go.
+    // Dragging: the thumb stays where the mouse holds it until it is let go, while the time goes on.
     ::SendMessageW(bar, TBM_SETPOS, TRUE, 12'000);
     window_->Send(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 12'000), reinterpret_cast<LPARAM>(bar));
     PlayFor(At(1));
-    ::Sleep(300);
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return Text(kTimeLabel) == "0:02 / 0:20"; }, 5s)) << Text(kTimeLabel);
     EXPECT_EQ(::SendMessageW(bar, TBM_GETPOS, 0, 0), 12'000);
     EXPECT_EQ(window_->Player().position(), At(2));
 
