@@ -4,7 +4,6 @@
 // a line that tells what went wrong. It plays through the engine's Player and keeps its
 // settings and the last files' places under the program's registry key.
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,7 +62,6 @@ public:
     HACCEL Accelerators() const { return accelerators_; }
 
     playback::Player& Player() { return player_; }
-    const PlayerSettings& Settings() const { return settings_; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
