@@ -5,6 +5,7 @@
 #include "document/resource.h"
 #include "ShellInfo.h"
 #include "document/ShellServices.h"
+#include "fw/ProgramFolder.h"
 #include "fw/Unicode.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
@@ -131,7 +132,7 @@ bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
             list->Open(-1);
         break;
     case IDC_HELP_BUTTON:
-        document_.Shell().OpenManual(ProgramFolder() + "SoftwareManual.pdf");
+        document_.Shell().OpenManual(fw::ProgramFolder() + "SoftwareManual.pdf");
         break;
     case IDC_ABOUT:
         PostToFrame(WM_COMMAND, ID_APP_ABOUT);

@@ -51,7 +51,4 @@ std::vector<std::string> LogicalDriveRoots();
 // True when `letter` is the recorder's drive; `recorder` is the document's drive letter.
 bool IsRecorderDrive(char letter, signed char recorder);
 
-// The running program's folder, with a trailing backslash.
-std::string ProgramFolder();
-
 } // namespace quillet
