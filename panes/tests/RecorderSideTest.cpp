@@ -6,6 +6,8 @@
 
 #include "document/Messages.h"
 #include "document/resource.h"
+#include "fw/ProgramFolder.h"
+#include "jobs/Strings.h"
 #include "panes/DirList.h"
 #include "panes/FlashList.h"
 #include "panes/FlashTree.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <system_error>
 
 namespace quillet::test {
@@ -626,6 +629,54 @@ TEST_F(RecorderSideTest, TheFolderSavedAtTheLastCloseIsShownWhereTheRecorderHasI
         EXPECT_EQ(ColumnTexts(RecorderList()).size(), c.shown == 2 ? 1u : 0u) << c.saved;
         Close();
     }
+}
+
+TEST_F(RecorderSideTest, EnterAndDoubleClickPlayARecordingStraightFromTheRecorder)
+{
+    PutRecordings(0, 2);
+    WriteFile(drive_.Folder(0) / "notes.txt", "not a recording");
+    StartOn(0);
+    const std::string player = fw::ProgramFolder() + "play.exe";
+    const std::string recording = std::string{drive_.Letter()} + ":\\Voice\\A\\IC_A0002.QWF";
+    const struct {
+        const char* how;
+        std::function<void(int row)> open;
+    } ways[] = {
+        {"Enter",
+         [&](int) {
+             ::SendMessageW(RecorderList(), WM_KEYDOWN, VK_RETURN, 0);
+             Pump();
+         }},
+        {"double-click",
+         [&](int row) {
+             RECT label{};
+             label.left = LVIR_LABEL;
+             ::SendMessageW(RecorderList(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label));
+             ::SendMessageW(RecorderList(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                            MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
+             Pump();
+         }},
+    };
+    for (const auto& way : ways) {
+        shell_.programs.clear();
+        const int row = FindRow(RecorderList(), "IC_A0002.QWF");
+        SelectRows(RecorderList(), {row});
+        way.open(row);
+        ASSERT_EQ(shell_.programs.size(), 1u) << way.how;
+        EXPECT_EQ(shell_.programs[0].program, player) << way.how;
+        EXPECT_EQ(shell_.programs[0].commandLine, "\"" + player + "\" \"" + recording + "\"") << way.how;
+
+        SelectRows(RecorderList(), {FindRow(RecorderList(), "notes.txt")});
+        way.open(FindRow(RecorderList(), "notes.txt"));
+        EXPECT_EQ(shell_.programs.size(), 1u) << way.how << ": only recordings go to the player";
+    }
+    EXPECT_TRUE(shell_.documents.empty());
+    EXPECT_TRUE(boxes_.Texts().empty());
+
+    shell_.programStart = ProgramStart::Missing;
+    SelectRows(RecorderList(), {FindRow(RecorderList(), "IC_A0001.QWF")});
+    ways[0].open(0);
+    EXPECT_THAT(boxes_.Texts(), ::testing::ElementsAre(jobs::MessageText(jobs::text::kPlayerMissing, {player})));
 }
 
 } // namespace

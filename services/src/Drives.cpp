@@ -35,19 +35,4 @@ std::string SystemDriveRoot()
     return fw::Utf8(directory.substr(0, 3));
 }
 
-std::string ProgramFolder()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    path.resize(path.rfind(L'\\') + 1);
-    return fw::Utf8(path);
-}
-
 } // namespace quillet

@@ -37,6 +37,8 @@ private:
     void SendSelectionSummary();
     void OnKeyDown(UINT key);
     void FocusFirstRow();
+    // Plays the row's recording straight from the recorder, as the PC list plays one.
+    void Play(int row);
 
     CFerrowDoc& document_;
     CSystemImageList systemImages_;

@@ -3,12 +3,12 @@
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "document/resource.h"
+#include "fw/ProgramFolder.h"
 #include "fw/Unicode.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
 #include "panes/FlashList.h"
 #include "panes/ToolbarButtons.h"
-#include "services/Drives.h"
 #include "services/ShellServices.h"
 
 #include <algorithm>
@@ -131,7 +131,7 @@ bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
             list->Open(-1);
         break;
     case IDC_HELP_BUTTON:
-        document_.Shell().OpenManual(ProgramFolder() + "SoftwareManual.pdf");
+        document_.Shell().OpenManual(fw::ProgramFolder() + "SoftwareManual.pdf");
         break;
     case IDC_ABOUT:
         PostToFrame(WM_COMMAND, ID_APP_ABOUT);

@@ -3,6 +3,7 @@
 #include "convert/FileTexts.h"
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
+#include "document/PlayerStart.h"
 #include "document/resource.h"
 #include "fw/MessageBox.h"
 #include "fw/Resources.h"
@@ -233,10 +234,7 @@ void CDirList::OpenFile(const std::string& path)
         document_.Shell().OpenDocument(path);
         return;
     }
-    // Both paths quoted: a program folder with spaces must not start another program.
-    const std::string player = ProgramFolder() + "play.exe";
-    if (document_.Shell().StartProgram(player, "\"" + player + "\" \"" + path + "\"") == ProgramStart::Missing)
-        fw::ShowMessageBox(Frame(), jobs::MessageText(text::kPlayerMissing, {player}));
+    PlayRecording(document_.Shell(), Frame(), path);
 }
 
 bool CDirList::Rename(const NMLVDISPINFOW& edit)

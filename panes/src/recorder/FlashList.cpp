@@ -3,6 +3,7 @@
 #include "convert/FileTexts.h"
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
+#include "document/PlayerStart.h"
 #include "document/resource.h"
 #include "fw/Resources.h"
 #include "jobs/FileNames.h"
@@ -156,9 +157,22 @@ void CFlashList::OnKeyDown(UINT key)
         if (document_.m_pDirTree)
             ::SetFocus(document_.m_pDirTree->Handle());
         break;
+    case VK_RETURN:
+        if (SelectedCount() == 1)
+            Play(NextItem(-1, LVNI_SELECTED));
+        break;
     default:
         break;
     }
+}
+
+void CFlashList::Play(int row)
+{
+    const std::string name = ItemText(row, 0);
+    if (jobs::ToUpper(jobs::ExtensionOf(name)) != ".QWF")
+        return;
+    const auto recorder = recorder::RecorderLayout::ForDrive(static_cast<char>(document_.m_cDrive.load()));
+    PlayRecording(document_.Shell(), MainFrameOf(Handle()), recorder.filePath(document_.m_nFlashFolder, name));
 }
 
 void CFlashList::FocusFirstRow()
@@ -193,6 +207,12 @@ bool CFlashList::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
         if (code == LVN_ITEMCHANGED || code == NM_CLICK) {
             SendSelectionSummary();
+            result = 0;
+            return true;
+        }
+        if (code == NM_DBLCLK) {
+            if (const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem; row != -1)
+                Play(row);
             result = 0;
             return true;
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The PC's drives as the window lists them, and where the program and the system live.
+// The PC's drives as the window lists them, and the one the system lives on.
 #include <string>
 #include <vector>
 
@@ -13,8 +13,5 @@ bool IsRecorderDrive(char letter, signed char recorder);
 
 // The root of the drive Windows runs from ("C:\\").
 std::string SystemDriveRoot();
-
-// The running program's folder, with a trailing backslash.
-std::string ProgramFolder();
 
 } // namespace quillet
