@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "document/ShellServices.h"
 #include "fw/Application.h"
 #include "fw/Handle.h"
 #include "fw/MessageBox.h"
@@ -16,6 +15,7 @@
 #include "player/Handover.h"
 #include "player/PlayerWindow.h"
 #include "player/WaveOutOutput.h"
+#include "services/ShellServices.h"
 
 namespace {
 

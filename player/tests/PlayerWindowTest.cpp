@@ -11,12 +11,12 @@
 #include "TestRecordings.h"
 #include "app/testing/MessageBoxScript.h"
 #include "app/testing/Pump.h"
-#include "document/testing/RecordingShell.h"
 #include "fw/ProgramFolder.h"
 #include "fw/Unicode.h"
 #include "player/Handover.h"
 #include "player/RegistryPositionStore.h"
 #include "playback/testing/RecordingAudioOutput.h"
+#include "services/testing/RecordingShell.h"
 
 namespace quillet::player {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Playing a recording: play.exe from the program's folder, started with the recording's quoted
 // path, as both file lists start it.
-#include "document/ShellServices.h"
+#include "services/ShellServices.h"
 
 #include <string>
 

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "document/ShellServices.h"
 #include "fw/Profile.h"
 #include "fw/Wnd.h"
 #include "playback/Player.h"
 #include "player/PlayerSettings.h"
 #include "player/RegistryPositionStore.h"
+#include "services/ShellServices.h"
 
 namespace quillet::player {
 
