@@ -212,7 +212,7 @@ void CMainFrame::SaveLayout()
     profile_.WriteInt(kSettings, "SortCol", dirList_.SortState());
     profile_.WriteInt(kSettings, "SortFlashCol", flashList_.SortState());
     dirForm_.UpdateData(true);
-    profile_.WriteString(kSettings, "CB_Filter", dirForm_.m_strFilter);
+    profile_.WriteString(kSettings, "CB_Filter", document_.m_strFilter);
 }
 
 void CMainFrame::SavePlacement()
@@ -260,7 +260,7 @@ bool CMainFrame::OnCommand(UINT id, UINT, HWND, LRESULT& result)
         break;
     }
     case ID_REFRESH:
-        flashTree_.SelectFolder(-1);
+        document_.UpdateAllViews(nullptr, UpdateHint::RecorderChanged);
         break;
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
@@ -314,7 +314,7 @@ void CMainFrame::OnDeviceArrival(DWORD unitMask)
         document_.m_cDrive = letter;
         document_.m_nFlashFolder = 0;
     }
-    flashTree_.SelectFolder(-1);
+    document_.UpdateAllViews(nullptr, UpdateHint::RecorderChanged);
 }
 
 void CMainFrame::OnDeviceRemoval(DWORD unitMask)
@@ -327,7 +327,7 @@ void CMainFrame::OnDeviceRemoval(DWORD unitMask)
             document_.m_nFlashFree = 0;
             document_.m_nFlashTotal = 0;
             Send(UM_UPDATE_MEMORY, 0);
-            flashTree_.SelectFolder(-1);
+            document_.UpdateAllViews(nullptr, UpdateHint::RecorderChanged);
             document_.m_nProductNumber = 0;
         }
     }

@@ -143,7 +143,7 @@ LRESULT CMainFrame::OnMoveItem(bool up)
     if (result.outcome == recorder::ReorderOutcome::NotMoved)
         return 1;
     // A failed move was undone, but the list shows what is on the recorder now either way.
-    flashList_.Send(UM_REFRESH_LIST, static_cast<WPARAM>(result.target), 0);
+    document_.UpdateAllViews(nullptr, UpdateHint::RecorderFolderChanged);
     return result.outcome == recorder::ReorderOutcome::Moved ? 0 : 1;
 }
 
@@ -166,7 +166,7 @@ LRESULT CMainFrame::OnFormat()
     const std::int32_t product = document_.m_nProductNumber;
     if (document_.Shell().FormatDrive(Handle(), drive) && document_.m_cDrive.load() == drive)
         recorder::CreateRecorderFolders(document_.Files(), recorder::RecorderLayout::ForDrive(drive), product);
-    flashList_.Send(UM_REFRESH_LIST);
+    document_.UpdateAllViews(nullptr, UpdateHint::RecorderFolderChanged);
     return 0;
 }
 

@@ -24,10 +24,10 @@ TEST_F(LayoutTest, FirstStartShowsTheDefaultLayout)
 
     HWND pcSide = Frame().PcSide().Handle();
     EXPECT_EQ(Height(RectIn(pcSide, Frame().MainSplitter().Handle())), 220) << "PC side";
-    EXPECT_EQ(Width(RectIn(Doc().m_pDirTree->Handle(), pcSide)), 195) << "PC tree";
-    EXPECT_EQ(Width(RectIn(Doc().m_pFlashTree->Handle(), pcSide)), 195) << "recorder tree";
-    EXPECT_EQ(Height(RectIn(Doc().m_pDirForm->Handle(), pcSide)), 43) << "PC toolbar";
-    EXPECT_EQ(Height(RectIn(Doc().m_pFlashForm->Handle(), pcSide)), 43) << "recorder toolbar";
+    EXPECT_EQ(Width(RectIn(Frame().DirTree().Handle(), pcSide)), 195) << "PC tree";
+    EXPECT_EQ(Width(RectIn(Frame().FlashTree().Handle(), pcSide)), 195) << "recorder tree";
+    EXPECT_EQ(Height(RectIn(Frame().DirForm().Handle(), pcSide)), 43) << "PC toolbar";
+    EXPECT_EQ(Height(RectIn(Frame().FlashForm().Handle(), pcSide)), 43) << "recorder toolbar";
 
     // The recorder side fills the rest above the status bar.
     const RECT client = Frame().ClientRect();
@@ -154,7 +154,7 @@ TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
     Frame().RecorderBrowser().RecalcLayout();
     Doc().m_strDirPath = "C:\\Recordings\\";
     Doc().m_nFlashFolder = 2;
-    HWND filter = Doc().m_pDirForm->Item(IDC_TYPE_FILTER);
+    HWND filter = Frame().DirForm().Item(IDC_TYPE_FILTER);
     ::SendMessageW(filter, CB_SETCURSEL, 3, 0); // "*.wav"
     int frameSplit = 0, minimum = 0;
     Frame().MainSplitter().GetRowInfo(0, frameSplit, minimum);
@@ -192,8 +192,8 @@ TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
     int dirSplit = 0;
     Frame().PcBrowser().GetColumnInfo(0, dirSplit, minimum);
     EXPECT_EQ(dirSplit, 240);
-    EXPECT_EQ(Doc().m_pDirForm->m_strFilter, "*.wav");
-    EXPECT_EQ(fw::TextOf(Doc().m_pDirForm->Item(IDC_TYPE_FILTER)), "*.wav");
+    EXPECT_EQ(Doc().m_strFilter, "*.wav");
+    EXPECT_EQ(fw::TextOf(Frame().DirForm().Item(IDC_TYPE_FILTER)), "*.wav");
 }
 
 TEST_F(LayoutTest, TheFrameRefusesToCloseWhileAJobRuns)
@@ -264,11 +264,11 @@ TEST_F(LayoutTest, F6MovesTheFocusFromPaneToPane)
         ::SetKeyboardState(state);
         Pump();
     };
-    ::SetFocus(Doc().m_pDirTree->Handle());
+    ::SetFocus(Frame().DirTree().Handle());
     press(false);
-    EXPECT_EQ(::GetFocus(), Doc().m_pDirList->Handle());
+    EXPECT_EQ(::GetFocus(), Frame().DirList().Handle());
     press(true);
-    EXPECT_EQ(::GetFocus(), Doc().m_pDirTree->Handle());
+    EXPECT_EQ(::GetFocus(), Frame().DirTree().Handle());
 }
 
 } // namespace

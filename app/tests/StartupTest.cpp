@@ -80,7 +80,7 @@ TEST_F(StartupTest, WithoutALanguageLibraryTheProgramsOwnTextsAreUsed)
     EXPECT_EQ(app.m_strColDate, "Date");
     EXPECT_EQ(app.m_columns.kind, "Kind");
     EXPECT_EQ(app.m_strNewFolder, "New Folder");
-    EXPECT_EQ(Doc().m_pDirList->ColumnCount(), 4);
+    EXPECT_EQ(Frame().DirList().ColumnCount(), 4);
 }
 
 std::filesystem::path ProgramFolder()

@@ -28,4 +28,20 @@ bool CFerrowDoc::CanCloseFrame()
     return Document::CanCloseFrame();
 }
 
+void CFerrowDoc::AddView(DocumentView& view) { views_.push_back(&view); }
+
+void CFerrowDoc::RemoveView(DocumentView& view) { std::erase(views_, &view); }
+
+DocumentView::DocumentView(CFerrowDoc& document) : document_(document) { document_.AddView(*this); }
+
+DocumentView::~DocumentView() { document_.RemoveView(*this); }
+
+void CFerrowDoc::UpdateAllViews(DocumentView* sender, UpdateHint hint, const HintData& data)
+{
+    // A view may make other changes while it is told of this one: the list is read as it stands.
+    for (size_t i = 0; i < views_.size(); ++i)
+        if (views_[i] != sender)
+            views_[i]->OnUpdate(sender, hint, data);
+}
+
 } // namespace quillet

@@ -86,9 +86,9 @@ protected:
         Start();
     }
 
-    CDirForm& Form() { return *Doc().m_pDirForm; }
-    CDirTree& Tree() { return *Doc().m_pDirTree; }
-    CDirList& List() { return *Doc().m_pDirList; }
+    CDirForm& Form() { return Frame().DirForm(); }
+    CDirTree& Tree() { return Frame().DirTree(); }
+    CDirList& List() { return Frame().DirList(); }
     std::vector<std::string> Rows() { return ColumnTexts(PcList()); }
 
     void ClickPc(int id)

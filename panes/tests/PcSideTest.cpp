@@ -37,7 +37,7 @@ TEST_F(PcListTest, ListsFoldersAndKnownKindsButNeverHiddenFilesOrShortcuts)
     // Without a stored filter every file is listed that is not hidden and no shortcut.
     EXPECT_THAT(Rows(), UnorderedElementsAre("a.qwf", "b.txt", "c.MP3", "d"));
     ChooseFilter("*.*");
-    EXPECT_EQ(Form().m_strFilter, "*.*");
+    EXPECT_EQ(Doc().m_strFilter, "*.*");
     EXPECT_THAT(Rows(), UnorderedElementsAre("a.qwf", "c.MP3", "d"));
 
     const int recording = FindRow(PcList(), "a.qwf");
@@ -63,7 +63,7 @@ TEST_F(PcListTest, TheStoredFilterIsUsedOnlyWhenItIsOneOfTheEntries)
     for (const auto& c : cases) {
         Settings().WriteString("UserSettings", "CB_Filter", c.stored);
         StartIn(pc_.Path());
-        EXPECT_EQ(Form().m_strFilter, c.used) << c.stored;
+        EXPECT_EQ(Doc().m_strFilter, c.used) << c.stored;
         EXPECT_THAT(Rows(), UnorderedElementsAreArray(c.rows)) << c.stored;
         Close();
     }

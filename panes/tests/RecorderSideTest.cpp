@@ -548,7 +548,7 @@ TEST_F(RecorderSideTest, RowsDroppedOnThePcListAreDownloadedAndDroppedElsewhereN
     PutRecordings(0, 2);
     StartOn(0);
     ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0002.QWF"}));
-    DragRowsOnto(RecorderList(), Doc().m_pFlashTree->Handle());
+    DragRowsOnto(RecorderList(), Frame().FlashTree().Handle());
     EXPECT_FALSE(JobRuns());
     EXPECT_TRUE(FileNames(pc_.Path()).empty());
 
@@ -622,7 +622,7 @@ TEST_F(RecorderSideTest, TheFolderSavedAtTheLastCloseIsShownWhereTheRecorderHasI
     for (const auto& c : cases) {
         Settings().WriteInt("UserSettings", "WorkingFlashFolder", c.saved);
         Start();
-        CFlashTree& tree = *Doc().m_pFlashTree;
+        CFlashTree& tree = Frame().FlashTree();
         EXPECT_EQ(Doc().m_nFlashFolder, c.shown) << c.saved;
         EXPECT_EQ(reinterpret_cast<HTREEITEM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET, 0)), tree.Node(c.shown))
             << c.saved;

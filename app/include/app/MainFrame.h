@@ -64,6 +64,8 @@ public:
     CStSplitterWnd& RecorderSide() { return recorderSide_; }
     CStSplitterWnd& RecorderBrowser() { return recorderBrowser_; }
     CDirForm& DirForm() { return dirForm_; }
+    CDirTree& DirTree() { return dirTree_; }
+    CDirList& DirList() { return dirList_; }
     CFlashForm& FlashForm() { return flashForm_; }
     CFlashTree& FlashTree() { return flashTree_; }
     CFlashList& FlashList() { return flashList_; }

@@ -1,6 +1,7 @@
 #pragma once
-// The program's single document: the recorder's state, the links between the six views,
-// the current PC folder, the recorder's space, and the records of the running jobs.
+// The program's single document: the recorder's state, the current PC folder, the recorder's
+// space, the records of the running jobs, and the views it tells of changes.
+#include "document/UpdateHint.h"
 #include "fw/Application.h"
 #include "fw/Handle.h"
 #include "jobs/Job.h"
@@ -17,14 +18,9 @@
 
 namespace quillet {
 
-class CDirForm;
-class CDirTree;
-class CDirList;
-class CFlashForm;
-class CFlashTree;
-class CFlashList;
-
 inline constexpr signed char kNoRecorder = recorder::kNoDrive;
+
+class DocumentView;
 
 class CFerrowDoc : public fw::Document {
 public:
@@ -45,21 +41,21 @@ public:
     // Refuses while a job runs.
     bool CanCloseFrame() override;
 
+    // The views join the document as they are made and leave it as they go; they hear of changes
+    // in the order they joined.
+    void AddView(DocumentView& view);
+    void RemoveView(DocumentView& view);
+    // Tells every view but `sender` what changed.
+    void UpdateAllViews(DocumentView* sender, UpdateHint hint, const HintData& data = {});
+
     // Recorder state. The workers read the drive letter while the user-interface thread may change it.
     std::atomic<signed char> m_cDrive{kNoRecorder};
     int m_nProductNumber = 0;
     std::string m_strFriendlyName{recorder::kBuiltInFriendlyName};
     int m_nFlashFolder = -1;
 
-    // The six views; set by each view when it is created.
-    CDirForm* m_pDirForm = nullptr;
-    CDirTree* m_pDirTree = nullptr;
-    CDirList* m_pDirList = nullptr;
-    CFlashForm* m_pFlashForm = nullptr;
-    CFlashTree* m_pFlashTree = nullptr;
-    CFlashList* m_pFlashList = nullptr;
-
     std::string m_strDirPath;        // current PC folder with a trailing backslash; empty for the drive list
+    std::string m_strFilter = "*";   // the PC list's type filter, chosen on the PC toolbar
     std::uint64_t m_nFlashFree = 0;  // the recorder's free bytes
     std::uint64_t m_nFlashTotal = 0; // the recorder's capacity in bytes, stored with the free space
 
@@ -80,6 +76,24 @@ public:
 private:
     platform::FileSystem& files_;
     ShellServices& shell_;
+    std::vector<DocumentView*> views_;
+};
+
+// A window that shows part of the document: it joins the document when made, leaves it when it
+// goes, and hears of every change through OnUpdate.
+class DocumentView {
+public:
+    DocumentView(const DocumentView&) = delete;
+    DocumentView& operator=(const DocumentView&) = delete;
+
+    // `sender` is the view whose change this is, null for the document or the frame.
+    virtual void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) = 0;
+
+protected:
+    explicit DocumentView(CFerrowDoc& document);
+    ~DocumentView();
+
+    CFerrowDoc& document_;
 };
 
 } // namespace quillet

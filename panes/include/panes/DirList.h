@@ -4,6 +4,7 @@
 // source for uploads to the recorder.
 #include "controls/ListViewEx.h"
 #include "controls/SystemImageList.h"
+#include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
 
@@ -12,11 +13,9 @@
 
 namespace quillet {
 
-class CFerrowDoc;
-
-class CDirList : public CListViewEx {
+class CDirList : public CListViewEx, public DocumentView {
 public:
-    explicit CDirList(CFerrowDoc& document) : document_(document) {}
+    explicit CDirList(CFerrowDoc& document) : DocumentView(document) {}
     bool Create(HWND parent, UINT id, const ColumnTitles& titles);
 
     // Reads "SortCol", takes the drop target (the recorder list) and the frame that starts the
@@ -31,6 +30,8 @@ public:
     // The sort column as the frame persists it: signed, 1-based.
     int SortState() const { return SortKey(); }
     std::vector<int> SelectedRows() const;
+
+    void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -52,9 +53,9 @@ private:
     void DeleteSelected();
     LRESULT SendMail();
     void OnKeyDown(UINT key);
+    void OnCommand(int command);
     HWND Frame() const;
 
-    CFerrowDoc& document_;
     CSystemImageList images_;
     std::string newFolderName_;
     bool ready_ = false;

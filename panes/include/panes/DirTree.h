@@ -1,7 +1,8 @@
 #pragma once
 // The PC folder tree: desktop, documents, music and the computer with its drives, read lazily as
-// nodes open. It owns the current PC folder and fills the PC list whenever the selection moves.
+// nodes open. It owns the current PC folder and tells the document whenever the selection moves.
 #include "controls/SystemImageList.h"
+#include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "panes/FolderTreeView.h"
 
@@ -12,11 +13,9 @@
 
 namespace quillet {
 
-class CFerrowDoc;
-
-class CDirTree : public FolderTreeView {
+class CDirTree : public FolderTreeView, public DocumentView {
 public:
-    explicit CDirTree(CFerrowDoc& document) : document_(document) {}
+    explicit CDirTree(CFerrowDoc& document) : DocumentView(document) {}
     bool Create(HWND parent, UINT id);
 
     // Builds the top nodes and goes to the stored "WorkingDirectory", or where it falls back to.
@@ -34,6 +33,8 @@ public:
     std::vector<HTREEITEM> Children(HTREEITEM node) const;
     // True while the fallback for an unusable stored folder is shown: that setting is kept.
     bool ShowsFallbackFolder() const { return showsFallback_; }
+
+    void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -57,7 +58,6 @@ private:
     void OnSelectionChanged(const NMTREEVIEWW& change);
     void OnExpanded(const NMTREEVIEWW& change);
 
-    CFerrowDoc& document_;
     CSystemImageList images_;
     HTREEITEM desktop_ = nullptr;
     HTREEITEM documents_ = nullptr;

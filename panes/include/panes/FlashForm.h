@@ -3,6 +3,7 @@
 // running state.
 #include "controls/HoverButton.h"
 #include "controls/TextProgressCtrl.h"
+#include "document/FerrowDoc.h"
 #include "fw/Dialog.h"
 
 #include <array>
@@ -11,9 +12,7 @@
 
 namespace quillet {
 
-class CFerrowDoc;
-
-class CFlashForm : public fw::FormView {
+class CFlashForm : public fw::FormView, public DocumentView {
 public:
     explicit CFlashForm(CFerrowDoc& document);
 
@@ -24,6 +23,8 @@ public:
     LRESULT EnableButtons(int enable);
     // Action buttons on or off; Cancel on exactly when both are 0 (a job runs).
     void SetButtonState(bool enable, bool noCancel);
+
+    void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
 protected:
     void OnInitialUpdate() override;
@@ -41,8 +42,7 @@ private:
     static void SetBar(CTextProgressCtrl& bar, int pos, const std::string& text);
     void SetStatusText(const std::string& text);
     void SendToFrame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-
-    CFerrowDoc& document_;
+    void TellJobEnded(JobKind job, LPARAM endCode);
     std::array<CHoverButton, kButtonCount> buttons_;
     CTextProgressCtrl totalBar_;
     CTextProgressCtrl currentBar_;

@@ -3,6 +3,7 @@
 // and the keys that delete and move them.
 #include "controls/ListViewEx.h"
 #include "controls/SystemImageList.h"
+#include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
 #include "platform/FileSystem.h"
@@ -12,11 +13,9 @@
 
 namespace quillet {
 
-class CFerrowDoc;
-
-class CFlashList : public CListViewEx {
+class CFlashList : public CListViewEx, public DocumentView {
 public:
-    explicit CFlashList(CFerrowDoc& document) : document_(document) {}
+    explicit CFlashList(CFerrowDoc& document) : DocumentView(document) {}
     bool Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile);
 
     // Refills the list for a recorder folder (an index outside 0..5: the document's folder);
@@ -27,6 +26,8 @@ public:
     std::vector<std::string> SelectedNames() const;
 
     int SortState() const { return SortKey(); }
+
+    void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -40,7 +41,6 @@ private:
     // Plays the row's recording straight from the recorder, as the PC list plays one.
     void Play(int row);
 
-    CFerrowDoc& document_;
     CSystemImageList systemImages_;
 };
 

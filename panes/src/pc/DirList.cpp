@@ -10,9 +10,6 @@
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
-#include "panes/DirForm.h"
-#include "panes/DirTree.h"
-#include "panes/FlashTree.h"
 #include "recorder/Storage.h"
 #include "services/Drives.h"
 #include "services/FolderSearch.h"
@@ -53,7 +50,6 @@ bool CDirList::Create(HWND parent, UINT id, const ColumnTitles& titles)
     SetText("DirListView");
     InsertFileColumns(*this, titles);
     SetImageList(images_.GetImageList(true), LVSIL_SMALL);
-    document_.m_pDirList = this;
     return true;
 }
 
@@ -108,7 +104,7 @@ void CDirList::FillFolder(std::string folder)
 {
     if (folder.back() != '\\')
         folder += '\\';
-    const std::string filter = document_.m_pDirForm ? document_.m_pDirForm->m_strFilter : std::string("*");
+    const std::string& filter = document_.m_strFilter;
     // "*.*" stands for the kinds the program knows; any other filter lists what it matches.
     const bool knownKindsOnly = filter == "*.*";
     int row = 0;
@@ -211,8 +207,9 @@ void CDirList::Open(int row)
         LVITEMW item{};
         item.mask = LVIF_PARAM;
         item.iItem = row;
-        if (GetItem(item) && document_.m_pDirTree)
-            document_.m_pDirTree->Navigate(std::string(1, static_cast<char>(item.lParam)) + ":\\");
+        if (GetItem(item))
+            document_.UpdateAllViews(this, UpdateHint::PcFolderWanted,
+                                     HintData::Path(std::string(1, static_cast<char>(item.lParam)) + ":\\"));
         return;
     }
     const std::string name = ItemText(row, 0);
@@ -221,8 +218,7 @@ void CDirList::Open(int row)
     if (!status)
         return;
     if (status.value.isFolder) {
-        if (document_.m_pDirTree)
-            document_.m_pDirTree->Navigate("\\" + name);
+        document_.UpdateAllViews(this, UpdateHint::PcFolderWanted, HintData::Path("\\" + name));
         return;
     }
     OpenFile(path);
@@ -332,19 +328,68 @@ LRESULT CDirList::SendMail()
 void CDirList::OnKeyDown(UINT key)
 {
     switch (key) {
-    case VK_TAB: {
-        HWND recorderTree = document_.m_pFlashTree ? document_.m_pFlashTree->Handle() : nullptr;
-        if (recorderTree && ::IsWindowEnabled(recorderTree))
-            ::SetFocus(recorderTree);
-        else if (document_.m_pDirTree)
-            ::SetFocus(document_.m_pDirTree->Handle());
+    case VK_TAB:
+        // To the recorder's tree, or back to the PC tree while the recorder's is off.
+        document_.UpdateAllViews(this, UpdateHint::FocusWanted, HintData::Focus(Pane::RecorderTree));
+        if (::GetFocus() == Handle())
+            document_.UpdateAllViews(this, UpdateHint::FocusWanted, HintData::Focus(Pane::PcTree));
         break;
-    }
     case VK_RETURN:
         Open(-1);
         break;
     case VK_DELETE:
         DeleteSelected();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDirList::OnCommand(int command)
+{
+    switch (command) {
+    case IDC_NEW_FOLDER:
+        NewFolder();
+        break;
+    case IDC_PC_DELETE:
+        DeleteSelected();
+        break;
+    case IDC_PLAY:
+        Open(-1);
+        break;
+    case IDC_EMAIL:
+        Post(UM_SEND_MAIL);
+        break;
+    default:
+        break;
+    }
+}
+
+void CDirList::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
+{
+    switch (hint) {
+    case UpdateHint::PcFolderShown:
+        Fill(data.path);
+        break;
+    case UpdateHint::PcFilterChanged:
+        Fill({});
+        break;
+    case UpdateHint::PcListCommand:
+        OnCommand(data.command);
+        break;
+    case UpdateHint::ListsRefresh:
+        Post(UM_REFRESH_LIST);
+        break;
+    case UpdateHint::JobEnded:
+        // Downloads and conversions write into the PC folder.
+        if (data.job == JobKind::Copy)
+            Post(UM_REFRESH_LIST);
+        else if (data.job == JobKind::Conversion)
+            Fill({});
+        break;
+    case UpdateHint::FocusWanted:
+        if (data.pane == Pane::PcList)
+            ::SetFocus(Handle());
         break;
     default:
         break;
@@ -357,8 +402,6 @@ LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_REFRESH_LIST:
         Fill(lParam ? reinterpret_cast<const char*>(lParam) : "");
         return 1;
-    case UM_NEW_FOLDER:
-        return NewFolder();
     case UM_SEND_MAIL:
         return SendMail();
     case WM_KEYDOWN: {

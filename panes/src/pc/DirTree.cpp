@@ -1,10 +1,7 @@
 #include "panes/DirTree.h"
 
-#include "document/FerrowDoc.h"
-#include "document/Messages.h"
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
-#include "panes/DirList.h"
 #include "services/Drives.h"
 #include "services/FolderSearch.h"
 #include "services/ShellInfo.h"
@@ -93,7 +90,6 @@ bool CDirTree::Create(HWND parent, UINT id)
 {
     if (!FolderTreeView::Create(parent, id, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, L"DirTreeView"))
         return false;
-    document_.m_pDirTree = this;
     return true;
 }
 
@@ -333,8 +329,7 @@ void CDirTree::OnSelectionChanged(const NMTREEVIEWW& change)
     document_.m_strDirPath = path;
     showsFallback_ = false;
     ReadChildren(node);
-    if (document_.m_pDirList)
-        document_.m_pDirList->Send(UM_REFRESH_LIST, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    document_.UpdateAllViews(this, UpdateHint::PcFolderShown, HintData::Path(path));
 }
 
 void CDirTree::OnExpanded(const NMTREEVIEWW& change)
@@ -371,10 +366,18 @@ bool CDirTree::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
     return true;
 }
 
+void CDirTree::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
+{
+    if (hint == UpdateHint::PcFolderWanted)
+        Navigate(data.path);
+    else if (hint == UpdateHint::FocusWanted && data.pane == Pane::PcTree)
+        ::SetFocus(Handle());
+}
+
 LRESULT CDirTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_KEYDOWN && wParam == VK_TAB && document_.m_pDirList)
-        ::SetFocus(document_.m_pDirList->Handle());
+    if (message == WM_KEYDOWN && wParam == VK_TAB)
+        document_.UpdateAllViews(this, UpdateHint::FocusWanted, HintData::Focus(Pane::PcList));
     return FolderTreeView::WindowProc(message, wParam, lParam);
 }
 

@@ -1,13 +1,10 @@
 #include "panes/FlashForm.h"
 
-#include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "document/resource.h"
 #include "fw/MessageBox.h"
 #include "jobs/Strings.h"
 #include "MainFrameOf.h"
-#include "panes/DirList.h"
-#include "panes/FlashList.h"
 #include "panes/ToolbarButtons.h"
 
 #include <iterator>
@@ -27,11 +24,10 @@ namespace text = jobs::text;
 
 } // namespace
 
-CFlashForm::CFlashForm(CFerrowDoc& document) : FormView(IDD_FLASHFORM), document_(document) {}
+CFlashForm::CFlashForm(CFerrowDoc& document) : FormView(IDD_FLASHFORM), DocumentView(document) {}
 
 void CFlashForm::OnInitialUpdate()
 {
-    document_.m_pFlashForm = this;
     SetUpToolbarButtons(Handle(), kButtons, buttons_);
     totalBar_.Attach(Item(IDC_TOTAL_BAR));
     currentBar_.Attach(Item(IDC_CURRENT_BAR));
@@ -89,6 +85,11 @@ void CFlashForm::SendToFrame(UINT message, WPARAM wParam, LPARAM lParam) const
     ::SendMessageW(MainFrameOf(Handle()), message, wParam, lParam);
 }
 
+void CFlashForm::TellJobEnded(JobKind job, LPARAM endCode)
+{
+    document_.UpdateAllViews(this, UpdateHint::JobEnded, HintData::Ended(job, static_cast<jobs::EndCode>(endCode)));
+}
+
 void CFlashForm::SetStatusText(const std::string& text)
 {
     SendToFrame(UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -141,10 +142,7 @@ void CFlashForm::OnCopyProgress(WPARAM phase, LPARAM value)
         JobEnded();
         SetBar(currentBar_, 0, "");
         SetBar(totalBar_, 0, "");
-        if (document_.m_pFlashList)
-            document_.m_pFlashList->Post(UM_REFRESH_LIST);
-        if (document_.m_pDirList)
-            document_.m_pDirList->Post(UM_REFRESH_LIST);
+        TellJobEnded(JobKind::Copy, value);
         break;
     default:
         break;
@@ -173,8 +171,7 @@ void CFlashForm::OnDeleteProgress(WPARAM phase, LPARAM value)
         if (value == static_cast<LPARAM>(jobs::EndCode::Cancelled))
             fw::ShowMessageBox(MainFrameOf(Handle()), text::kTransferCancelled);
         SetBar(currentBar_, 0, "");
-        if (document_.m_pFlashList)
-            document_.m_pFlashList->Send(UM_REFRESH_LIST);
+        TellJobEnded(JobKind::Delete, value);
         break;
     default:
         break;
@@ -196,8 +193,7 @@ void CFlashForm::OnConvertProgress(WPARAM phase, const std::int32_t* percent)
     case 2:
         document_.m_hConvertJob.reset();
         SetBar(currentBar_, 0, "");
-        if (document_.m_pDirList)
-            document_.m_pDirList->Send(UM_REFRESH_LIST);
+        TellJobEnded(JobKind::Conversion, value);
         JobEnded();
         break;
     default:
@@ -229,11 +225,20 @@ bool CFlashForm::OnCommand(UINT id, UINT, HWND, LRESULT& result)
         document_.m_bCancel = true;
         return true;
     case IDC_RECORDER_DELETE:
-        if (document_.m_pFlashList)
-            document_.m_pFlashList->Send(WM_KEYDOWN, VK_DELETE, 0);
+        SendToFrame(UM_DELETE);
         return true;
     default:
         return false;
+    }
+}
+
+void CFlashForm::OnUpdate(DocumentView*, UpdateHint hint, const HintData&)
+{
+    if (hint == UpdateHint::RecorderFolderShown && !document_.HasRecorder()) {
+        Post(UM_ENABLE_BUTTONS, 0, 0);
+    } else if (hint == UpdateHint::RecorderListFilled) {
+        EnableButtons(1);
+        Post(UM_SELECTION_BUTTONS, 1, 0);
     }
 }
 

@@ -1,15 +1,12 @@
 #include "panes/FlashList.h"
 
 #include "convert/FileTexts.h"
-#include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "document/PlayerStart.h"
 #include "document/resource.h"
 #include "fw/Resources.h"
 #include "jobs/FileNames.h"
 #include "MainFrameOf.h"
-#include "panes/DirTree.h"
-#include "panes/FlashForm.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Storage.h"
 #include "services/ShellInfo.h"
@@ -24,7 +21,6 @@ bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles, const 
 {
     if (!CListViewEx::Create(parent, id, {0, 0, 100, 100}, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS))
         return false;
-    document_.m_pFlashList = this;
     Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP,
          LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     SetImageList(systemImages_.GetImageList(true), LVSIL_SMALL);
@@ -104,8 +100,6 @@ void CFlashList::Fill(int folderIndex)
     }
     SortItems(-1);
 
-    if (document_.m_pFlashForm)
-        document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
     ::SetFocus(Handle());
     // A volume whose space cannot be read shows no free space.
     const auto space = files.space(folder);
@@ -115,8 +109,7 @@ void CFlashList::Fill(int folderIndex)
                    static_cast<LPARAM>(document_.m_nFlashFree));
     ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
     SetRedraw(true);
-    if (document_.m_pFlashForm)
-        document_.m_pFlashForm->Post(UM_SELECTION_BUTTONS, 1, 0);
+    document_.UpdateAllViews(this, UpdateHint::RecorderListFilled);
 }
 
 void CFlashList::SendSelectionSummary()
@@ -154,8 +147,7 @@ void CFlashList::OnKeyDown(UINT key)
             ::SendMessageW(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
         break;
     case VK_TAB:
-        if (document_.m_pDirTree)
-            ::SetFocus(document_.m_pDirTree->Handle());
+        document_.UpdateAllViews(this, UpdateHint::FocusWanted, HintData::Focus(Pane::PcTree));
         break;
     case VK_RETURN:
         if (SelectedCount() == 1)
@@ -179,6 +171,31 @@ void CFlashList::FocusFirstRow()
 {
     if (!document_.m_hRecorderJob && ItemCount() > 0 && SelectedCount() == 0)
         SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+void CFlashList::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
+{
+    switch (hint) {
+    case UpdateHint::RecorderFolderShown:
+        Fill(data.folder);
+        break;
+    case UpdateHint::RecorderFolderChanged:
+        Fill(-1);
+        break;
+    case UpdateHint::ListsRefresh:
+        Post(UM_REFRESH_LIST);
+        break;
+    case UpdateHint::JobEnded:
+        // Copies both ways change what the recorder holds or may: the list is read again after
+        // the job's last report; a delete's renumbering is shown at once.
+        if (data.job == JobKind::Copy)
+            Post(UM_REFRESH_LIST);
+        else if (data.job == JobKind::Delete)
+            Fill(-1);
+        break;
+    default:
+        break;
+    }
 }
 
 LRESULT CFlashList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
