@@ -73,8 +73,10 @@ void BoxPresser::Watch(DWORD uiThread, int buttonId)
                     std::lock_guard lock(mutex_);
                     text_ = StaticTexts(box);
                 }
-                ::SendMessageW(button, BM_CLICK, 0, 0);
+                // Marked before the click: the box's thread goes on as soon as the click closes it,
+                // and may ask before this thread runs again.
                 pressed_ = true;
+                ::SendMessageW(button, BM_CLICK, 0, 0);
                 return;
             }
         }
