@@ -1,4 +1,5 @@
 #include "app/testing/FrameFixture.h"
+#include "app/testing/HeldJob.h"
 
 #include "document/resource.h"
 #include "fw/Wnd.h"
@@ -199,7 +200,7 @@ TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
 TEST_F(LayoutTest, TheFrameRefusesToCloseWhileAJobRuns)
 {
     Start();
-    Doc().m_bBusy = 1;
+    HeldJob conversion(Doc().m_convertJob, JobKind::Conversion, Frame().Prompt());
     Frame().Send(WM_CLOSE);
     Pump();
     EXPECT_TRUE(::IsWindow(Frame().Handle()));
@@ -208,7 +209,6 @@ TEST_F(LayoutTest, TheFrameRefusesToCloseWhileAJobRuns)
     EXPECT_EQ(shown[0].text, "Uploading/Downloading/Formating Now!!!");
     EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     EXPECT_TRUE(Settings().GetInt("UserForms", "FrameSplit", -1) >= 0) << "the layout is saved before the refusal";
-    Doc().m_bBusy = 0;
 }
 
 TEST_F(LayoutTest, TheSystemMenuCarriesTheAboutItem)

@@ -20,12 +20,18 @@ CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe,
 
 bool CFerrowDoc::CanCloseFrame()
 {
-    if (m_bBusy.load() != 0 || JobRuns()) {
+    if (JobRuns()) {
         fw::ShowMessageBox(fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr,
                            jobs::text::kBusy, MB_ICONERROR);
         return false;
     }
     return Document::CanCloseFrame();
+}
+
+void CFerrowDoc::CancelJobs()
+{
+    m_recorderJob.Cancel();
+    m_convertJob.Cancel();
 }
 
 void CFerrowDoc::AddView(DocumentView& view) { views_.push_back(&view); }

@@ -214,7 +214,7 @@ protected:
                (::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
     }
 
-    bool ConversionRuns() { return static_cast<bool>(Doc().m_hConvertJob) || Doc().m_bBusy.load() != 0; }
+    bool ConversionRuns() { return Doc().m_convertJob.Runs(); }
 
     void WaitForTheConversion()
     {

@@ -381,7 +381,7 @@ TEST_F(PcListTest, WithTheDriveListShownFolderActionsAreRefused)
     }
     EXPECT_TRUE(shell_.recycleCalls.empty());
     EXPECT_TRUE(shell_.mails.empty());
-    EXPECT_FALSE(Doc().m_hConvertJob);
+    EXPECT_FALSE(Doc().m_convertJob.Runs());
 }
 
 TEST_F(PcListTest, FilesGoToThePlayerTheShellAndTheMailClient)

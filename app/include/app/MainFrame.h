@@ -105,7 +105,7 @@ private:
     // The recorder a recorder job works on, after the checks every recorder job makes: a
     // recorder, a selection, no recorder job running.
     std::optional<char> RecorderForJob(const std::vector<std::string>& selection);
-    LRESULT StartRecorderJob(UINT progressMessage, char drive, JobBody body);
+    LRESULT StartRecorderJob(JobKind kind, char drive, std::vector<std::string> names, JobBody body);
     // The PC side's job starters (PcStarters.cpp).
     LRESULT OnConvert(WPARAM toWave);
 

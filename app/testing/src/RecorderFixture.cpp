@@ -57,7 +57,7 @@ std::string RecorderFixture::TotalBarText() { return fw::TextOf(Button(IDC_TOTAL
 
 std::string RecorderFixture::CurrentBarText() { return fw::TextOf(Button(IDC_CURRENT_BAR)); }
 
-bool RecorderFixture::JobRuns() { return Doc().m_hRecorderJob || Doc().m_bBusy.load() != 0; }
+bool RecorderFixture::JobRuns() { return Doc().JobRuns(); }
 
 void RecorderFixture::ClickAndWait(int id)
 {

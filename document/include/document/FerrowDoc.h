@@ -1,10 +1,9 @@
 #pragma once
 // The program's single document: the recorder's state, the current PC folder, the recorder's
 // space, the records of the running jobs, and the views it tells of changes.
+#include "document/RunningJob.h"
 #include "document/UpdateHint.h"
 #include "fw/Application.h"
-#include "fw/Handle.h"
-#include "jobs/Job.h"
 #include "platform/FileSystem.h"
 #include "recorder/Discovery.h"
 #include "services/ShellServices.h"
@@ -35,8 +34,10 @@ public:
 
     bool HasRecorder() const { return m_cDrive.load() >= 'A'; }
 
-    // A recorder job or a conversion runs (its worker's thread is there).
-    bool JobRuns() const { return m_hRecorderJob || m_hConvertJob; }
+    // A recorder job or a conversion runs, from its start until its end is reported.
+    bool JobRuns() const { return m_recorderJob.Runs() || m_convertJob.Runs(); }
+    // The Cancel button: every running job stops at its next check.
+    void CancelJobs();
 
     // Refuses while a job runs.
     bool CanCloseFrame() override;
@@ -59,19 +60,10 @@ public:
     std::uint64_t m_nFlashFree = 0;  // the recorder's free bytes
     std::uint64_t m_nFlashTotal = 0; // the recorder's capacity in bytes, stored with the free space
 
-    // The job record: written by one thread, read by the other, so every shared flag is atomic.
-    std::vector<std::string> m_arrJobNames;
-    std::atomic<int> m_nJobCount{0};
-    std::atomic<int> m_nJobIndex{0};
-    // The running workers' threads: non-null while a job runs (the busy markers).
-    fw::UniqueKernelHandle m_hRecorderJob;
-    fw::UniqueKernelHandle m_hConvertJob;
-    jobs::CancelFlag m_bCancel{false};
-    std::atomic<int> m_bBusy{0};
-    int m_nUploadUnits = 0;
-    int m_bToWave = 0;
-    std::string m_szConvertSource;
-    std::string m_szConvertTarget;
+    // At most one recorder job (download, upload, delete) and one conversion at a time; the two
+    // may run together.
+    RunningJob m_recorderJob{*this};
+    RunningJob m_convertJob{*this};
 
 private:
     platform::FileSystem& files_;

@@ -19,6 +19,7 @@ enum class UpdateHint {
     RecorderListFilled,  // the recorder list shows a recorder folder's files
     RecorderFolderChanged, // the files of the shown recorder folder changed (a reorder, a format)
     FocusWanted,           // a pane should take the keyboard focus (pane)
+    JobProgress,           // a job reports its start or its progress (job, progress)
     JobEnded,              // a job has ended (job, endCode)
 };
 
@@ -33,12 +34,19 @@ struct HintData {
     int command = 0;
     Pane pane = Pane::PcTree;
     JobKind job = JobKind::Copy;
+    jobs::JobProgress progress;
     jobs::EndCode endCode = jobs::EndCode::Done;
 
     static HintData Path(std::string path) { return With(&HintData::path, std::move(path)); }
     static HintData Folder(int folder) { return With(&HintData::folder, folder); }
     static HintData Command(int command) { return With(&HintData::command, command); }
     static HintData Focus(Pane pane) { return With(&HintData::pane, pane); }
+    static HintData Progress(JobKind job, jobs::JobProgress progress)
+    {
+        HintData data = With(&HintData::job, job);
+        data.progress = progress;
+        return data;
+    }
     static HintData Ended(JobKind job, jobs::EndCode endCode)
     {
         HintData data = With(&HintData::job, job);

@@ -169,7 +169,7 @@ void CFlashList::Play(int row)
 
 void CFlashList::FocusFirstRow()
 {
-    if (!document_.m_hRecorderJob && ItemCount() > 0 && SelectedCount() == 0)
+    if (!document_.m_recorderJob.Runs() && ItemCount() > 0 && SelectedCount() == 0)
         SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
