@@ -260,7 +260,9 @@ bool CMainFrame::OnCommand(UINT id, UINT, HWND, LRESULT& result)
         break;
     }
     case ID_REFRESH:
+        // The recorder side shows the recorder anew; the PC tree takes in folders made meanwhile.
         document_.UpdateAllViews(nullptr, UpdateHint::RecorderChanged);
+        document_.UpdateAllViews(nullptr, UpdateHint::PcFoldersChanged);
         break;
     case ID_NEXT_PANE:
     case ID_PREV_PANE:

@@ -136,6 +136,15 @@ protected:
         Pump();
     }
 
+    // The names of the folders the tree shows below the selected one.
+    std::vector<std::string> SelectedNodeChildren()
+    {
+        std::vector<std::string> texts;
+        for (HTREEITEM child : Tree().Children(Tree().SelectedNode()))
+            texts.push_back(Tree().NodeText(child));
+        return texts;
+    }
+
     // The tree's node of a folder (a path with its trailing backslash), or null.
     HTREEITEM NodeOf(const std::string& folder, HTREEITEM below = TVI_ROOT)
     {

@@ -13,6 +13,7 @@ enum class UpdateHint {
     PcFolderWanted,      // the PC side asks to go to a folder (path: "..", "\name" below the current one, or absolute)
     PcFilterChanged,     // the PC list's type filter changed
     PcListCommand,       // a PC toolbar button acts on the PC list's selection (command: the button's id)
+    PcFoldersChanged,    // folders of the shown PC folder may have been made, renamed or deleted
     ListsRefresh,        // both lists read their folders again (the Refresh button)
     RecorderChanged,     // the recorder arrived, left or was asked for anew: the recorder side shows it again
     RecorderFolderShown, // the recorder tree shows a folder (folder), or the recorder has gone
@@ -23,7 +24,7 @@ enum class UpdateHint {
     JobEnded,              // a job has ended (job, endCode)
 };
 
-enum class Pane { PcTree, PcList, RecorderTree, RecorderList };
+enum class Pane { PcTree, PcList, RecorderTree };
 
 // The three shapes of job progress: copies both ways, the delete, the conversions.
 enum class JobKind { Copy, Delete, Conversion };

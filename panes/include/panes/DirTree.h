@@ -48,6 +48,9 @@ private:
     void ReadChildren(HTREEITEM node);
     void ReadDrives();
     void ReadFolders(HTREEITEM node);
+    // Brings a read node's children in line with the folders on disk.
+    void FollowDisk(HTREEITEM node);
+    void SetNodeText(HTREEITEM node, const std::string& text);
     HTREEITEM FindChild(HTREEITEM node, const std::string& name) const;
     bool IsExpanded(HTREEITEM node) const;
     // True when the selected node is below `node`.

@@ -257,6 +257,7 @@ bool CDirList::Rename(const NMLVDISPINFOW& edit)
     SetItemText(edit.item.iItem, 0, nameOnDisk);
     SetItemText(edit.item.iItem, kTypeColumn,
                 TypeColumnText(ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName, nameOnDisk));
+    document_.UpdateAllViews(this, UpdateHint::PcFoldersChanged);
     return true;
 }
 
@@ -281,6 +282,7 @@ LRESULT CDirList::NewFolder()
     const int row = ItemCount();
     InsertItem(row, found.front().name, info.iconIndex != 0 ? info.iconIndex : 1);
     SetRowTexts(row, {std::string(), info.typeName, convert::GetDateText(status.value.lastWrite)});
+    document_.UpdateAllViews(this, UpdateHint::PcFoldersChanged);
     // The user types the final name at once.
     ::SetFocus(Handle());
     Send(LVM_EDITLABELW, static_cast<WPARAM>(row));
@@ -307,8 +309,10 @@ void CDirList::DeleteSelected()
         }
         paths.push_back(document_.m_strDirPath + name);
     }
-    if (document_.Shell().RecycleFiles(paths) == 0)
+    if (document_.Shell().RecycleFiles(paths) == 0) {
         Fill(document_.m_strDirPath);
+        document_.UpdateAllViews(this, UpdateHint::PcFoldersChanged);
+    }
 }
 
 LRESULT CDirList::SendMail()

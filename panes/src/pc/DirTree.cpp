@@ -59,6 +59,29 @@ bool IsExistingFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A folder as the tree shows it.
+struct FolderNode {
+    std::string name;
+    int closed = 0;
+    int open = 0;
+};
+
+// The folders in `folder` that the tree shows: neither hidden folders nor shortcuts.
+std::vector<FolderNode> ShownFolders(const std::string& folder)
+{
+    std::vector<FolderNode> shown;
+    for (const FoundEntry& found : FindEntries(folder + "*.*")) {
+        if (!found.IsFolder())
+            continue;
+        const ShellItemInfo closed = EntryInfo(folder, found, kNodeIconFlags | SHGFI_ATTRIBUTES);
+        if (closed.attributes & (SFGAO_HIDDEN | SFGAO_LINK))
+            continue;
+        const ShellItemInfo open = EntryInfo(folder, found, kNodeIconFlags | SHGFI_OPENICON);
+        shown.push_back({found.name, closed.iconIndex, open.iconIndex});
+    }
+    return shown;
+}
+
 std::vector<std::string> PathComponents(const std::string& path)
 {
     std::vector<std::string> components;
@@ -212,21 +235,53 @@ void CDirTree::ReadFolders(HTREEITEM node)
 {
     const std::string folder = NodePath(node);
     DeleteChildren(node);
-    for (const FoundEntry& found : FindEntries(folder + "*.*")) {
-        if (!found.IsFolder())
-            continue;
-        const ShellItemInfo closed = EntryInfo(folder, found, kNodeIconFlags | SHGFI_ATTRIBUTES);
-        if (closed.attributes & (SFGAO_HIDDEN | SFGAO_LINK))
-            continue;
-        const ShellItemInfo open = EntryInfo(folder, found, kNodeIconFlags | SHGFI_OPENICON);
-        AddPlaceholder(InsertNode(node, found.name, closed.iconIndex, open.iconIndex));
-    }
+    for (const FolderNode& shown : ShownFolders(folder))
+        AddPlaceholder(InsertNode(node, shown.name, shown.closed, shown.open));
     TreeView_SortChildren(Handle(), node, FALSE);
     // Showing the children of a collapsed node would expand it, and the expansion would read them
     // again while they are being shown: only an open node scrolls to its children.
     if (const std::vector<HTREEITEM> children = Children(node); !children.empty() && IsExpanded(node))
         TreeView_EnsureVisible(Handle(), children.back());
     TreeView_EnsureVisible(Handle(), node);
+}
+
+void CDirTree::FollowDisk(HTREEITEM node)
+{
+    // A node not read yet reads the disk when it opens; the drives are not folders.
+    if (!node || node == computer_)
+        return;
+    const std::vector<HTREEITEM> children = Children(node);
+    if (!children.empty() && NodeText(children.front()).empty())
+        return;
+    const std::vector<FolderNode> shown = ShownFolders(NodePath(node));
+    // Nodes that stay keep their state (open, read); only the ones gone or new change, so nothing
+    // here selects or expands a node.
+    for (HTREEITEM child : children) {
+        const std::string name = jobs::ToUpper(NodeText(child));
+        if (std::none_of(shown.begin(), shown.end(),
+                         [&name](const FolderNode& folder) { return jobs::ToUpper(folder.name) == name; }))
+            TreeView_DeleteItem(Handle(), child);
+    }
+    for (const FolderNode& folder : shown) {
+        if (HTREEITEM child = FindChild(node, folder.name)) {
+            // A new case of the same name.
+            if (NodeText(child) != folder.name)
+                SetNodeText(child, folder.name);
+        } else {
+            AddPlaceholder(InsertNode(node, folder.name, folder.closed, folder.open));
+        }
+    }
+    TreeView_SortChildren(Handle(), node, FALSE);
+}
+
+void CDirTree::SetNodeText(HTREEITEM node, const std::string& text)
+{
+    std::wstring wide = fw::Utf16(text);
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = node;
+    item.pszText = wide.data();
+    Send(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 bool CDirTree::IsExpanded(HTREEITEM node) const
@@ -370,6 +425,8 @@ void CDirTree::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
 {
     if (hint == UpdateHint::PcFolderWanted)
         Navigate(data.path);
+    else if (hint == UpdateHint::PcFoldersChanged || hint == UpdateHint::ListsRefresh)
+        FollowDisk(SelectedNode());
     else if (hint == UpdateHint::FocusWanted && data.pane == Pane::PcTree)
         ::SetFocus(Handle());
 }
