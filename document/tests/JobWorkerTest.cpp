@@ -1,15 +1,12 @@
 #include "document/JobWorker.h"
 
-#include "PumpUntil.h"
+#include "DocumentFixture.h"
 
-#include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "fw/MessageBox.h"
 #include "fw/Unicode.h"
 #include "fw/Wnd.h"
 #include "jobs/Strings.h"
-#include "recorder/testing/RecordedDeviceProbe.h"
-#include "services/testing/RecordingShell.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +64,8 @@ private:
     ProgressValue passing_;
 };
 
-class JobWorkerTest : public ::testing::Test {
+class JobWorkerTest : public DocumentFixture {
 protected:
-    JobWorkerTest() { document_.m_cDrive = 'R'; }
-    ~JobWorkerTest() override { fw::SetMessageBoxAnswerer(nullptr); }
-
     // A recorder job keeps its position; a job on the PC (drive 0) keeps none.
     WorkerSetup Setup(ProgressWindow& window, char drive = 'R')
     {
@@ -88,12 +82,6 @@ protected:
         return !window.received.empty() && window.received.back().phase == 2;
     }
 
-    fw::Profile profile_{"Software\\Torvane\\Quillet document tests"};
-    recorder::testing::RecordedDeviceProbe probe_;
-    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
-    RecordingShell shell_;
-    CFerrowDoc document_{profile_, probe_, *files_, shell_};
-    MessageBoxPrompt prompt_{nullptr};
     JobPosition position_;
     jobs::CancelFlag cancel_{false};
 };

@@ -1,12 +1,9 @@
 #include "document/RunningJob.h"
 
-#include "PumpUntil.h"
+#include "DocumentFixture.h"
 
-#include "document/FerrowDoc.h"
 #include "fw/Handle.h"
 #include "fw/MessageBox.h"
-#include "recorder/testing/RecordedDeviceProbe.h"
-#include "services/testing/RecordingShell.h"
 
 #include <gtest/gtest.h>
 
@@ -65,19 +62,10 @@ private:
     fw::UniqueKernelHandle open_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
-class RunningJobTest : public ::testing::Test {
+class RunningJobTest : public DocumentFixture {
 protected:
-    RunningJobTest() { document_.m_cDrive = 'R'; }
-    ~RunningJobTest() override { fw::SetMessageBoxAnswerer(nullptr); }
-
     static RunningJob::Request Copy() { return {JobKind::Copy, 'R', {"IC_A0001.QWF", "IC_A0002.QWF"}}; }
 
-    fw::Profile profile_{"Software\\Torvane\\Quillet document tests"};
-    recorder::testing::RecordedDeviceProbe probe_;
-    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
-    RecordingShell shell_;
-    CFerrowDoc document_{profile_, probe_, *files_, shell_};
-    MessageBoxPrompt prompt_{nullptr};
     JobLog log_{document_};
 };
 
