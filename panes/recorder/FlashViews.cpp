@@ -10,7 +10,6 @@
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "panes/DirList.h"
-#include "panes/DirTree.h"
 #include "recorder/RecorderFolders.h"
 #include "panes/ToolbarButtons.h"
 #include "recorder/Storage.h"
@@ -191,7 +190,7 @@ void CFlashForm::OnDeleteProgress(WPARAM phase, LPARAM value)
         document_.m_hRecorderJob.reset();
         JobEnded();
         if (value == static_cast<LPARAM>(jobs::EndCode::Cancelled))
-            fw::ShowMessageBox(MainFrameOf(Handle()), text::kTransferCancelled);
+            fw::ShowMessageBox(MainFrameOf(Handle()), text::kDeleteCancelled);
         SetBar(currentBar_, 0, "");
         if (document_.m_pFlashList)
             document_.m_pFlashList->Send(UM_REFRESH_LIST);
@@ -376,7 +375,9 @@ void CFlashList::Fill(int folderIndex)
 
     if (document_.m_pFlashForm)
         document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
-    ::SetFocus(Handle());
+    // The list takes the keyboard only when no control has it: a refresh leaves the user where they are.
+    if (HWND focus = ::GetFocus(); !focus || focus == MainFrameOf(Handle()))
+        ::SetFocus(Handle());
     // A volume whose space cannot be read shows no free space.
     const auto space = files.space(folder);
     document_.m_nFlashFree = space ? space.value.freeBytes : 0;
@@ -422,10 +423,6 @@ void CFlashList::OnKeyDown(UINT key)
     case VK_DOWN:
         if (control)
             ::SendMessageW(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
-        break;
-    case VK_TAB:
-        if (document_.m_pDirTree)
-            ::SetFocus(document_.m_pDirTree->Handle());
         break;
     default:
         break;
