@@ -120,5 +120,15 @@ TEST_F(ManualPictures, MainWindowWithItsToolbars)
     Close();
 }
 
+TEST_F(ManualPictures, FirstStart)
+{
+    // No stored placement: the window as a new user first sees it.
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, fw::Utf16(key_ + "\\UserForms").c_str());
+    Start();
+    ChooseFolder(0);
+    Save(Frame().Handle(), "first-start");
+    Close();
+}
+
 } // namespace
 } // namespace quillet::test
