@@ -59,10 +59,12 @@ test:
 bench-deps:
 	@scripts/install-deps bench
 
-bench: | bench-deps
+bench: $(WIN64)/build.ninja | bench-deps
 	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCHMARKS=ON
 	cmake --build $(BENCH) -j $(JOBS)
 	@for b in $(BENCH)/bin/*_bench; do echo "== $$b"; $$b; done
+	cmake --build $(WIN64) -j $(JOBS) --target play
+	@echo "== player/bench/startup-to-sound"; $(WITH_DISPLAY) player/bench/startup-to-sound $(WIN64)
 
 $(FUZZ)/build.ninja: | deps
 	cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_FUZZ=ON

@@ -11,8 +11,11 @@
 #include "fw/Splitter.h"
 #include "fw/StatusBar.h"
 #include "panes/DirForm.h"
-#include "panes/DirViews.h"
-#include "panes/FlashViews.h"
+#include "panes/DirList.h"
+#include "panes/DirTree.h"
+#include "panes/FlashForm.h"
+#include "panes/FlashList.h"
+#include "panes/FlashTree.h"
 
 #include <array>
 #include <memory>

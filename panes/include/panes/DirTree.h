@@ -4,7 +4,7 @@
 #include "controls/SystemImageList.h"
 #include "fw/NavigationHistory.h"
 #include "fw/Profile.h"
-#include "panes/FileListView.h"
+#include "panes/FolderTreeView.h"
 
 #include <commctrl.h>
 
