@@ -1,5 +1,5 @@
 // Where the keyboard is: the focus after boxes and dialogs and after refreshes, Tab and F6.
-#include "ModalWatcher.h"
+#include "app/testing/ModalWatcher.h"
 #include "app/testing/Keyboard.h"
 #include "app/testing/RecorderFixture.h"
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace quillet::test {
 namespace {
@@ -320,28 +321,26 @@ TEST_F(LayoutTest, TheUserDragsTheBarsBetweenTheSidesAndBetweenTreesAndListsAndT
     // The toolbars keep their height.
     DragBar(Frame().PcSide().Handle(), {100, 43 + bar / 2}, {100, 80});
 
-    const struct {
-        fw::SplitterWnd& splitter;
-        bool row;
-        int expected;
-    } tracks[] = {{Frame().MainSplitter(), true, 260},
-                  {Frame().PcBrowser(), false, 240},
-                  {Frame().RecorderBrowser(), false, 150},
-                  {Frame().PcSide(), true, 43}};
-    auto check = [&](const char* when) {
-        for (const auto& track : tracks) {
+    // The PC side's height, the two trees' widths and the PC toolbar's height.
+    auto firstTracks = [this] {
+        auto row = [](const fw::SplitterWnd& splitter) {
             int current = 0, minimum = 0;
-            if (track.row)
-                track.splitter.GetRowInfo(0, current, minimum);
-            else
-                track.splitter.GetColumnInfo(0, current, minimum);
-            EXPECT_EQ(current, track.expected) << when;
-        }
+            splitter.GetRowInfo(0, current, minimum);
+            return current;
+        };
+        auto column = [](const fw::SplitterWnd& splitter) {
+            int current = 0, minimum = 0;
+            splitter.GetColumnInfo(0, current, minimum);
+            return current;
+        };
+        return std::vector<int>{row(Frame().MainSplitter()), column(Frame().PcBrowser()),
+                                column(Frame().RecorderBrowser()), row(Frame().PcSide())};
     };
-    check("dragged");
+    const std::vector<int> dragged = {260, 240, 150, 43};
+    EXPECT_EQ(firstTracks(), dragged);
     Close();
     Start();
-    check("at the next start");
+    EXPECT_EQ(firstTracks(), dragged) << "at the next start";
 }
 
 TEST_F(LayoutTest, AWindowClosedMaximisedOpensMaximisedWithItsSidesAsTheyWere)

@@ -1,6 +1,6 @@
 // What the window says: the version, the quality dialog's choices, the status bar's counts and
 // the boxes at closing.
-#include "ModalWatcher.h"
+#include "app/testing/ModalWatcher.h"
 #include "app/testing/RecorderFixture.h"
 
 #include "document/Messages.h"
