@@ -34,8 +34,9 @@ void BoxPresser::Watch(DWORD uiThread, int buttonId)
                     for (const std::string& line : StaticTexts(box))
                         text_ += line + "\n";
                 }
-                ::SendMessageW(button, BM_CLICK, 0, 0);
+                // Marked first: the box may end, and the test read the mark, before the send returns here.
                 pressed_ = true;
+                ::SendMessageW(button, BM_CLICK, 0, 0);
                 return;
             }
         }
