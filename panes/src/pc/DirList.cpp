@@ -12,7 +12,6 @@
 #include "jobs/Strings.h"
 #include "panes/DirForm.h"
 #include "panes/DirTree.h"
-#include "panes/FlashTree.h"
 #include "recorder/Storage.h"
 #include "services/Drives.h"
 #include "services/FolderSearch.h"
@@ -177,8 +176,12 @@ void CDirList::ReportSelection()
     SelectionSummary summary{};
     for (const int row : rows) {
         const auto status = document_.Files().status(document_.m_strDirPath + ItemText(row, 0));
-        if (!status || status.value.isFolder)
+        if (!status)
             continue;
+        if (status.value.isFolder) {
+            ++summary.nFolders;
+            continue;
+        }
         ++summary.nFiles;
         summary.nBytes += static_cast<std::int32_t>(status.value.size & 0xFFFFFFFFu);
         if (status.value.size != 0)
@@ -291,7 +294,7 @@ LRESULT CDirList::NewFolder()
     return 1;
 }
 
-void CDirList::DeleteSelected()
+void CDirList::DeleteSelected(bool permanently)
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
@@ -311,7 +314,12 @@ void CDirList::DeleteSelected()
         }
         paths.push_back(document_.m_strDirPath + name);
     }
-    if (document_.Shell().RecycleFiles(paths) == 0)
+    if (permanently &&
+        fw::ShowMessageBox(Frame(), jobs::MessageText(text::kPermanentDeleteQuestion, {std::to_string(rows.size())}),
+                           MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    const int result = permanently ? document_.Shell().DeleteFiles(paths) : document_.Shell().RecycleFiles(paths);
+    if (result == 0)
         Fill(document_.m_strDirPath);
 }
 
@@ -332,19 +340,19 @@ LRESULT CDirList::SendMail()
 void CDirList::OnKeyDown(UINT key)
 {
     switch (key) {
-    case VK_TAB: {
-        HWND recorderTree = document_.m_pFlashTree ? document_.m_pFlashTree->Handle() : nullptr;
-        if (recorderTree && ::IsWindowEnabled(recorderTree))
-            ::SetFocus(recorderTree);
-        else if (document_.m_pDirTree)
-            ::SetFocus(document_.m_pDirTree->Handle());
-        break;
-    }
     case VK_RETURN:
         Open(-1);
         break;
     case VK_DELETE:
-        DeleteSelected();
+        DeleteSelected(::GetKeyState(VK_SHIFT) < 0);
+        break;
+    case VK_BACK:
+        if (document_.m_pDirForm)
+            document_.m_pDirForm->UpFolder();
+        break;
+    case VK_F2:
+        if (HasFolder() && SelectedCount() == 1)
+            Send(LVM_EDITLABELW, static_cast<WPARAM>(NextItem(-1, LVNI_SELECTED)));
         break;
     default:
         break;

@@ -8,7 +8,6 @@
 #include "fw/Resources.h"
 #include "jobs/FileNames.h"
 #include "MainFrameOf.h"
-#include "panes/DirTree.h"
 #include "panes/FlashForm.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Storage.h"
@@ -106,7 +105,9 @@ void CFlashList::Fill(int folderIndex)
 
     if (document_.m_pFlashForm)
         document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
-    ::SetFocus(Handle());
+    // The list takes the keyboard only when no control has it: a refresh leaves the user where they are.
+    if (HWND focus = ::GetFocus(); !focus || focus == MainFrameOf(Handle()))
+        ::SetFocus(Handle());
     // A volume whose space cannot be read shows no free space.
     const auto space = files.space(folder);
     document_.m_nFlashFree = space ? space.value.freeBytes : 0;
@@ -152,10 +153,6 @@ void CFlashList::OnKeyDown(UINT key)
     case VK_DOWN:
         if (control)
             ::SendMessageW(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
-        break;
-    case VK_TAB:
-        if (document_.m_pDirTree)
-            ::SetFocus(document_.m_pDirTree->Handle());
         break;
     case VK_RETURN:
         if (SelectedCount() == 1)
