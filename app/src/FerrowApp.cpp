@@ -128,9 +128,9 @@ bool CFerrowApp::InitInstance()
     if (!frame_->Create(showCommand))
         return false;
     SetMainWindow(frame_->Handle());
+    SetAccelerators(::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)));
 
     ::ShowWindow(frame_->Handle(), showCommand);
-    ::ShowWindow(frame_->Handle(), SW_SHOWNORMAL);
     ::UpdateWindow(frame_->Handle());
     ::SetWindowTextW(frame_->Handle(), CMainFrame::kTitle);
     return true;

@@ -71,7 +71,9 @@ LRESULT CMainFrame::OnConvert(WPARAM toWave)
     if (!paths)
         return 1;
 
-    const bool started = document_.m_convertJob.Begin({JobKind::Conversion, 0, {}}, *jobPrompt_,
+    // Named by its source, as closing the program while it runs tells.
+    std::vector<std::string> names{paths->source};
+    const bool started = document_.m_convertJob.Begin({JobKind::Conversion, 0, std::move(names)}, *jobPrompt_,
                                                       ConversionJob(document_.Files(), std::move(*paths), coding));
     return started ? 0 : 1;
 }

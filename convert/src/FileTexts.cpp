@@ -7,6 +7,7 @@
 #include "convert/WaveReader.h"
 #include "jobs/FileNames.h"
 #include "qwfc/header.h"
+#include "qwfc/modes.h"
 
 namespace quillet::convert {
 namespace {
@@ -59,6 +60,17 @@ std::string QwfKindName(unsigned mode, unsigned sampleRate)
     default:
         return {};
     }
+}
+
+std::string QwfBitRateText(unsigned mode, unsigned sampleRate)
+{
+    const auto info = qwfc::FindMode(mode);
+    if (!info)
+        return {};
+    // Tenths of a kbit/s, rounded to the nearest.
+    const std::uint64_t bits = std::uint64_t{info->frameBytes} * 8 * sampleRate;
+    const std::uint64_t tenths = (bits + 50 * info->pcmFrame) / (100 * info->pcmFrame);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 std::string GetSizeText(std::uint64_t sizeBytes)

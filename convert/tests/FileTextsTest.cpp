@@ -46,6 +46,21 @@ TEST(FileTexts, KindNamesOfTheModes)
     }
 }
 
+TEST(FileTexts, BitRatesOfTheModes)
+{
+    struct Case {
+        unsigned mode;
+        unsigned rate;
+        const char* text;
+    };
+    // 20 bytes for 320 samples, 20 or 24 bytes for 240; ADPCM codes 3, 4 or 5 bits a sample.
+    for (const Case& c :
+         {Case{0, 8000, "4.0"}, Case{1, 8000, "5.3"}, Case{2, 8000, "6.4"}, Case{2, 16000, "12.8"},
+          Case{4, 8000, "24.0"}, Case{5, 16000, "64.0"}, Case{6, 8000, "40.0"}, Case{3, 8000, ""}, Case{7, 8000, ""}}) {
+        EXPECT_EQ(QwfBitRateText(c.mode, c.rate), c.text) << c.mode << " at " << c.rate;
+    }
+}
+
 TEST(FileTexts, DateTextIsTheLocalShortDateAndTime)
 {
     std::tm local{};

@@ -21,8 +21,13 @@ CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe,
 bool CFerrowDoc::CanCloseFrame()
 {
     if (JobRuns()) {
-        fw::ShowMessageBox(fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr,
-                           jobs::text::kBusy, MB_ICONERROR);
+        HWND owner = fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr;
+        // A conversion alone is named as such, with its file: it is no upload, download or format.
+        if (m_convertJob.Runs() && !m_recorderJob.Runs())
+            fw::ShowMessageBox(owner, jobs::MessageText(jobs::text::kClosingWhileConverting, {m_convertJob.Name(0)}),
+                               MB_ICONERROR);
+        else
+            fw::ShowMessageBox(owner, jobs::text::kBusy, MB_ICONERROR);
         return false;
     }
     return Document::CanCloseFrame();

@@ -1,5 +1,6 @@
 #include "fw/MessageBox.h"
 
+#include "fw/FrameWnd.h"
 #include "fw/Resources.h"
 #include "fw/Unicode.h"
 
@@ -26,6 +27,7 @@ int ShowMessageBox(HWND owner, const std::string& text, UINT type)
         caption = g_caption;
     }
     MessageBoxRequest request{owner, text, caption, type};
+    const FocusKeeper focus;
     if (answerer)
         return answerer(request);
     return ::MessageBoxW(owner, Utf16(text).c_str(), Utf16(caption).c_str(), type);

@@ -62,6 +62,13 @@ constexpr std::array kTable = {
     StringEntry{kPatternNotDeleted, "Nothing was deleted: the name \"%s\" holds * or ?, "
                                     "which would delete other files as well."},
     StringEntry{kPlayerMissing, "The recording cannot be played: the player \"%s\" is missing."},
+    StringEntry{kFolderSelected, "1 folder selected"},
+    StringEntry{kFoldersSelected, "%d folders selected"},
+    StringEntry{kClosingWhileConverting, "Converting \"%s\" now.\nWait until the conversion has ended, "
+                                         "or cancel it, before closing."},
+    StringEntry{kDeleteCancelled, "Delete canceled."},
+    StringEntry{kPermanentDeleteQuestion, "%d item(s) will be deleted permanently, not moved to the Recycle Bin.\n"
+                                          "Do you want to continue ?"},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

@@ -366,7 +366,7 @@ TEST_F(RecorderSideTest, ADeleteCancelledDuringTheFirstFileTellsSoAndRenumbersAl
     Press(IDC_RECORDER_DELETE);
     ASSERT_TRUE(WaitForIdle());
     ASSERT_EQ(boxes_.Texts().size(), 2u);
-    EXPECT_EQ(boxes_.Texts()[1], "Up/Download canceled.");
+    EXPECT_EQ(boxes_.Texts()[1], "Delete canceled.");
     EXPECT_EQ(FileNames(drive_.Folder(0)),
               (std::vector<std::string>{"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF", "IC_A0004.QWF"}));
     EXPECT_EQ(ReadFile(drive_.Folder(0) / "IC_A0002.QWF"), third) << "the gap of the deleted file is closed";

@@ -1,8 +1,12 @@
 #include "app/testing/Controls.h"
 
 #include "fw/Unicode.h"
+#include "fw/Wnd.h"
 
 #include <commctrl.h>
+
+#include <iterator>
+#include <string_view>
 
 namespace quillet::test {
 
@@ -80,6 +84,35 @@ std::vector<std::string> SelectedNames(HWND list)
          (row = static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0;)
         names.push_back(ItemText(list, row, 0));
     return names;
+}
+
+HWND ShownDialog(DWORD thread)
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM result) {
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, std::size(name));
+            if (std::wstring_view(name) != L"#32770" || !::IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<std::string> StaticTexts(HWND dialog)
+{
+    std::vector<std::string> texts;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(child, name, std::size(name));
+        if (std::wstring_view(name) == L"Static" && !fw::TextOf(child).empty())
+            texts.push_back(fw::TextOf(child));
+    }
+    return texts;
 }
 
 void Click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }

@@ -6,15 +6,16 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace quillet::test {
 
-HeldJob::HeldJob(RunningJob& job, JobKind kind, jobs::Prompt& prompt)
+HeldJob::HeldJob(RunningJob& job, JobKind kind, jobs::Prompt& prompt, std::vector<std::string> names)
     : job_(job), release_(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     auto reported = std::make_shared<std::atomic<bool>>(false);
     HANDLE release = release_.get();
-    started_ = job_.Begin({kind, 0, {}}, prompt,
+    started_ = job_.Begin({kind, 0, std::move(names)}, prompt,
                           [release, reported](jobs::ProgressSink& sink, const jobs::CancelFlag&, jobs::Prompt&) {
                               sink.report({jobs::ProgressPhase::Start, 0});
                               *reported = true;

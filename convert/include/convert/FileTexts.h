@@ -25,4 +25,8 @@ std::string GetKindText(platform::FileSystem& files, const std::string& path);
 // The list's name for a QWF mode at a sample rate; empty for modes it has none for.
 std::string QwfKindName(unsigned mode, unsigned sampleRate);
 
+// What a QWF mode codes a second of sound into at a sample rate, in kbit/s with one decimal
+// ("6.4"); empty for a value that is not a mode.
+std::string QwfBitRateText(unsigned mode, unsigned sampleRate);
+
 } // namespace quillet::convert

@@ -39,6 +39,7 @@ struct SelectionSummary {
     std::int32_t nUnits;     // 32 KB units of the selection
     std::int32_t nFreeUnits; // the recorder's free space in 32 KB units
     std::int32_t nBytes;     // total bytes, low 32 bits
+    std::int32_t nFolders;   // selected folders, which nFiles leaves out
 };
 
 } // namespace quillet

@@ -10,6 +10,7 @@ namespace quillet {
 
 enum class UpdateHint {
     PcFolderShown,       // the PC tree shows another folder (path; empty: the drive list)
+    PcFolderUp,          // the PC side asks to go one folder up
     PcFolderWanted,      // the PC side asks to go to a folder (path: "..", "\name" below the current one, or absolute)
     PcFilterChanged,     // the PC list's type filter changed
     PcListCommand,       // a PC toolbar button acts on the PC list's selection (command: the button's id)
@@ -19,12 +20,9 @@ enum class UpdateHint {
     RecorderFolderShown, // the recorder tree shows a folder (folder), or the recorder has gone
     RecorderListFilled,  // the recorder list shows a recorder folder's files
     RecorderFolderChanged, // the files of the shown recorder folder changed (a reorder, a format)
-    FocusWanted,           // a pane should take the keyboard focus (pane)
     JobProgress,           // a job reports its start or its progress (job, progress)
     JobEnded,              // a job has ended (job, endCode)
 };
-
-enum class Pane { PcTree, PcList, RecorderTree };
 
 // The three shapes of job progress: copies both ways, the delete, the conversions.
 enum class JobKind { Copy, Delete, Conversion };
@@ -33,7 +31,6 @@ struct HintData {
     std::string path;
     int folder = -1;
     int command = 0;
-    Pane pane = Pane::PcTree;
     JobKind job = JobKind::Copy;
     jobs::JobProgress progress;
     jobs::EndCode endCode = jobs::EndCode::Done;
@@ -41,7 +38,6 @@ struct HintData {
     static HintData Path(std::string path) { return With(&HintData::path, std::move(path)); }
     static HintData Folder(int folder) { return With(&HintData::folder, folder); }
     static HintData Command(int command) { return With(&HintData::command, command); }
-    static HintData Focus(Pane pane) { return With(&HintData::pane, pane); }
     static HintData Progress(JobKind job, jobs::JobProgress progress)
     {
         HintData data = With(&HintData::job, job);

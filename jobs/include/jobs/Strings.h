@@ -67,6 +67,11 @@ inline constexpr int kDrivesShown = 61272;
 inline constexpr int kFolderInTheWay = 61273;
 inline constexpr int kPatternNotDeleted = 61274;
 inline constexpr int kPlayerMissing = 61275;
+inline constexpr int kFolderSelected = 61280;
+inline constexpr int kFoldersSelected = 61281;
+inline constexpr int kClosingWhileConverting = 61282;
+inline constexpr int kDeleteCancelled = 61283;
+inline constexpr int kPermanentDeleteQuestion = 61284;
 
 // The literal shown for a file that may not go to the recorder.
 inline constexpr std::string_view kCanNotDownload = "Can Not Download This File";

@@ -27,7 +27,6 @@ protected:
     bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
 
 private:
-    void UpFolder();
     void PostToFrame(UINT message, WPARAM wParam) const;
     void Tell(UpdateHint hint, const HintData& data = {});
 

@@ -50,7 +50,8 @@ private:
     bool RefuseWithoutFolder() const;
     bool Rename(const NMLVDISPINFOW& edit);
     LRESULT NewFolder();
-    void DeleteSelected();
+    // To the Recycle Bin after the shell's question, or permanently after ours.
+    void DeleteSelected(bool permanently);
     LRESULT SendMail();
     void OnKeyDown(UINT key);
     void OnCommand(int command);

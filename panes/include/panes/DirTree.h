@@ -3,6 +3,7 @@
 // nodes open. It owns the current PC folder and tells the document whenever the selection moves.
 #include "controls/SystemImageList.h"
 #include "document/FerrowDoc.h"
+#include "fw/NavigationHistory.h"
 #include "fw/Profile.h"
 #include "panes/FolderTreeView.h"
 
@@ -31,13 +32,17 @@ public:
     HTREEITEM ComputerNode() const { return computer_; }
     std::string NodeText(HTREEITEM node) const;
     std::vector<HTREEITEM> Children(HTREEITEM node) const;
+    // One folder up from the one shown; nothing above a drive root, nor above the drive list.
+    void UpFolder();
+    // Back and forward through the folders visited.
+    void GoBack();
+    void GoForward();
     // True while the fallback for an unusable stored folder is shown: that setting is kept.
     bool ShowsFallbackFolder() const { return showsFallback_; }
 
     void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
@@ -71,6 +76,7 @@ private:
     std::string musicPath_;
     // The roots of the drives under the computer node, in node order ("C:\").
     std::vector<std::string> drives_;
+    fw::NavigationHistory history_;
     // Guards against the selection notifications that a navigation itself causes.
     bool navigating_ = false;
     // The stored folder could not be used: the fallback is shown until the user moves.

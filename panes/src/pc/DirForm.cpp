@@ -74,18 +74,6 @@ void CDirForm::PostToFrame(UINT message, WPARAM wParam) const
 
 void CDirForm::Tell(UpdateHint hint, const HintData& data) { document_.UpdateAllViews(nullptr, hint, data); }
 
-void CDirForm::UpFolder()
-{
-    std::string parent = document_.m_strDirPath;
-    if (!parent.empty() && parent.back() == '\\')
-        parent.pop_back();
-    const auto cut = parent.rfind('\\');
-    parent.resize(cut == std::string::npos ? 0 : cut);
-    // Nothing above a drive root, nor above the drive list.
-    if (!parent.empty())
-        Tell(UpdateHint::PcFolderWanted, HintData::Path(".."));
-}
-
 bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
 {
     if (id == IDC_TYPE_FILTER) {
@@ -100,7 +88,7 @@ bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
         return false;
     switch (id) {
     case IDC_UP_FOLDER:
-        UpFolder();
+        Tell(UpdateHint::PcFolderUp);
         break;
     case IDC_NEW_FOLDER:
     case IDC_PC_DELETE:

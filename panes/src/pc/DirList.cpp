@@ -173,8 +173,12 @@ void CDirList::ReportSelection()
     SelectionSummary summary{};
     for (const int row : rows) {
         const auto status = document_.Files().status(document_.m_strDirPath + ItemText(row, 0));
-        if (!status || status.value.isFolder)
+        if (!status)
             continue;
+        if (status.value.isFolder) {
+            ++summary.nFolders;
+            continue;
+        }
         ++summary.nFiles;
         summary.nBytes += static_cast<std::int32_t>(status.value.size & 0xFFFFFFFFu);
         if (status.value.size != 0)
@@ -289,7 +293,7 @@ LRESULT CDirList::NewFolder()
     return 1;
 }
 
-void CDirList::DeleteSelected()
+void CDirList::DeleteSelected(bool permanently)
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
@@ -309,7 +313,12 @@ void CDirList::DeleteSelected()
         }
         paths.push_back(document_.m_strDirPath + name);
     }
-    if (document_.Shell().RecycleFiles(paths) == 0) {
+    if (permanently &&
+        fw::ShowMessageBox(Frame(), jobs::MessageText(text::kPermanentDeleteQuestion, {std::to_string(rows.size())}),
+                           MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    const int result = permanently ? document_.Shell().DeleteFiles(paths) : document_.Shell().RecycleFiles(paths);
+    if (result == 0) {
         Fill(document_.m_strDirPath);
         document_.UpdateAllViews(this, UpdateHint::PcFoldersChanged);
     }
@@ -332,17 +341,18 @@ LRESULT CDirList::SendMail()
 void CDirList::OnKeyDown(UINT key)
 {
     switch (key) {
-    case VK_TAB:
-        // To the recorder's tree, or back to the PC tree while the recorder's is off.
-        document_.UpdateAllViews(this, UpdateHint::FocusWanted, HintData::Focus(Pane::RecorderTree));
-        if (::GetFocus() == Handle())
-            document_.UpdateAllViews(this, UpdateHint::FocusWanted, HintData::Focus(Pane::PcTree));
-        break;
     case VK_RETURN:
         Open(-1);
         break;
     case VK_DELETE:
-        DeleteSelected();
+        DeleteSelected(::GetKeyState(VK_SHIFT) < 0);
+        break;
+    case VK_BACK:
+        document_.UpdateAllViews(this, UpdateHint::PcFolderUp);
+        break;
+    case VK_F2:
+        if (HasFolder() && SelectedCount() == 1)
+            Send(LVM_EDITLABELW, static_cast<WPARAM>(NextItem(-1, LVNI_SELECTED)));
         break;
     default:
         break;
@@ -356,7 +366,8 @@ void CDirList::OnCommand(int command)
         NewFolder();
         break;
     case IDC_PC_DELETE:
-        DeleteSelected();
+        // As the Delete key: with Shift held, past the Recycle Bin.
+        DeleteSelected(::GetKeyState(VK_SHIFT) < 0);
         break;
     case IDC_PLAY:
         Open(-1);
@@ -390,10 +401,6 @@ void CDirList::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
             Post(UM_REFRESH_LIST);
         else if (data.job == JobKind::Conversion)
             Fill({});
-        break;
-    case UpdateHint::FocusWanted:
-        if (data.pane == Pane::PcList)
-            ::SetFocus(Handle());
         break;
     default:
         break;

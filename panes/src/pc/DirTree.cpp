@@ -382,6 +382,7 @@ void CDirTree::OnSelectionChanged(const NMTREEVIEWW& change)
         return;
     }
     document_.m_strDirPath = path;
+    history_.Visit(path);
     showsFallback_ = false;
     ReadChildren(node);
     document_.UpdateAllViews(this, UpdateHint::PcFolderShown, HintData::Path(path));
@@ -425,17 +426,33 @@ void CDirTree::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
 {
     if (hint == UpdateHint::PcFolderWanted)
         Navigate(data.path);
+    else if (hint == UpdateHint::PcFolderUp)
+        UpFolder();
     else if (hint == UpdateHint::PcFoldersChanged || hint == UpdateHint::ListsRefresh)
         FollowDisk(SelectedNode());
-    else if (hint == UpdateHint::FocusWanted && data.pane == Pane::PcTree)
-        ::SetFocus(Handle());
 }
 
-LRESULT CDirTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+void CDirTree::UpFolder()
 {
-    if (message == WM_KEYDOWN && wParam == VK_TAB)
-        document_.UpdateAllViews(this, UpdateHint::FocusWanted, HintData::Focus(Pane::PcList));
-    return FolderTreeView::WindowProc(message, wParam, lParam);
+    std::string parent = document_.m_strDirPath;
+    if (!parent.empty() && parent.back() == '\\')
+        parent.pop_back();
+    const auto cut = parent.rfind('\\');
+    parent.resize(cut == std::string::npos ? 0 : cut);
+    if (!parent.empty())
+        Navigate("..");
+}
+
+void CDirTree::GoBack()
+{
+    if (const auto folder = history_.Back())
+        Navigate(*folder);
+}
+
+void CDirTree::GoForward()
+{
+    if (const auto folder = history_.Forward())
+        Navigate(*folder);
 }
 
 } // namespace quillet

@@ -159,7 +159,7 @@ void CFlashForm::OnJobEnded(JobKind job, jobs::EndCode endCode)
     case JobKind::Delete:
         JobEnded();
         if (endCode == jobs::EndCode::Cancelled)
-            fw::ShowMessageBox(MainFrameOf(Handle()), text::kTransferCancelled);
+            fw::ShowMessageBox(MainFrameOf(Handle()), text::kDeleteCancelled);
         SetBar(currentBar_, 0, "");
         break;
     case JobKind::Conversion:

@@ -100,7 +100,9 @@ void CFlashList::Fill(int folderIndex)
     }
     SortItems(-1);
 
-    ::SetFocus(Handle());
+    // The list takes the keyboard only when no control has it: a refresh leaves the user where they are.
+    if (HWND focus = ::GetFocus(); !focus || focus == MainFrameOf(Handle()))
+        ::SetFocus(Handle());
     // A volume whose space cannot be read shows no free space.
     const auto space = files.space(folder);
     document_.m_nFlashFree = space ? space.value.freeBytes : 0;
@@ -145,9 +147,6 @@ void CFlashList::OnKeyDown(UINT key)
     case VK_DOWN:
         if (control)
             ::SendMessageW(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
-        break;
-    case VK_TAB:
-        document_.UpdateAllViews(this, UpdateHint::FocusWanted, HintData::Focus(Pane::PcTree));
         break;
     case VK_RETURN:
         if (SelectedCount() == 1)

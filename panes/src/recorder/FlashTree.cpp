@@ -142,12 +142,10 @@ bool CFlashTree::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& resul
     return true;
 }
 
-void CFlashTree::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
+void CFlashTree::OnUpdate(DocumentView*, UpdateHint hint, const HintData&)
 {
     if (hint == UpdateHint::RecorderChanged)
         SelectFolder(-1);
-    else if (hint == UpdateHint::FocusWanted && data.pane == Pane::RecorderTree && ::IsWindowEnabled(Handle()))
-        ::SetFocus(Handle());
 }
 
 LRESULT CFlashTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -22,6 +22,11 @@ bool SelectNamed(HWND list, std::initializer_list<std::string> names);
 // The selected rows' column 0 texts, in the order the list reports them.
 std::vector<std::string> SelectedNames(HWND list);
 
+// The visible dialog or message box that a thread shows, or null.
+HWND ShownDialog(DWORD thread);
+// The texts of a dialog's static controls, in their order.
+std::vector<std::string> StaticTexts(HWND dialog);
+
 // Presses a button as a click does; nothing happens when it is disabled.
 void Click(HWND button);
 bool IsEnabled(HWND window);

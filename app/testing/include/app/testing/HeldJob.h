@@ -4,12 +4,15 @@
 #include "document/RunningJob.h"
 #include "fw/Handle.h"
 
+#include <string>
+#include <vector>
+
 namespace quillet::test {
 
 class HeldJob {
 public:
-    // Starts on `job` and waits until its start has been reported.
-    HeldJob(RunningJob& job, JobKind kind, jobs::Prompt& prompt);
+    // Starts on `job`, for the files `names`, and waits until its start has been reported.
+    HeldJob(RunningJob& job, JobKind kind, jobs::Prompt& prompt, std::vector<std::string> names = {});
     // Lets it end, if it has not, and waits until its end has been told.
     ~HeldJob();
     HeldJob(const HeldJob&) = delete;
