@@ -249,5 +249,7 @@ int Run(int runs)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Each folder's line as soon as it is measured: the slow ones take minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return quillet::bench::Run(runs);
 }
