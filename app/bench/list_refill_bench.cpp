@@ -168,7 +168,7 @@ void Report(const Case& c, const std::vector<Refill>& runs)
         complete &= run.complete;
     }
     std::printf("%-30s %9.0f %9.0f %9.0f %9.0f  %s\n", c.what, Median(names), Median(kinds), Median(stalls), c.target,
-                !complete                 ? "kinds incomplete"
+                !complete                  ? "kinds incomplete"
                 : Median(names) > c.target ? "over target"
                                            : "within target");
 }
