@@ -59,10 +59,12 @@ test:
 bench-deps:
 	@scripts/install-deps bench
 
-bench: | bench-deps
+bench: $(WIN64)/build.ninja | bench-deps
 	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCHMARKS=ON
 	cmake --build $(BENCH) -j $(JOBS)
 	@for b in $(BENCH)/bin/*_bench; do echo "== $$b"; $$b; done
+	cmake --build $(WIN64) -j $(JOBS) --target play
+	@echo "== player/bench/startup-to-sound"; $(WITH_DISPLAY) player/bench/startup-to-sound $(WIN64)
 	@$(MAKE) --no-print-directory bench-lists
 
 # The file lists' refills, with the real program under Wine on a scratch recorder drive.

@@ -11,12 +11,13 @@
 #include "app/testing/Pump.h"
 #include "app/testing/ScratchDrive.h"
 #include "convert/WaveWriter.h"
-#include "document/DiskManager.h"
+#include "services/DiskManager.h"
 #include "document/Messages.h"
-#include "document/ShellServices.h"
+#include "services/ShellServices.h"
 #include "fw/Unicode.h"
 #include "panes/DirList.h"
-#include "panes/FlashViews.h"
+#include "panes/FlashList.h"
+#include "panes/FlashTree.h"
 #include "qwfc/header.h"
 
 #include <algorithm>

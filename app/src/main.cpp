@@ -1,8 +1,8 @@
 // Quillet: the recorder's two-pane file manager.
 #include "app/FerrowApp.h"
-#include "document/DiskManager.h"
-#include "document/ShellServices.h"
 #include "document/resource.h"
+#include "services/DiskManager.h"
+#include "services/ShellServices.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {

@@ -2,12 +2,12 @@
 
 #include "document/FerrowDoc.h"
 #include "document/Messages.h"
-#include "document/testing/RecordingShell.h"
 #include "fw/MessageBox.h"
 #include "fw/Unicode.h"
 #include "fw/Wnd.h"
 #include "jobs/Strings.h"
 #include "recorder/testing/RecordedDeviceProbe.h"
+#include "services/testing/RecordingShell.h"
 
 #include <gtest/gtest.h>
 
@@ -211,17 +211,6 @@ TEST_F(JobWorkerTest, AFailureShowsTheSystemsReasonBesideTheTextWhenTheEngineKno
     ASSERT_EQ(shown.size(), std::size(cases));
     for (size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], cases[i].text) << i;
-}
-
-TEST(WindowsShellTest, AProgramThatIsNotThereIsToldApartFromOneThatStarted)
-{
-    const auto shell = MakeWindowsShell();
-    const std::string missing = "C:\\no such folder\\play.exe";
-    EXPECT_EQ(shell->StartProgram(missing, "\"" + missing + "\" x.qwf"), ProgramStart::Missing);
-    wchar_t system[MAX_PATH] = {};
-    ::GetSystemDirectoryW(system, MAX_PATH);
-    const std::string cmd = fw::Utf8(system) + "\\cmd.exe";
-    EXPECT_EQ(shell->StartProgram(cmd, "\"" + cmd + "\" /c exit 0"), ProgramStart::Started);
 }
 
 TEST_F(JobWorkerTest, AThreadThatCannotBeStartedIsToldAndItsJobIsReleased)

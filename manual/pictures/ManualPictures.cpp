@@ -7,6 +7,9 @@
 
 #include "document/FerrowDoc.h"
 #include "fw/Handle.h"
+#include "fw/Wnd.h"
+#include "playback/testing/RecordingAudioOutput.h"
+#include "player/PlayerWindow.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -118,6 +121,31 @@ TEST_F(ManualPictures, MainWindowWithItsToolbars)
     Save(Doc().m_pDirForm->Handle(), "pc-toolbar");
     Save(Doc().m_pFlashForm->Handle(), "recorder-toolbar");
     Close();
+}
+
+// The player a second and a half into a recording played at 0.8x.
+TEST_F(ManualPictures, PlayerWindow)
+{
+    const fw::Profile settings = Settings();
+    const auto files = platform::MakeNativeFileSystem();
+    playback::testing::RecordingAudioOutput output;
+    player::PlayerWindow window(settings, *files, shell_, output);
+    ASSERT_TRUE(window.Create(SW_SHOWNORMAL));
+    ::SetWindowPos(window.Handle(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    window.Open(std::string(kPcFolder) + "\\interview.QWF");
+    for (int slower = 0; slower < 2; ++slower)
+        ::SendMessageW(window.Handle(), WM_COMMAND, player::kSlower, 0);
+    // The output plays what is queued; the window queues more as each block is done.
+    for (std::uint64_t left = output.format().sampleRate * 3 / 2; left > 0 && output.pending() > 0;) {
+        const std::uint64_t before = output.played();
+        output.play(left);
+        left -= output.played() - before;
+        Pump();
+    }
+    // The time shown follows the window's clock.
+    PumpUntil([&] { return fw::TextOf(window.Item(player::kTimeLabel)).rfind("0:00", 0) != 0; },
+              std::chrono::seconds(5));
+    Save(window.Handle(), "player-window");
 }
 
 } // namespace

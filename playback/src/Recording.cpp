@@ -5,8 +5,33 @@
 
 #include "QwfRecording.h"
 #include "WaveRecording.h"
+#include "convert/FileTexts.h"
 
 namespace quillet::playback {
+namespace {
+
+// "8 kHz", "44.1 kHz", "22.05 kHz".
+std::string RateText(std::uint32_t sampleRate)
+{
+    std::string text = std::to_string(sampleRate / 1000);
+    std::string fraction = std::to_string(1000 + sampleRate % 1000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty())
+        text += "." + fraction;
+    return text + " kHz";
+}
+
+} // namespace
+
+std::string RecordingTypeText(const RecordingInfo& info)
+{
+    const std::string rate = RateText(info.sampleRate);
+    if (info.kind == RecordingKind::Wave)
+        return "WAVE, " + rate + (info.channels == 1 ? " mono" : " stereo");
+    const std::string kind = convert::QwfKindName(info.mode, info.sampleRate);
+    return (kind.empty() ? "QWF mode " + std::to_string(info.mode) : kind) + ", " + rate;
+}
 
 OpenedRecording Unplayable(ProblemKind kind, std::error_code error, std::string detail)
 {

@@ -1,6 +1,7 @@
 #include "playback/testing/RecordingAudioOutput.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillet::playback::testing {
 
@@ -45,6 +46,12 @@ void RecordingAudioOutput::reset()
     blocks_.clear();
     playedOfFront_ = 0;
     played_ = 0;
+}
+
+void RecordingAudioOutput::setVolume(double level)
+{
+    calls.push_back("volume " + std::to_string(std::lround(level * 100)));
+    volume_ = level;
 }
 
 void RecordingAudioOutput::close()

@@ -320,5 +320,23 @@ TEST(ProblemText, TellsWhereAndWhy)
     EXPECT_EQ(TimeText(9'999ms), "0:09");
 }
 
+TEST(RecordingTypeText, NamesTheQualityOrTheWaveFormat)
+{
+    const struct {
+        RecordingInfo info;
+        const char* text;
+    } cases[] = {
+        {{RecordingKind::Qwf, 8000, 1, 4}, "SP, 8 kHz"},
+        {{RecordingKind::Qwf, 16000, 1, 4}, "HQ, 16 kHz"},
+        {{RecordingKind::Qwf, 12000, 1, 0}, "SLP, 12 kHz"},
+        {{RecordingKind::Qwf, 8000, 1, 6}, "QWF mode 6, 8 kHz"},
+        {{RecordingKind::Wave, 8000, 1}, "WAVE, 8 kHz mono"},
+        {{RecordingKind::Wave, 44100, 2}, "WAVE, 44.1 kHz stereo"},
+        {{RecordingKind::Wave, 22050, 1}, "WAVE, 22.05 kHz mono"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecordingTypeText(c.info), c.text);
+}
+
 } // namespace
 } // namespace quillet::playback::testing

@@ -1,6 +1,8 @@
 #include "player/WaveOutOutput.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <string>
 
 namespace quillet::player {
@@ -68,6 +70,7 @@ std::error_code WaveOutOutput::open(const playback::AudioFormat& format, std::fu
     }
     channels_ = format.channels;
     paused_ = false;
+    applyVolume();
     return {};
 }
 
@@ -141,6 +144,21 @@ std::size_t WaveOutOutput::pending()
 {
     reclaim();
     return buffers_.size();
+}
+
+void WaveOutOutput::setVolume(double level)
+{
+    volume_ = std::clamp(level, 0.0, 1.0);
+    applyVolume();
+}
+
+void WaveOutOutput::applyVolume()
+{
+    if (!device_)
+        return;
+    // The low word is the left channel, the high word the right; a mono device takes the low word.
+    const DWORD channel = static_cast<DWORD>(std::lround(volume_ * 0xFFFF));
+    ::waveOutSetVolume(device_, channel | channel << 16);
 }
 
 void WaveOutOutput::close()

@@ -2,8 +2,8 @@
 """Installs Quillet with its setup program in a Wine prefix of its own, uses it, installs it again
 over itself and removes it, checking the effects of every step on the prefix's files and registry.
 
-The setup program under test packages stand-ins for Nexinst.dll and play.exe that log their calls
-into this test's folder. Exit codes are checked too, but never alone: Wine may pass on a wrong one.
+The setup program under test packages a stand-in for Nexinst.dll that logs its calls into this
+test's folder, and the real player. Exit codes are checked too, but never alone: Wine may pass on a wrong one.
 """
 import argparse
 import filecmp
@@ -12,7 +12,6 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 WINE_RUN = Path(__file__).resolve().parents[2] / "scripts" / "wine-run"
@@ -92,14 +91,6 @@ class Checks:
         return condition
 
 
-def await_file(path, seconds=30):
-    """Waits for a program started through the shell, which returns before the program has run."""
-    for _ in range(seconds * 10):
-        if path.exists() and path.read_bytes().endswith(b"\n"):
-            return
-        time.sleep(0.1)
-
-
 def log_lines(path):
     lines = path.read_text(encoding="utf-8").splitlines() if path.exists() else []
     path.unlink(missing_ok=True)
@@ -110,13 +101,20 @@ def is_ours(text):
     return re.search(r"quillet|torvane|qwf|nexinst|play\.exe|~nsu", text, re.IGNORECASE) is not None
 
 
+# Keys Wine writes for itself the first time a program opens a sound device, as the player does.
+WINE_SOUND_KEYS = (r"Software\Microsoft\Windows\CurrentVersion\MMDevices\Audio", r"Software\Wine\Drivers")
+
+
 def leftovers(before, after, kept_key=None):
-    """What `after` has that `before` has not, bar the kept settings: new files, new keys, new
-    values, and changed values that name us (Wine itself rewrites some hardware values at start)."""
+    """What `after` has that `before` has not, bar the kept settings and Wine's record of its sound
+    devices: new files, new keys, new values, and changed values that name us (Wine itself rewrites
+    some hardware values at start)."""
     (files_before, registry_before), (files_after, registry_after) = before, after
     found = sorted(files_after - files_before)
     for key, values in registry_after.items():
         if kept_key and key[1].lower().startswith(kept_key.lower()):
+            continue
+        if key[1].startswith(WINE_SOUND_KEYS) and not any(map(is_ours, values.values())):
             continue
         old = registry_before.get(key)
         if old is None:
@@ -134,6 +132,7 @@ def main():
     parser.add_argument("--await-window", type=Path, required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--hardware-id", required=True)
+    parser.add_argument("--recording", type=Path, required=True, help="an SP recording at 8 kHz")
     parser.add_argument("packaged", type=Path, nargs="+", help="the files Setup installs, as built")
     args = parser.parse_args()
 
@@ -142,11 +141,11 @@ def main():
     work = prefix.parent / "work"
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
-    nexinst_log, play_log = work / "nexinst.log", work / "play.log"
+    nexinst_log = work / "nexinst.log"
     recording = work / "dictation one.qwf"
-    recording.write_bytes(b"")
+    shutil.copyfile(args.recording, recording)
     wine = Prefix(prefix)
-    wine.env.update(NEXINST_STANDIN_LOG=windows_path(nexinst_log), PLAY_STANDIN_LOG=windows_path(play_log))
+    wine.env.update(NEXINST_STANDIN_LOG=windows_path(nexinst_log))
     check = Checks()
 
     wine.run("cmd", "/c", "exit", "0")
@@ -197,10 +196,15 @@ def main():
                                    or rf"C:\Program Files\Quillet\{target}".encode() in path.read_bytes())
         check(named, f"Start menu shortcut {link} opens {target}")
 
+    # A recording opened through the shell plays in the player, which Setup will not replace.
     wine.run("start", windows_path(recording))
-    await_file(play_log)
-    check(log_lines(play_log) == [rf'"C:\Program Files\Quillet\play.exe" "{windows_path(recording)}"'],
-          "a recording opened from the shell starts the player with it")
+    shown = wine.run(args.await_window, "dictation one.qwf (SP, 8 kHz) - Quillet Player", 30)
+    check(shown == 0, "a recording opened from the shell plays in the player", f"await_window said {shown}")
+    code = wine.run(args.setup, "/S")
+    check(code == REFUSED, "Setup refuses while the player runs", f"exit code {code}")
+    closed = wine.run(args.await_window, "dictation one.qwf (SP, 8 kHz) - Quillet Player", 30, "close")
+    check(closed == 0, "the player closes", f"await_window said {closed}")
+    log_lines(nexinst_log)
 
     # Quillet runs from Program Files: Setup refuses to replace it, and the program closes cleanly.
     quillet = wine.run(r"C:\Program Files\Quillet\Quillet.exe", background=True)

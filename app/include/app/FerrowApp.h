@@ -5,7 +5,7 @@
 #include "document/FerrowDoc.h"
 #include "fw/Application.h"
 #include "fw/Handle.h"
-#include "panes/FileListView.h"
+#include "panes/FileColumns.h"
 
 #include <memory>
 #include <optional>

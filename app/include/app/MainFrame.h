@@ -9,8 +9,11 @@
 #include "fw/StatusBar.h"
 #include "fw/Wnd.h"
 #include "panes/DirForm.h"
-#include "panes/DirViews.h"
-#include "panes/FlashViews.h"
+#include "panes/DirList.h"
+#include "panes/DirTree.h"
+#include "panes/FlashForm.h"
+#include "panes/FlashList.h"
+#include "panes/FlashTree.h"
 
 #include <memory>
 #include <optional>

@@ -1,12 +1,12 @@
 #pragma once
 // The program's single document: the recorder's state, the links between the six views,
 // the current PC folder, the recorder's space, and the records of the running jobs.
-#include "document/ShellServices.h"
 #include "fw/Application.h"
 #include "fw/Handle.h"
 #include "jobs/Job.h"
 #include "platform/FileSystem.h"
 #include "recorder/Discovery.h"
+#include "services/ShellServices.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include "controls/ListViewEx.h"
 #include "controls/SystemImageList.h"
 #include "fw/Profile.h"
-#include "panes/FileListView.h"
+#include "panes/FileColumns.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // nodes open. It owns the current PC folder and fills the PC list whenever the selection moves.
 #include "controls/SystemImageList.h"
 #include "fw/Profile.h"
-#include "panes/FileListView.h"
+#include "panes/FolderTreeView.h"
 
 #include <commctrl.h>
 

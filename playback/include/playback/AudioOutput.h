@@ -37,6 +37,8 @@ public:
     virtual std::uint64_t played() = 0;
     // Blocks queued and not yet played through.
     virtual std::size_t pending() = 0;
+    // From 0 (silent) to 1 (as recorded), kept for the devices opened later.
+    virtual void setVolume(double level) = 0;
     virtual void close() = 0;
 };
 

@@ -57,6 +57,10 @@ struct OpenedRecording {
     PlaybackProblem problem;              // why, then
 };
 
+// The kind of recording in a few words, for a caption: "SP, 8 kHz", "QWF mode 6,
+// 8 kHz", "WAVE, 44.1 kHz stereo".
+std::string RecordingTypeText(const RecordingInfo& info);
+
 // A file that cannot be played, and why.
 OpenedRecording Unplayable(ProblemKind kind, std::error_code error = {}, std::string detail = {});
 

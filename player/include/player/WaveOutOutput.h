@@ -32,6 +32,7 @@ public:
     void reset() override;
     std::uint64_t played() override;
     std::size_t pending() override;
+    void setVolume(double level) override;
     void close() override;
 
 private:
@@ -43,11 +44,13 @@ private:
     static void CALLBACK Notify(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR);
     // Takes back the buffers at the front of the queue that the device is done with.
     void reclaim();
+    void applyVolume();
 
     HWAVEOUT device_ = nullptr;
     std::deque<std::unique_ptr<Buffer>> buffers_; // the device holds their addresses
     std::function<void()> blockDone_;
     std::uint16_t channels_ = 1;
+    double volume_ = 1.0;
     bool paused_ = false;
 };
 

@@ -5,9 +5,9 @@
 #include "app/FerrowApp.h"
 #include "app/testing/MessageBoxScript.h"
 #include "app/testing/Pump.h"
-#include "document/testing/RecordingShell.h"
 #include "fw/Unicode.h"
 #include "recorder/testing/RecordedDeviceProbe.h"
+#include "services/testing/RecordingShell.h"
 
 #include <gtest/gtest.h>
 

@@ -21,6 +21,7 @@ public:
     void reset() override;
     std::uint64_t played() override { return played_; }
     std::size_t pending() override { return blocks_.size(); }
+    void setVolume(double level) override;
     void close() override;
 
     // Opens fail with `error` from now on (none: they succeed again).
@@ -35,7 +36,7 @@ public:
     void playBlocks(std::size_t count);
 
     // What was asked, in order: "open 8000x1", "queue 800", "pause", "resume",
-    // "reset", "close".
+    // "reset", "volume 50" (in percent), "close".
     std::vector<std::string> calls;
     // Every sample played, in order, since the test began: what was heard.
     std::vector<std::int16_t> heard;
@@ -43,6 +44,7 @@ public:
     const AudioFormat& format() const { return format_; }
     bool isOpen() const { return open_; }
     bool isPaused() const { return paused_; }
+    double volume() const { return volume_; }
 
 private:
     std::deque<std::vector<std::int16_t>> blocks_;
@@ -52,6 +54,7 @@ private:
     std::function<void()> blockDone_;
     std::error_code openError_;
     std::error_code queueError_;
+    double volume_ = 1.0;
     bool open_ = false;
     bool paused_ = false;
 };

@@ -1,0 +1,150 @@
+#include "panes/DirForm.h"
+
+#include "document/FerrowDoc.h"
+#include "document/Messages.h"
+#include "document/resource.h"
+#include "fw/ProgramFolder.h"
+#include "fw/Unicode.h"
+#include "panes/DirList.h"
+#include "panes/DirTree.h"
+#include "panes/FlashList.h"
+#include "panes/ToolbarButtons.h"
+#include "services/ShellServices.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+namespace quillet {
+namespace {
+
+constexpr ToolbarButton kButtons[] = {
+    {IDC_DIRBTN, IDB_DIRBTN, false},   {IDC_UP_FOLDER, IDB_UP_FOLDER, true}, {IDC_NEW_FOLDER, IDB_NEW_FOLDER, true},
+    {IDC_PC_DELETE, IDB_DELETE, true}, {IDC_PC_REFRESH, IDB_REFRESH, true},  {IDC_TO_WAVE, IDB_TO_WAVE, true},
+    {IDC_TO_QWF, IDB_TO_QWF, true},    {IDC_PLAY, IDB_PLAY, true},           {IDC_EMAIL, IDB_EMAIL, true},
+    {IDC_HELP_BUTTON, IDB_HELP, true}, {IDC_ABOUT, IDB_ABOUT, true},
+};
+static_assert(std::size(kButtons) == CDirForm::kButtonCount);
+
+constexpr const char* kFilters[] = {"*.*", "*.mp3", "*.wma", "*.wav", "*.qwf"};
+
+LRESULT SendText(HWND combo, UINT message, WPARAM wParam, std::string_view text)
+{
+    return ::SendMessageW(combo, message, wParam, reinterpret_cast<LPARAM>(fw::Utf16(text).c_str()));
+}
+
+} // namespace
+
+CDirForm::CDirForm(CFerrowDoc& document) : FormView(IDD_DIRFORM), document_(document) {}
+
+void CDirForm::OnInitialUpdate()
+{
+    document_.m_pDirForm = this;
+    SetUpToolbarButtons(Handle(), kButtons, buttons_);
+    for (const char* filter : kFilters)
+        SendText(Item(IDC_TYPE_FILTER), CB_ADDSTRING, 0, filter);
+    UpdateData(false);
+}
+
+void CDirForm::RestoreFilter(const std::string& stored)
+{
+    // The text ends up in a search pattern: outside values must not reach other folders.
+    const bool isEntry = std::find(std::begin(kFilters), std::end(kFilters), stored) != std::end(kFilters);
+    m_strFilter = isEntry ? stored : "*";
+    UpdateData(false);
+}
+
+void CDirForm::UpdateData(bool saveAndValidate)
+{
+    HWND combo = Item(IDC_TYPE_FILTER);
+    if (saveAndValidate) {
+        const int selected = static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));
+        if (selected < 0)
+            return;
+        const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        m_strFilter = fw::Utf8(text);
+    } else {
+        SendText(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), m_strFilter);
+    }
+}
+
+void CDirForm::PostToFrame(UINT message, WPARAM wParam) const
+{
+    ::PostMessageW(::GetAncestor(Handle(), GA_ROOT), message, wParam, 0);
+}
+
+void CDirForm::UpFolder()
+{
+    std::string parent = document_.m_strDirPath;
+    if (!parent.empty() && parent.back() == '\\')
+        parent.pop_back();
+    const auto cut = parent.rfind('\\');
+    parent.resize(cut == std::string::npos ? 0 : cut);
+    // Nothing above a drive root, nor above the drive list.
+    if (!parent.empty() && document_.m_pDirTree)
+        document_.m_pDirTree->Navigate("..");
+}
+
+bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
+{
+    if (id == IDC_TYPE_FILTER) {
+        if (code == CBN_SELCHANGE) {
+            UpdateData(true);
+            if (document_.m_pDirList)
+                document_.m_pDirList->Send(UM_REFRESH_LIST, 0, 0);
+        }
+        result = 0;
+        return true;
+    }
+    if (code != BN_CLICKED)
+        return false;
+    CDirList* list = document_.m_pDirList;
+    switch (id) {
+    case IDC_UP_FOLDER:
+        UpFolder();
+        break;
+    case IDC_NEW_FOLDER:
+        if (list)
+            list->Send(UM_NEW_FOLDER);
+        break;
+    case IDC_TO_WAVE:
+    case IDC_TO_QWF:
+        // The frame asks the quality of a QWF file itself, once, after its checks.
+        UpdateData(true);
+        PostToFrame(UM_CONVERT, id == IDC_TO_WAVE ? 1 : 0);
+        break;
+    case IDC_PC_DELETE:
+        if (list)
+            list->Send(WM_KEYDOWN, VK_DELETE, 0);
+        break;
+    case IDC_PC_REFRESH:
+        if (list)
+            list->Post(UM_REFRESH_LIST);
+        if (document_.m_pFlashList)
+            document_.m_pFlashList->Post(UM_REFRESH_LIST);
+        break;
+    case IDC_PLAY:
+        if (list)
+            list->Open(-1);
+        break;
+    case IDC_HELP_BUTTON:
+        document_.Shell().OpenManual(fw::ProgramFolder() + "SoftwareManual.pdf");
+        break;
+    case IDC_ABOUT:
+        PostToFrame(WM_COMMAND, ID_APP_ABOUT);
+        break;
+    case IDC_EMAIL:
+        if (list)
+            list->Post(UM_SEND_MAIL);
+        break;
+    default:
+        return false;
+    }
+    result = 0;
+    return true;
+}
+
+} // namespace quillet

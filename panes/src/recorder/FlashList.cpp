@@ -1,0 +1,223 @@
+#include "panes/FlashList.h"
+
+#include "convert/FileTexts.h"
+#include "document/FerrowDoc.h"
+#include "document/Messages.h"
+#include "document/PlayerStart.h"
+#include "document/resource.h"
+#include "fw/Resources.h"
+#include "jobs/FileNames.h"
+#include "MainFrameOf.h"
+#include "panes/DirTree.h"
+#include "panes/FlashForm.h"
+#include "recorder/RecorderFolders.h"
+#include "recorder/Storage.h"
+#include "services/ShellInfo.h"
+
+#include <shellapi.h>
+
+#include <chrono>
+
+namespace quillet {
+
+bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile)
+{
+    if (!CListViewEx::Create(parent, id, {0, 0, 100, 100}, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS))
+        return false;
+    document_.m_pFlashList = this;
+    Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP,
+         LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+    SetImageList(systemImages_.GetImageList(true), LVSIL_SMALL);
+    SetText("FlashListView");
+    InsertFileColumns(*this, titles);
+    SetSortColumn(true, profile.GetInt("UserSettings", "SortFlashCol", -3));
+    ColorSortColumn(true);
+    return true;
+}
+
+std::vector<std::string> CFlashList::SelectedNames() const
+{
+    std::vector<std::string> names;
+    for (int row = NextItem(-1, LVNI_SELECTED); row >= 0; row = NextItem(row, LVNI_SELECTED))
+        names.push_back(ItemText(row, 0));
+    return names;
+}
+
+namespace {
+
+// Makes a folder that is missing; a failure shows as an empty list.
+void EnsureFolder(platform::FileSystem& files, const std::string& folder)
+{
+    if (!files.status(folder))
+        files.makeFolder(folder);
+}
+
+} // namespace
+
+void CFlashList::AddRow(int row, const std::string& path, const platform::FolderEntry& entry)
+{
+    const UINT flags = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_SMALLICON;
+    ShellItemInfo info = ShellInfo(path, flags);
+    if (!info.found)
+        info = ShellInfo(path, flags);
+    int icon = info.iconIndex;
+    if (icon == 0)
+        icon = systemImages_.AddIcon(true, jobs::ToUpper(jobs::ExtensionOf(entry.name)), info.icon.get());
+    InsertItem(row, entry.name, icon);
+    SetItemText(row, kSizeColumn, convert::GetSizeText(entry.status.size));
+    SetItemText(row, kTypeColumn, TypeColumnText(info.typeName, entry.name));
+    SetItemText(row, kKindColumn, convert::GetKindText(document_.Files(), path));
+}
+
+void CFlashList::Fill(int folderIndex)
+{
+    Send(LVM_DELETEALLITEMS);
+    if (!document_.HasRecorder()) {
+        ::EnableWindow(Handle(), FALSE);
+        return;
+    }
+    ::EnableWindow(Handle(), TRUE);
+    const std::string refreshing = fw::Resources::String(IDS_REFRESH_DEVICE);
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    if (folderIndex < 0 || folderIndex > 5)
+        folderIndex = document_.m_nFlashFolder;
+
+    // Showing a folder creates it when it is missing. Asked of the file system by full path:
+    // the process's current folder is never changed, as workers may run meanwhile.
+    platform::FileSystem& files = document_.Files();
+    const auto recorder = recorder::RecorderLayout::ForDrive(static_cast<char>(document_.m_cDrive.load()));
+    const std::string folder = recorder.folderOf(folderIndex);
+    if (recorder::IsVoiceFolder(folderIndex))
+        EnsureFolder(files, recorder.voiceRoot());
+    EnsureFolder(files, folder);
+    // What copies cut short (a crash, a recorder pulled out) left behind, while none of ours writes.
+    if (!document_.JobRuns())
+        recorder::RemoveStaleStagingFiles(files, recorder, folderIndex, std::chrono::system_clock::now());
+
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
+    SetRedraw(false);
+    Send(LVM_DELETEALLITEMS);
+    if (const auto entries = recorder::ListRecorderFolder(files, recorder, folderIndex)) {
+        int row = 0;
+        for (const auto& entry : entries.value)
+            AddRow(row++, recorder.join(folder, entry.name), entry);
+    }
+    SortItems(-1);
+
+    if (document_.m_pFlashForm)
+        document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
+    ::SetFocus(Handle());
+    // A volume whose space cannot be read shows no free space.
+    const auto space = files.space(folder);
+    document_.m_nFlashFree = space ? space.value.freeBytes : 0;
+    document_.m_nFlashTotal = space ? space.value.totalBytes : 0;
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_FREE_SPACE,
+                   static_cast<LPARAM>(document_.m_nFlashFree));
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
+    SetRedraw(true);
+    if (document_.m_pFlashForm)
+        document_.m_pFlashForm->Post(UM_SELECTION_BUTTONS, 1, 0);
+}
+
+void CFlashList::SendSelectionSummary()
+{
+    if (!document_.HasRecorder())
+        return;
+    if (SelectedCount() < 1) {
+        ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
+        return;
+    }
+    SelectionSummary summary{};
+    const auto recorder = recorder::RecorderLayout::ForDrive(static_cast<char>(document_.m_cDrive.load()));
+    for (const std::string& name : SelectedNames()) {
+        const auto status = document_.Files().status(recorder.filePath(document_.m_nFlashFolder, name));
+        if (!status || status.value.isFolder)
+            continue;
+        ++summary.nFiles;
+        summary.nUnits += static_cast<std::int32_t>(recorder::UnitsOf(status.value.size));
+        summary.nBytes = static_cast<std::int32_t>(static_cast<std::uint32_t>(summary.nBytes) +
+                                                   static_cast<std::uint32_t>(status.value.size));
+    }
+    ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
+}
+
+void CFlashList::OnKeyDown(UINT key)
+{
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    switch (key) {
+    case VK_DELETE:
+        ::SendMessageW(MainFrameOf(Handle()), UM_DELETE, 0, 0);
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        if (control)
+            ::SendMessageW(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
+        break;
+    case VK_TAB:
+        if (document_.m_pDirTree)
+            ::SetFocus(document_.m_pDirTree->Handle());
+        break;
+    case VK_RETURN:
+        if (SelectedCount() == 1)
+            Play(NextItem(-1, LVNI_SELECTED));
+        break;
+    default:
+        break;
+    }
+}
+
+void CFlashList::Play(int row)
+{
+    const std::string name = ItemText(row, 0);
+    if (jobs::ToUpper(jobs::ExtensionOf(name)) != ".QWF")
+        return;
+    const auto recorder = recorder::RecorderLayout::ForDrive(static_cast<char>(document_.m_cDrive.load()));
+    PlayRecording(document_.Shell(), MainFrameOf(Handle()), recorder.filePath(document_.m_nFlashFolder, name));
+}
+
+void CFlashList::FocusFirstRow()
+{
+    if (!document_.m_hRecorderJob && ItemCount() > 0 && SelectedCount() == 0)
+        SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+LRESULT CFlashList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UM_REFRESH_LIST:
+        Fill(-1);
+        return 1;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam));
+        break;
+    case WM_SETFOCUS: {
+        const LRESULT result = CListViewEx::WindowProc(message, wParam, lParam);
+        FocusFirstRow();
+        return result;
+    }
+    default:
+        break;
+    }
+    return CListViewEx::WindowProc(message, wParam, lParam);
+}
+
+bool CFlashList::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_NOTIFY) {
+        const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+        if (code == LVN_ITEMCHANGED || code == NM_CLICK) {
+            SendSelectionSummary();
+            result = 0;
+            return true;
+        }
+        if (code == NM_DBLCLK) {
+            if (const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem; row != -1)
+                Play(row);
+            result = 0;
+            return true;
+        }
+    }
+    return CListViewEx::OnReflected(message, wParam, lParam, result);
+}
+
+} // namespace quillet
