@@ -95,7 +95,7 @@ TEST_F(RecorderSideTest, TheFolderShowsItsFilesWithSizesAndKindsAndCopiesTwoToTh
         const int at = FindRow(list, row.name);
         ASSERT_GE(at, 0) << row.name;
         EXPECT_EQ(ItemText(list, at, 1), row.size) << row.name;
-        EXPECT_EQ(ItemText(list, at, 3), row.kind) << row.name;
+        EXPECT_EQ(SettledText(list, row.name, kKindColumn), row.kind) << row.name;
     }
 
     ASSERT_TRUE(SelectNamed(list, {"IC_B0001.QWF", "IC_B0002.QWF"}));
