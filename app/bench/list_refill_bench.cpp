@@ -18,10 +18,9 @@
 #include "panes/DirList.h"
 #include "panes/FlashList.h"
 #include "panes/FlashTree.h"
-#include "qwfc/header.h"
+#include "recorder/Storage.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,13 +41,6 @@ constexpr const char* kSettingsKey = "Software\\Torvane\\Quillet list refill ben
 constexpr auto kKindLookInterval = std::chrono::milliseconds(20);
 constexpr auto kKindLimit = std::chrono::minutes(5);
 
-std::string QwfFile(std::uint16_t rate, std::uint16_t mode, int seed)
-{
-    std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
-    qwfc::WriteLongHeader(qwfc::MakeHeader(rate, mode).header, header.data());
-    return std::string(header.begin(), header.end()) + test::Content(4000, seed);
-}
-
 // A short WAVE file as the program writes them, read back as bytes to be copied quickly.
 std::string WaveFile(platform::FileSystem& files, const fs::path& scratch)
 {
@@ -67,9 +59,8 @@ std::string WaveFile(platform::FileSystem& files, const fs::path& scratch)
 void PutRecordings(const fs::path& folder, char letter, int count)
 {
     for (int number = 1; number <= count; ++number) {
-        char name[16];
-        std::snprintf(name, sizeof name, "IC_%c%04d.QWF", letter, number);
-        test::WriteFile(folder / name, QwfFile(8000, number % 2 == 0 ? 2 : 0, number));
+        test::WriteFile(folder / recorder::RecordingName(letter, number, ".QWF"),
+                        test::QwfFile(8000, number % 2 == 0 ? 2 : 0, 4000, number));
     }
 }
 
@@ -82,7 +73,7 @@ void PutPcFiles(const fs::path& folder, int count, const std::string& wave)
             test::WriteFile(folder / name, wave);
         } else {
             std::snprintf(name, sizeof name, "memo %05d.qwf", index);
-            test::WriteFile(folder / name, QwfFile(8000, 4, index));
+            test::WriteFile(folder / name, test::QwfFile(8000, 4, 4000, index));
         }
     }
 }

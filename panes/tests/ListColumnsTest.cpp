@@ -7,11 +7,10 @@
 #include "panes/DirForm.h"
 #include "panes/DirList.h"
 #include "panes/FlashList.h"
-#include "qwfc/header.h"
+#include "recorder/Storage.h"
 
 #include <gmock/gmock.h>
 
-#include <array>
 #include <filesystem>
 
 namespace quillet::test {
@@ -23,19 +22,7 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string QwfFile(std::uint16_t rate, std::uint16_t mode, int seed)
-{
-    std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
-    qwfc::WriteLongHeader(qwfc::MakeHeader(rate, mode).header, header.data());
-    return std::string(header.begin(), header.end()) + Content(2000, seed);
-}
-
-std::string Name(char letter, int number)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "IC_%c%04d.QWF", letter, number);
-    return name;
-}
+std::string Name(char letter, int number) { return recorder::RecordingName(letter, number, ".QWF"); }
 
 struct LocalTime {
     int year, month, day, hour, minute;
@@ -80,7 +67,7 @@ TEST_F(ListColumnsTest, TheNamesShowAtOnceAndTheKindsFollowInTheirSortOrder)
     const char* kinds[] = {"SLP", "LP", "SP", "SHQ"};
     std::vector<std::string> expectedKinds;
     for (int number = 1; number <= 400; ++number) {
-        WriteFile(drive_.Folder(0) / Name('A', number), QwfFile(8000, modes[number % 4], number));
+        WriteFile(drive_.Folder(0) / Name('A', number), QwfFile(8000, modes[number % 4], 2000, number));
         expectedKinds.push_back(kinds[number % 4]);
     }
     std::ranges::sort(expectedKinds, std::greater<>());
