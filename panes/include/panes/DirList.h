@@ -6,6 +6,7 @@
 #include "controls/SystemImageList.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
+#include "panes/ListedFiles.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ class CFerrowDoc;
 
 class CDirList : public CListViewEx {
 public:
-    explicit CDirList(CFerrowDoc& document) : document_(document) {}
+    explicit CDirList(CFerrowDoc& document);
     bool Create(HWND parent, UINT id, const ColumnTitles& titles);
 
     // Reads "SortCol", takes the drop target (the recorder list) and the frame that starts the
@@ -41,7 +42,6 @@ private:
     void FillDrives();
     void UpdateRecorderFree();
     int IconFor(const std::string& extension, int shellIndex, HICON shellIcon);
-    void SetRowTexts(int row, const std::vector<std::string>& texts);
     void ReportSelection();
     void OpenFile(const std::string& path);
     // The folder rows live in; empty (and the user told so) while the drive list is shown.
@@ -57,6 +57,7 @@ private:
 
     CFerrowDoc& document_;
     CSystemImageList images_;
+    ListedFiles files_;
     std::string newFolderName_;
     bool ready_ = false;
 };
