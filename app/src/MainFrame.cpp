@@ -285,6 +285,8 @@ void CMainFrame::SaveLayout()
     profile_.WriteInt(kSettings, "WorkingFlashFolder", document_.m_nFlashFolder);
     profile_.WriteInt(kSettings, "SortCol", dirList_.SortState());
     profile_.WriteInt(kSettings, "SortFlashCol", flashList_.SortState());
+    profile_.WriteString(kSettings, "DirColumns", ColumnWidths(dirList_));
+    profile_.WriteString(kSettings, "FlashColumns", ColumnWidths(flashList_));
     dirForm_.UpdateData(true);
     profile_.WriteString(kSettings, "CB_Filter", document_.m_strFilter);
 }

@@ -138,7 +138,11 @@ LRESULT CMainFrame::OnMoveItem(bool up)
         return 1;
     // A failed move was undone, but the list shows what is on the recorder now either way.
     document_.UpdateAllViews(nullptr, UpdateHint::RecorderFolderChanged);
-    return result.outcome == recorder::ReorderOutcome::Moved ? 0 : 1;
+    if (result.outcome != recorder::ReorderOutcome::Moved)
+        return 1;
+    // The moved recording stays selected: another press moves it on.
+    flashList_.SelectOnly(result.movedName);
+    return 0;
 }
 
 LRESULT CMainFrame::OnFormat()

@@ -1,7 +1,6 @@
 #include "convert/FileTexts.h"
 
 #include <array>
-#include <ctime>
 
 #include "convert/ByteReader.h"
 #include "convert/WaveReader.h"
@@ -33,15 +32,6 @@ std::string WaveKindText(platform::FileSystem& files, const std::string& path)
     reader.WaveOpen(path);
     // A file that is no WAVE file shows the rate read so far, usually 0KHz.
     return std::to_string(reader.format().nSamplesPerSec / 1000) + "KHz";
-}
-
-bool ToLocalTime(std::time_t time, std::tm& local)
-{
-#ifdef _WIN32
-    return localtime_s(&local, &time) == 0;
-#else
-    return localtime_r(&time, &local) != nullptr;
-#endif
 }
 
 } // namespace
@@ -79,18 +69,6 @@ std::string GetSizeText(std::uint64_t sizeBytes)
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<std::size_t>(at), 1, ',');
     return digits + "KB";
-}
-
-std::string GetDateText(platform::FileTime lastWrite)
-{
-    std::tm local{};
-    if (!ToLocalTime(std::chrono::system_clock::to_time_t(lastWrite), local))
-        ToLocalTime(0, local);
-    std::array<char, 260> date{};
-    std::array<char, 260> time{};
-    std::strftime(date.data(), date.size(), "%x", &local);
-    std::strftime(time.data(), time.size(), "%H:%M", &local);
-    return std::string(date.data()) + " " + time.data();
 }
 
 std::string GetKindText(platform::FileSystem& files, const std::string& path)

@@ -19,7 +19,7 @@ constexpr std::array kTable = {
     StringEntry{kColumnName, "Name"},
     StringEntry{kColumnType, "Type"},
     StringEntry{kColumnSize, "Size"},
-    StringEntry{kColumnDate, "Date"},
+    StringEntry{kColumnDate, "Date modified"},
     StringEntry{kPercentComplete, "%d%% Complete"},
     StringEntry{kPercentCompleteOfFiles, "%d%% Complete (%d/%d)"},
     StringEntry{kItemsSelected, "%d item(s) selected"},

@@ -12,7 +12,6 @@
 #include "panes/DirList.h"
 #include "panes/FlashList.h"
 #include "panes/FlashTree.h"
-#include "qwfc/header.h"
 
 #include <dbt.h>
 #include <gmock/gmock.h>
@@ -26,14 +25,6 @@ namespace quillet::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A QWF file: the long header of a mode and rate, then `frames` bytes of frames.
-std::string QwfFile(std::uint16_t rate, std::uint16_t mode, std::size_t frames, int seed)
-{
-    std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
-    qwfc::WriteLongHeader(qwfc::MakeHeader(rate, mode).header, header.data());
-    return std::string(header.begin(), header.end()) + Content(frames, seed);
-}
 
 class RecorderSideTest : public RecorderFixture {
 protected:
@@ -96,7 +87,7 @@ TEST_F(RecorderSideTest, TheFolderShowsItsFilesWithSizesAndKindsAndCopiesTwoToTh
         const int at = FindRow(list, row.name);
         ASSERT_GE(at, 0) << row.name;
         EXPECT_EQ(ItemText(list, at, 1), row.size) << row.name;
-        EXPECT_EQ(ItemText(list, at, 3), row.kind) << row.name;
+        EXPECT_EQ(SettledText(list, row.name, kKindColumn), row.kind) << row.name;
     }
 
     ASSERT_TRUE(SelectNamed(list, {"IC_B0001.QWF", "IC_B0002.QWF"}));

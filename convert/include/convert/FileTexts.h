@@ -1,5 +1,5 @@
 #pragma once
-// The size, date and kind texts that the file lists show for a file.
+// The size and kind texts that the file lists show for a file.
 
 #include <cstdint>
 #include <string>
@@ -10,10 +10,6 @@ namespace quillet::convert {
 
 // The size in whole kilobytes, rounded up, with thousands commas: "1,206KB".
 std::string GetSizeText(std::uint64_t sizeBytes);
-
-// The last-write time in local time, short date then time without seconds.
-// A time the system cannot convert gives the text of time 0.
-std::string GetDateText(platform::FileTime lastWrite);
 
 // The recording kind by the file's extension (letter case ignored):
 // QWF files by the mode in their long header ("SLP", "LP", "HQ", "SP", "SHQ",

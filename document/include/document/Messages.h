@@ -24,6 +24,8 @@ enum : UINT {
     UM_CONVERT_PROGRESS = 0x923,
     UM_STATUS_ICON = 0x924,
     UM_SEND_MAIL = 0x927,
+    // A file list's kinds read in the background are waiting (wParam: the reading's generation).
+    UM_KINDS_READ = 0x928,
 };
 
 // wParam codes of UM_STATUS_ICON; any other code shows a text (lParam) or "Ready".

@@ -7,6 +7,7 @@
 #include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
+#include "panes/ListedFiles.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace quillet {
 
 class CDirList : public CListViewEx, public DocumentView {
 public:
-    explicit CDirList(CFerrowDoc& document) : DocumentView(document) {}
+    explicit CDirList(CFerrowDoc& document);
     bool Create(HWND parent, UINT id, const ColumnTitles& titles);
 
     // Reads "SortCol", takes the drop target (the recorder list) and the frame that starts the
@@ -42,7 +43,6 @@ private:
     void FillDrives();
     void UpdateRecorderFree();
     int IconFor(const std::string& extension, int shellIndex, HICON shellIcon);
-    void SetRowTexts(int row, const std::vector<std::string>& texts);
     void ReportSelection();
     void OpenFile(const std::string& path);
     // The folder rows live in; empty (and the user told so) while the drive list is shown.
@@ -58,6 +58,7 @@ private:
     HWND Frame() const;
 
     CSystemImageList images_;
+    ListedFiles files_;
     std::string newFolderName_;
     bool ready_ = false;
 };

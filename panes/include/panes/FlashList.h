@@ -6,6 +6,7 @@
 #include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
+#include "panes/ListedFiles.h"
 #include "platform/FileSystem.h"
 
 #include <string>
@@ -13,9 +14,11 @@
 
 namespace quillet {
 
+class ShellTypes;
+
 class CFlashList : public CListViewEx, public DocumentView {
 public:
-    explicit CFlashList(CFerrowDoc& document) : DocumentView(document) {}
+    explicit CFlashList(CFerrowDoc& document);
     bool Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile);
 
     // Refills the list for a recorder folder (an index outside 0..5: the document's folder);
@@ -24,6 +27,8 @@ public:
 
     // The selected rows' names (column 0), in the order the list reports them.
     std::vector<std::string> SelectedNames() const;
+    // Selects and focuses the row of that name alone, scrolled into view; false when none has it.
+    bool SelectOnly(const std::string& name);
 
     int SortState() const { return SortKey(); }
 
@@ -34,7 +39,7 @@ protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    void AddRow(int row, const std::string& path, const platform::FolderEntry& entry);
+    ListRow RowOf(ShellTypes& shell, const std::string& path, const platform::FolderEntry& entry);
     void SendSelectionSummary();
     void OnKeyDown(UINT key);
     void FocusFirstRow();
@@ -42,6 +47,7 @@ private:
     void Play(int row);
 
     CSystemImageList systemImages_;
+    ListedFiles files_;
 };
 
 } // namespace quillet
