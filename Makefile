@@ -64,7 +64,7 @@ bench: $(WIN64)/build.ninja | bench-deps
 	cmake --build $(BENCH) -j $(JOBS)
 	@for b in $(BENCH)/bin/*_bench; do echo "== $$b"; $$b; done
 	cmake --build $(WIN64) -j $(JOBS) --target play
-	@echo "== player/bench/startup-to-sound"; $(WITH_DISPLAY) player/bench/startup-to-sound $(WIN64)
+	@echo "== player/bench/startup-to-sound"; xvfb-run -a player/bench/startup-to-sound $(WIN64)
 	@$(MAKE) --no-print-directory bench-lists
 
 # The file lists' refills, with the real program under Wine on a scratch recorder drive.
