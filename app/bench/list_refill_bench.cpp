@@ -199,13 +199,13 @@ int Run(int runs)
         return 1;
     }
     test::Pump();
-    CFerrowDoc& document = *app->Document();
-    CFlashTree& tree = *document.m_pFlashTree;
+    CMainFrame& frame = *app->Frame();
+    CFlashTree& tree = frame.FlashTree();
     const auto chooseFolder = [&tree](int index) {
         tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(index)));
     };
-    HWND recorderList = document.m_pFlashList->Handle();
-    HWND pcList = document.m_pDirList->Handle();
+    HWND recorderList = frame.FlashList().Handle();
+    HWND pcList = frame.DirList().Handle();
     const auto refillRecorder = [recorderList] { ::SendMessageW(recorderList, UM_REFRESH_LIST, 0, 0); };
     const Case cases[] = {
         {"recorder folder, 99 QWF", 100, [&] { chooseFolder(0); }, refillRecorder, recorderList},

@@ -288,7 +288,7 @@ void CMainFrame::SaveLayout()
     profile_.WriteString(kSettings, "DirColumns", ColumnWidths(dirList_));
     profile_.WriteString(kSettings, "FlashColumns", ColumnWidths(flashList_));
     dirForm_.UpdateData(true);
-    profile_.WriteString(kSettings, "CB_Filter", dirForm_.m_strFilter);
+    profile_.WriteString(kSettings, "CB_Filter", document_.m_strFilter);
 }
 
 void CMainFrame::SavePlacement()
@@ -368,7 +368,7 @@ void CMainFrame::OnFolderCommand(UINT id)
     if (fw::StopHolding(TabStops(kPcSide), ::GetFocus()) < 0)
         return;
     if (id == ID_FOLDER_UP)
-        dirForm_.UpFolder();
+        dirTree_.UpFolder();
     else if (id == ID_FOLDER_BACK)
         dirTree_.GoBack();
     else
@@ -384,7 +384,9 @@ bool CMainFrame::OnCommand(UINT id, UINT, HWND, LRESULT& result)
         break;
     }
     case ID_REFRESH:
-        flashTree_.SelectFolder(-1);
+        // The recorder side shows the recorder anew; the PC tree takes in folders made meanwhile.
+        document_.UpdateAllViews(nullptr, UpdateHint::RecorderChanged);
+        document_.UpdateAllViews(nullptr, UpdateHint::PcFoldersChanged);
         break;
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
@@ -443,7 +445,7 @@ void CMainFrame::OnDeviceArrival(DWORD unitMask)
         document_.m_cDrive = letter;
         document_.m_nFlashFolder = 0;
     }
-    flashTree_.SelectFolder(-1);
+    document_.UpdateAllViews(nullptr, UpdateHint::RecorderChanged);
 }
 
 void CMainFrame::OnDeviceRemoval(DWORD unitMask)
@@ -456,7 +458,7 @@ void CMainFrame::OnDeviceRemoval(DWORD unitMask)
             document_.m_nFlashFree = 0;
             document_.m_nFlashTotal = 0;
             Send(UM_UPDATE_MEMORY, 0);
-            flashTree_.SelectFolder(-1);
+            document_.UpdateAllViews(nullptr, UpdateHint::RecorderChanged);
             document_.m_nProductNumber = 0;
         }
     }

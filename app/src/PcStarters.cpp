@@ -4,7 +4,6 @@
 #include "convert/Conversion.h"
 #include "convert/ExportedCoder.h"
 #include "document/JobWorker.h"
-#include "document/Messages.h"
 #include "fw/MessageBox.h"
 #include "jobs/Strings.h"
 #include "panes/TypeDialog.h"
@@ -48,7 +47,7 @@ LRESULT CMainFrame::OnConvert(WPARAM toWave)
         fw::ShowMessageBox(Handle(), text::kChooseOne);
         return 1;
     }
-    if (document_.m_hConvertJob) {
+    if (document_.m_convertJob.Runs()) {
         fw::ShowMessageBox(Handle(), text::kConverting);
         return 1;
     }
@@ -57,9 +56,6 @@ LRESULT CMainFrame::OnConvert(WPARAM toWave)
         fw::ShowMessageBox(Handle(), text::kDrivesShown);
         return 1;
     }
-    document_.m_bToWave = 0;
-    document_.m_szConvertSource.clear();
-    document_.m_szConvertTarget.clear();
     const int row = dirList_.NextItem(-1, LVNI_SELECTED);
     if (row < 0)
         return 1;
@@ -75,17 +71,11 @@ LRESULT CMainFrame::OnConvert(WPARAM toWave)
     if (!paths)
         return 1;
 
-    document_.m_bToWave = direction == Direction::ToWave ? 1 : 0;
-    document_.m_szConvertSource = paths->source;
-    document_.m_szConvertTarget = paths->target;
-    document_.m_bCancel = false;
-    WorkerSetup setup;
-    setup.progressWindow = flashForm_.Handle();
-    setup.progressMessage = UM_CONVERT_PROGRESS;
-    setup.passing = ProgressValue::ByAddress;
-    document_.m_hConvertJob =
-        StartJobWorker(document_, setup, *jobPrompt_, ConversionJob(document_.Files(), std::move(*paths), coding));
-    return document_.m_hConvertJob ? 0 : 1;
+    // Named by its source, as closing the program while it runs tells.
+    std::vector<std::string> names{paths->source};
+    const bool started = document_.m_convertJob.Begin({JobKind::Conversion, 0, std::move(names)}, *jobPrompt_,
+                                                      ConversionJob(document_.Files(), std::move(*paths), coding));
+    return started ? 0 : 1;
 }
 
 } // namespace quillet

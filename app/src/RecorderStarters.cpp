@@ -3,7 +3,6 @@
 // needs, to one worker thread.
 #include "app/MainFrame.h"
 
-#include "document/Messages.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
 #include "recorder/DeleteJob.h"
@@ -32,19 +31,16 @@ std::optional<char> CMainFrame::RecorderForJob(const std::vector<std::string>& s
         Tell(*jobPrompt_, text::kChooseSome);
         return std::nullopt;
     }
-    if (document_.m_hRecorderJob) {
+    if (document_.m_recorderJob.Runs()) {
         Tell(*jobPrompt_, text::kBusy, jobs::Icon::Error);
         return std::nullopt;
     }
     return drive;
 }
 
-LRESULT CMainFrame::StartRecorderJob(UINT progressMessage, char drive, JobBody body)
+LRESULT CMainFrame::StartRecorderJob(JobKind kind, char drive, std::vector<std::string> names, JobBody body)
 {
-    document_.m_bCancel = false;
-    const WorkerSetup setup{flashForm_.Handle(), progressMessage, ProgressValue::InParam, drive};
-    document_.m_hRecorderJob = StartJobWorker(document_, setup, *jobPrompt_, std::move(body));
-    return document_.m_hRecorderJob ? 0 : 1;
+    return document_.m_recorderJob.Begin({kind, drive, std::move(names)}, *jobPrompt_, std::move(body)) ? 0 : 1;
 }
 
 LRESULT CMainFrame::OnCopyToPc()
@@ -58,14 +54,13 @@ LRESULT CMainFrame::OnCopyToPc()
         Tell(*jobPrompt_, text::kDrivesShown);
         return 1;
     }
-    document_.m_arrJobNames = names;
     const recorder::DownloadRequest request{recorder::RecorderLayout::ForDrive(*drive), document_.m_nFlashFolder, names,
                                             document_.m_strDirPath};
     platform::FileSystem& files = document_.Files();
     if (!recorder::ConfirmDownloadTargets(files, request, *jobPrompt_))
         return 1;
     return StartRecorderJob(
-        UM_COPY_PROGRESS, *drive,
+        JobKind::Copy, *drive, names,
         [&files, request](jobs::ProgressSink& sink, const jobs::CancelFlag& cancel, jobs::Prompt& prompt) {
             return recorder::Download(files, request, sink, cancel, prompt);
         });
@@ -79,9 +74,6 @@ LRESULT CMainFrame::OnCopyToRecorder()
     const auto drive = RecorderForJob(names);
     if (!drive)
         return 1;
-    document_.m_arrJobNames.clear();
-    for (const std::string& name : names)
-        document_.m_arrJobNames.push_back(jobs::ToUpper(name));
     platform::FileSystem& files = document_.Files();
     const auto layout = recorder::RecorderLayout::ForDrive(*drive);
     // The folder as it is now: recordings are numbered on from its last one.
@@ -96,8 +88,11 @@ LRESULT CMainFrame::OnCopyToRecorder()
     auto plan = recorder::PlanUpload(files, request, *jobPrompt_);
     if (!plan)
         return 1;
-    document_.m_nUploadUnits = static_cast<int>(plan->units);
-    return StartRecorderJob(UM_COPY_PROGRESS, *drive,
+    // The recorder's names are upper case.
+    std::vector<std::string> jobNames;
+    for (const std::string& name : names)
+        jobNames.push_back(jobs::ToUpper(name));
+    return StartRecorderJob(JobKind::Copy, *drive, std::move(jobNames),
                             [&files, plan = std::move(*plan)](jobs::ProgressSink& sink, const jobs::CancelFlag& cancel,
                                                               jobs::Prompt& prompt) {
                                 return recorder::Upload(files, plan, sink, cancel, prompt);
@@ -110,13 +105,12 @@ LRESULT CMainFrame::OnDelete()
     const auto drive = RecorderForJob(names);
     if (!drive)
         return 1;
-    document_.m_arrJobNames = names;
     const recorder::DeleteRequest request{recorder::RecorderLayout::ForDrive(*drive), document_.m_nFlashFolder, names};
     if (!recorder::ConfirmDelete(request, *jobPrompt_))
         return 1;
     platform::FileSystem& files = document_.Files();
     return StartRecorderJob(
-        UM_DELETE_PROGRESS, *drive,
+        JobKind::Delete, *drive, names,
         [&files, request](jobs::ProgressSink& sink, const jobs::CancelFlag& cancel, jobs::Prompt& prompt) {
             return recorder::DeleteAndRenumber(files, request, sink, cancel, prompt);
         });
@@ -129,7 +123,7 @@ LRESULT CMainFrame::OnMoveItem(bool up)
         Tell(*jobPrompt_, text::kChooseOne);
         return 1;
     }
-    if (document_.m_hRecorderJob) {
+    if (document_.m_recorderJob.Runs()) {
         Tell(*jobPrompt_, text::kBusy, jobs::Icon::Error);
         return 1;
     }
@@ -143,7 +137,7 @@ LRESULT CMainFrame::OnMoveItem(bool up)
     if (result.outcome == recorder::ReorderOutcome::NotMoved)
         return 1;
     // A failed move was undone, but the list shows what is on the recorder now either way.
-    flashList_.Send(UM_REFRESH_LIST, static_cast<WPARAM>(result.target), 0);
+    document_.UpdateAllViews(nullptr, UpdateHint::RecorderFolderChanged);
     if (result.outcome != recorder::ReorderOutcome::Moved)
         return 1;
     // The moved recording stays selected: another press moves it on.
@@ -157,7 +151,7 @@ LRESULT CMainFrame::OnFormat()
     const auto drive = static_cast<char>(document_.m_cDrive.load());
     if (!recorder::IsDrive(drive))
         return 1;
-    if (document_.m_hRecorderJob) {
+    if (document_.m_recorderJob.Runs()) {
         Tell(*jobPrompt_, text::kBusy, jobs::Icon::Error);
         return 1;
     }
@@ -170,7 +164,7 @@ LRESULT CMainFrame::OnFormat()
     const std::int32_t product = document_.m_nProductNumber;
     if (document_.Shell().FormatDrive(Handle(), drive) && document_.m_cDrive.load() == drive)
         recorder::CreateRecorderFolders(document_.Files(), recorder::RecorderLayout::ForDrive(drive), product);
-    flashList_.Send(UM_REFRESH_LIST);
+    document_.UpdateAllViews(nullptr, UpdateHint::RecorderFolderChanged);
     return 0;
 }
 

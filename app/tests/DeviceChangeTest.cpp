@@ -32,8 +32,8 @@ protected:
     }
 
     static DWORD Letter(char letter) { return 1u << (letter - 'A'); }
-    int TreeNodes() { return Doc().m_pFlashTree->NodeCount(); }
-    bool RecorderButtonsEnabled() { return ::IsWindowEnabled(Doc().m_pFlashForm->Item(IDC_COPY_TO_PC)) != FALSE; }
+    int TreeNodes() { return Frame().FlashTree().NodeCount(); }
+    bool RecorderButtonsEnabled() { return ::IsWindowEnabled(Frame().FlashForm().Item(IDC_COPY_TO_PC)) != FALSE; }
 
     // Starts with the "drive" override pointing away from F:, so no recorder is known.
     void StartWithoutRecorder()
@@ -54,15 +54,15 @@ TEST_F(DeviceChangeTest, TheRecorderIsFoundAtStartUpAmongTheRemovableDrives)
     EXPECT_EQ(Doc().m_nProductNumber, 7680);
     EXPECT_EQ(Doc().m_nFlashFolder, 0) << "the first refresh chose folder A";
     EXPECT_EQ(TreeNodes(), 7) << "recorder, Voice, A to D and MUSIC";
-    EXPECT_EQ(reinterpret_cast<HTREEITEM>(Doc().m_pFlashTree->Send(TVM_GETNEXTITEM, TVGN_CARET, 0)),
-              Doc().m_pFlashTree->Node(0));
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(Frame().FlashTree().Send(TVM_GETNEXTITEM, TVGN_CARET, 0)),
+              Frame().FlashTree().Node(0));
     EXPECT_TRUE(RecorderButtonsEnabled());
 }
 
 TEST_F(DeviceChangeTest, ChoosingANodeThatIsNoFolderSpringsBackToTheCurrentFolder)
 {
     Start();
-    CFlashTree& tree = *Doc().m_pFlashTree;
+    CFlashTree& tree = Frame().FlashTree();
     tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(2)));
     EXPECT_EQ(Doc().m_nFlashFolder, 2);
     for (int node : {6, 7}) { // Voice, recorder
@@ -86,7 +86,7 @@ TEST_F(DeviceChangeTest, ArrivalOfTheRecorderSwitchesTheRecorderSideToIt)
     EXPECT_EQ(Doc().m_nFlashFolder, 0);
     EXPECT_EQ(TreeNodes(), 7);
     EXPECT_TRUE(RecorderButtonsEnabled());
-    EXPECT_TRUE(::IsWindowEnabled(Doc().m_pFlashList->Handle()));
+    EXPECT_TRUE(::IsWindowEnabled(Frame().FlashList().Handle()));
 }
 
 TEST_F(DeviceChangeTest, ArrivalsThatAreNotTheRecorderChangeNothing)
@@ -126,7 +126,7 @@ TEST_F(DeviceChangeTest, ArrivalAtTheLetterAlreadyHeldRefreshesTheRecorderSideIn
     Start();
     ASSERT_EQ(Doc().m_cDrive.load(), drive.Letter());
     EXPECT_EQ(Doc().m_nProductNumber, 0) << "the override skips discovery";
-    Doc().m_pFlashTree->SelectFolder(2);
+    Frame().FlashTree().SelectFolder(2);
     ASSERT_EQ(Doc().m_nFlashFolder, 2);
 
     drive.CreateFolders();
@@ -134,7 +134,7 @@ TEST_F(DeviceChangeTest, ArrivalAtTheLetterAlreadyHeldRefreshesTheRecorderSideIn
     Broadcast(DBT_DEVICEARRIVAL, Letter(drive.Letter()));
     EXPECT_EQ(Doc().m_nProductNumber, 7680);
     EXPECT_EQ(Doc().m_nFlashFolder, 2) << "the folder shown stays";
-    EXPECT_EQ(ColumnTexts(Doc().m_pFlashList->Handle()), std::vector<std::string>{"IC_C0001.QWF"});
+    EXPECT_EQ(ColumnTexts(Frame().FlashList().Handle()), std::vector<std::string>{"IC_C0001.QWF"});
     EXPECT_TRUE(RecorderButtonsEnabled());
 }
 
@@ -142,7 +142,7 @@ TEST_F(DeviceChangeTest, RemovalOfTheRecorderEmptiesTheRecorderSide)
 {
     Start();
     ASSERT_EQ(Doc().m_cDrive.load(), 'F');
-    Doc().m_pFlashTree->SelectFolder(3);
+    Frame().FlashTree().SelectFolder(3);
 
     Broadcast(DBT_DEVICEREMOVECOMPLETE, Letter('D'));
     EXPECT_EQ(Doc().m_cDrive.load(), 'F') << "another drive went";
@@ -156,8 +156,8 @@ TEST_F(DeviceChangeTest, RemovalOfTheRecorderEmptiesTheRecorderSide)
     EXPECT_EQ(Doc().m_nProductNumber, 0);
     EXPECT_EQ(Doc().m_nFlashFolder, 0);
     EXPECT_EQ(TreeNodes(), 0);
-    EXPECT_FALSE(::IsWindowEnabled(Doc().m_pFlashTree->Handle()));
-    EXPECT_FALSE(::IsWindowEnabled(Doc().m_pFlashList->Handle()));
+    EXPECT_FALSE(::IsWindowEnabled(Frame().FlashTree().Handle()));
+    EXPECT_FALSE(::IsWindowEnabled(Frame().FlashList().Handle()));
     EXPECT_FALSE(RecorderButtonsEnabled());
     EXPECT_EQ(Frame().StatusBar().PaneText(0), "Ready");
     EXPECT_EQ(Frame().StatusBar().PaneText(2), "") << "no recorder, no free space";
@@ -183,10 +183,10 @@ TEST_F(DeviceChangeTest, RefreshRebuildsTheTreeOnceAndFollowsTheRecorder)
 {
     Start();
     ASSERT_EQ(TreeNodes(), 7);
-    HTREEITEM folderA = Doc().m_pFlashTree->Node(0);
+    HTREEITEM folderA = Frame().FlashTree().Node(0);
     Frame().Send(WM_COMMAND, ID_REFRESH, 0);
     Pump();
-    EXPECT_EQ(Doc().m_pFlashTree->Node(0), folderA) << "the nodes are built once";
+    EXPECT_EQ(Frame().FlashTree().Node(0), folderA) << "the nodes are built once";
 
     // F5 is the Refresh command.
     Doc().m_cDrive = '@';

@@ -14,9 +14,9 @@ namespace {
 
 class FocusTest : public RecorderFixture {
 protected:
-    HWND PcTree() { return Doc().m_pDirTree->Handle(); }
-    HWND RecorderTree() { return Doc().m_pFlashTree->Handle(); }
-    HWND PcButton(int id) { return Doc().m_pDirForm->Item(id); }
+    HWND PcTree() { return Frame().DirTree().Handle(); }
+    HWND RecorderTree() { return Frame().FlashTree().Handle(); }
+    HWND PcButton(int id) { return Frame().DirForm().Item(id); }
 
     // Whether `inner` lies centred over `outer`, to a pixel of rounding.
     static bool CentredOver(const RECT& inner, const RECT& outer)

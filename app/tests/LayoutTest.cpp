@@ -1,4 +1,5 @@
 #include "app/testing/FrameFixture.h"
+#include "app/testing/HeldJob.h"
 
 #include "document/resource.h"
 #include "fw/Wnd.h"
@@ -48,9 +49,9 @@ TEST_F(LayoutTest, FirstStartShowsBothToolbarsAndEveryColumnWithinTheWorkArea)
     EXPECT_GE(frame.left, work.left);
     EXPECT_LE(frame.right, work.right);
 
-    for (HWND form : {Doc().m_pDirForm->Handle(), Doc().m_pFlashForm->Handle()})
+    for (HWND form : {Frame().DirForm().Handle(), Frame().FlashForm().Handle()})
         EXPECT_LE(RightmostControl(form), Width(RectIn(form, form))) << "a toolbar's last control is cut off";
-    for (HWND list : {Doc().m_pDirList->Handle(), Doc().m_pFlashList->Handle()}) {
+    for (HWND list : {Frame().DirList().Handle(), Frame().FlashList().Handle()}) {
         RECT client{};
         ::GetClientRect(list, &client);
         EXPECT_LE(ColumnsWidth(list), client.right) << "a list's last column is cut off";
@@ -58,10 +59,10 @@ TEST_F(LayoutTest, FirstStartShowsBothToolbarsAndEveryColumnWithinTheWorkArea)
 
     HWND pcSide = Frame().PcSide().Handle();
     EXPECT_EQ(Height(RectIn(pcSide, Frame().MainSplitter().Handle())), 220) << "PC side";
-    EXPECT_EQ(Width(RectIn(Doc().m_pDirTree->Handle(), pcSide)), 195) << "PC tree";
-    EXPECT_EQ(Width(RectIn(Doc().m_pFlashTree->Handle(), pcSide)), 195) << "recorder tree";
-    EXPECT_EQ(Height(RectIn(Doc().m_pDirForm->Handle(), pcSide)), 43) << "PC toolbar";
-    EXPECT_EQ(Height(RectIn(Doc().m_pFlashForm->Handle(), pcSide)), 43) << "recorder toolbar";
+    EXPECT_EQ(Width(RectIn(Frame().DirTree().Handle(), pcSide)), 195) << "PC tree";
+    EXPECT_EQ(Width(RectIn(Frame().FlashTree().Handle(), pcSide)), 195) << "recorder tree";
+    EXPECT_EQ(Height(RectIn(Frame().DirForm().Handle(), pcSide)), 43) << "PC toolbar";
+    EXPECT_EQ(Height(RectIn(Frame().FlashForm().Handle(), pcSide)), 43) << "recorder toolbar";
 
     // The recorder side fills the rest above the status bar.
     const RECT client = Frame().ClientRect();
@@ -209,7 +210,7 @@ TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
     Frame().RecorderBrowser().RecalcLayout();
     Doc().m_strDirPath = "C:\\Recordings\\";
     Doc().m_nFlashFolder = 2;
-    HWND filter = Doc().m_pDirForm->Item(IDC_TYPE_FILTER);
+    HWND filter = Frame().DirForm().Item(IDC_TYPE_FILTER);
     ::SendMessageW(filter, CB_SETCURSEL, 3, 0); // "*.wav"
     int frameSplit = 0, minimum = 0;
     Frame().MainSplitter().GetRowInfo(0, frameSplit, minimum);
@@ -247,14 +248,14 @@ TEST_F(LayoutTest, SettingsAreWrittenAtCloseAndReadBackAtTheNextStart)
     int dirSplit = 0;
     Frame().PcBrowser().GetColumnInfo(0, dirSplit, minimum);
     EXPECT_EQ(dirSplit, 240);
-    EXPECT_EQ(Doc().m_pDirForm->m_strFilter, "*.wav");
-    EXPECT_EQ(fw::TextOf(Doc().m_pDirForm->Item(IDC_TYPE_FILTER)), "*.wav");
+    EXPECT_EQ(Doc().m_strFilter, "*.wav");
+    EXPECT_EQ(fw::TextOf(Frame().DirForm().Item(IDC_TYPE_FILTER)), "*.wav");
 }
 
 TEST_F(LayoutTest, TheFrameRefusesToCloseWhileAJobRuns)
 {
     Start();
-    Doc().m_bBusy = 1;
+    HeldJob copy(Doc().m_recorderJob, JobKind::Copy, Frame().Prompt());
     Frame().Send(WM_CLOSE);
     Pump();
     EXPECT_TRUE(::IsWindow(Frame().Handle()));
@@ -263,7 +264,6 @@ TEST_F(LayoutTest, TheFrameRefusesToCloseWhileAJobRuns)
     EXPECT_EQ(shown[0].text, "Uploading/Downloading/Formating Now!!!");
     EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     EXPECT_TRUE(Settings().GetInt("UserForms", "FrameSplit", -1) >= 0) << "the layout is saved before the refusal";
-    Doc().m_bBusy = 0;
 }
 
 TEST_F(LayoutTest, TheSystemMenuCarriesTheAboutItem)

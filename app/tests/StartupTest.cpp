@@ -80,7 +80,7 @@ TEST_F(StartupTest, WithoutALanguageLibraryTheProgramsOwnTextsAreUsed)
     EXPECT_EQ(app.m_columns.date, "Date modified");
     EXPECT_EQ(app.m_columns.kind, "Kind");
     EXPECT_EQ(app.m_strNewFolder, "New Folder");
-    EXPECT_EQ(Doc().m_pDirList->ColumnCount(), 5);
+    EXPECT_EQ(Frame().DirList().ColumnCount(), 5);
 }
 
 std::filesystem::path ProgramFolder()

@@ -1,5 +1,6 @@
 // What the window says: the version, the quality dialog's choices, the status bar's counts and
 // the boxes at closing.
+#include "app/testing/HeldJob.h"
 #include "app/testing/ModalWatcher.h"
 #include "app/testing/RecorderFixture.h"
 
@@ -69,10 +70,11 @@ TEST_F(WordsTest, TheStatusBarCountsASelectedFolderAndComparesNothingWithoutARec
 TEST_F(WordsTest, ClosingDuringAConversionNamesTheConversion)
 {
     StartOn(0);
-    Doc().m_hConvertJob.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    Doc().m_szConvertSource = pc_.WithSeparator() + "memo.wav";
-    Frame().Send(WM_CLOSE);
-    Doc().m_hConvertJob.reset();
+    {
+        HeldJob conversion(Doc().m_convertJob, JobKind::Conversion, Frame().Prompt(),
+                           {pc_.WithSeparator() + "memo.wav"});
+        Frame().Send(WM_CLOSE);
+    }
     EXPECT_TRUE(::IsWindow(Frame().Handle()));
     ASSERT_EQ(boxes_.Texts().size(), 1u);
     EXPECT_EQ(boxes_.Texts()[0],

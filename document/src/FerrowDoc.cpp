@@ -20,17 +20,39 @@ CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe,
 
 bool CFerrowDoc::CanCloseFrame()
 {
-    if (m_bBusy.load() != 0 || JobRuns()) {
+    if (JobRuns()) {
         HWND owner = fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr;
         // A conversion alone is named as such, with its file: it is no upload, download or format.
-        if (m_hConvertJob && !m_hRecorderJob)
-            fw::ShowMessageBox(owner, jobs::MessageText(jobs::text::kClosingWhileConverting, {m_szConvertSource}),
+        if (m_convertJob.Runs() && !m_recorderJob.Runs())
+            fw::ShowMessageBox(owner, jobs::MessageText(jobs::text::kClosingWhileConverting, {m_convertJob.Name(0)}),
                                MB_ICONERROR);
         else
             fw::ShowMessageBox(owner, jobs::text::kBusy, MB_ICONERROR);
         return false;
     }
     return Document::CanCloseFrame();
+}
+
+void CFerrowDoc::CancelJobs()
+{
+    m_recorderJob.Cancel();
+    m_convertJob.Cancel();
+}
+
+void CFerrowDoc::AddView(DocumentView& view) { views_.push_back(&view); }
+
+void CFerrowDoc::RemoveView(DocumentView& view) { std::erase(views_, &view); }
+
+DocumentView::DocumentView(CFerrowDoc& document) : document_(document) { document_.AddView(*this); }
+
+DocumentView::~DocumentView() { document_.RemoveView(*this); }
+
+void CFerrowDoc::UpdateAllViews(DocumentView* sender, UpdateHint hint, const HintData& data)
+{
+    // A view may make other changes while it is told of this one: the list is read as it stands.
+    for (size_t i = 0; i < views_.size(); ++i)
+        if (views_[i] != sender)
+            views_[i]->OnUpdate(sender, hint, data);
 }
 
 } // namespace quillet

@@ -46,40 +46,21 @@ jobs::Answer AnswerOf(int button)
 
 } // namespace
 
-// A message-only window of the user-interface thread that shows the boxes other threads ask for.
-class MessageBoxPrompt::Relay final : public fw::Wnd {
-public:
-    explicit Relay(HWND owner) : owner_(owner)
-    {
-        fw::CreateParams p;
-        p.style = 0;
-        p.parent = HWND_MESSAGE;
-        p.rect = {0, 0, 0, 0};
-        Create(p);
-    }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != kShowMessageBox)
-            return Wnd::WindowProc(message, wParam, lParam);
-        const auto& request = *reinterpret_cast<const BoxRequest*>(lParam);
-        return fw::ShowMessageBox(owner_, request.text, request.type);
-    }
-
-private:
-    HWND owner_;
-};
-
-MessageBoxPrompt::MessageBoxPrompt(HWND owner) : owner_(owner), relay_(std::make_unique<Relay>(owner)) {}
-
-MessageBoxPrompt::~MessageBoxPrompt() = default;
+MessageBoxPrompt::MessageBoxPrompt(HWND owner)
+    : owner_(owner), relay_([this](UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+          if (message != kShowMessageBox)
+              return false;
+          const auto& request = *reinterpret_cast<const BoxRequest*>(lParam);
+          result = fw::ShowMessageBox(owner_, request.text, request.type);
+          return true;
+      })
+{}
 
 int MessageBoxPrompt::Show(const std::string& text, UINT type) const
 {
     BoxRequest request{text, type};
     // Sent, so a worker waits for the answer; on the user-interface thread the call is direct.
-    return static_cast<int>(relay_->Send(kShowMessageBox, 0, reinterpret_cast<LPARAM>(&request)));
+    return static_cast<int>(relay_.Send(kShowMessageBox, 0, reinterpret_cast<LPARAM>(&request)));
 }
 
 jobs::Answer MessageBoxPrompt::ask(int, const std::string& text, jobs::Buttons buttons)
@@ -135,8 +116,9 @@ namespace {
 
 // Everything a worker needs, owned by its thread from the start.
 struct WorkerTask {
-    CFerrowDoc& document;
+    const CFerrowDoc& document;
     WorkerSetup setup;
+    const jobs::CancelFlag& cancel;
     jobs::Prompt& prompt;
     JobBody body;
 };
@@ -144,26 +126,23 @@ struct WorkerTask {
 DWORD WINAPI RunWorker(void* argument)
 {
     const std::unique_ptr<WorkerTask> task(static_cast<WorkerTask*>(argument));
-    CFerrowDoc& document = task->document;
     const WorkerSetup& setup = task->setup;
-    const bool recorderJob = setup.recorderDrive != 0;
-    WindowProgressSink sink(setup.progressWindow, setup.progressMessage, setup.passing,
-                            recorderJob ? &document.m_nJobIndex : nullptr,
-                            recorderJob ? &document.m_nJobCount : nullptr);
-    if (recorderJob && document.m_cDrive.load() != setup.recorderDrive) {
+    WindowProgressSink sink(setup.progressWindow, setup.progressMessage, setup.passing, setup.jobIndex, setup.jobCount);
+    if (setup.recorderDrive != 0 && task->document.m_cDrive.load() != setup.recorderDrive) {
         sink.report({jobs::ProgressPhase::End, static_cast<std::int64_t>(jobs::EndCode::Done)});
         return 0;
     }
-    task->body(sink, document.m_bCancel, task->prompt);
+    task->body(sink, task->cancel, task->prompt);
     return 0;
 }
 
 } // namespace
 
-fw::UniqueKernelHandle StartJobWorker(CFerrowDoc& document, const WorkerSetup& setup, jobs::Prompt& prompt,
-                                      JobBody body, const ThreadStarter& start)
+fw::UniqueKernelHandle StartJobWorker(const CFerrowDoc& document, const WorkerSetup& setup,
+                                      const jobs::CancelFlag& cancel, jobs::Prompt& prompt, JobBody body,
+                                      const ThreadStarter& start)
 {
-    auto task = std::make_unique<WorkerTask>(WorkerTask{document, setup, prompt, std::move(body)});
+    auto task = std::make_unique<WorkerTask>(WorkerTask{document, setup, cancel, prompt, std::move(body)});
     fw::UniqueKernelHandle thread = start(RunWorker, task.get());
     if (!thread) {
         const std::string reason = std::system_category().message(static_cast<int>(::GetLastError()));

@@ -1,17 +1,15 @@
 #include "document/JobWorker.h"
 
-#include "document/FerrowDoc.h"
+#include "DocumentFixture.h"
+
 #include "document/Messages.h"
 #include "fw/MessageBox.h"
 #include "fw/Unicode.h"
 #include "fw/Wnd.h"
 #include "jobs/Strings.h"
-#include "recorder/testing/RecordedDeviceProbe.h"
-#include "services/testing/RecordingShell.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <iterator>
 #include <memory>
 #include <system_error>
@@ -19,22 +17,6 @@
 
 namespace quillet {
 namespace {
-
-// Runs this thread's messages until `done` holds or ten seconds pass.
-template <typename Condition>
-bool PumpUntil(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageW(&msg);
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    return true;
-}
 
 struct Received {
     WPARAM phase;
@@ -44,10 +26,16 @@ struct Received {
     bool onOwnThread;
 };
 
-// The progress window: records each report with the document's job position as it reads it.
+// The job's position as the worker keeps it for the window.
+struct JobPosition {
+    std::atomic<int> index{0};
+    std::atomic<int> count{0};
+};
+
+// The progress window: records each report with the job's position as it reads it.
 class ProgressWindow : public fw::Wnd {
 public:
-    ProgressWindow(CFerrowDoc& document, ProgressValue passing) : document_(document), passing_(passing)
+    ProgressWindow(const JobPosition& position, ProgressValue passing) : position_(position), passing_(passing)
     {
         fw::CreateParams p;
         p.style = 0;
@@ -66,24 +54,27 @@ protected:
         LPARAM value = lParam;
         if (passing_ == ProgressValue::ByAddress && lParam != 0)
             value = *reinterpret_cast<const std::int32_t*>(lParam);
-        received.push_back({wParam, value, document_.m_nJobIndex.load(), document_.m_nJobCount.load(),
+        received.push_back({wParam, value, position_.index.load(), position_.count.load(),
                             ::GetCurrentThreadId() == ::GetWindowThreadProcessId(Handle(), nullptr)});
         return 0;
     }
 
 private:
-    CFerrowDoc& document_;
+    const JobPosition& position_;
     ProgressValue passing_;
 };
 
-class JobWorkerTest : public ::testing::Test {
+class JobWorkerTest : public DocumentFixture {
 protected:
-    JobWorkerTest() { document_.m_cDrive = 'R'; }
-    ~JobWorkerTest() override { fw::SetMessageBoxAnswerer(nullptr); }
-
-    WorkerSetup Setup(ProgressWindow& window, char drive = 'R') const
+    // A recorder job keeps its position; a job on the PC (drive 0) keeps none.
+    WorkerSetup Setup(ProgressWindow& window, char drive = 'R')
     {
-        return {window.Handle(), UM_COPY_PROGRESS, ProgressValue::InParam, drive};
+        return {window.Handle(),
+                UM_COPY_PROGRESS,
+                ProgressValue::InParam,
+                drive,
+                drive ? &position_.index : nullptr,
+                drive ? &position_.count : nullptr};
     }
 
     static bool Ended(const ProgressWindow& window)
@@ -91,12 +82,8 @@ protected:
         return !window.received.empty() && window.received.back().phase == 2;
     }
 
-    fw::Profile profile_{"Software\\Torvane\\Quillet document tests"};
-    recorder::testing::RecordedDeviceProbe probe_;
-    std::unique_ptr<platform::FileSystem> files_ = platform::MakeNativeFileSystem();
-    RecordingShell shell_;
-    CFerrowDoc document_{profile_, probe_, *files_, shell_};
-    MessageBoxPrompt prompt_{nullptr};
+    JobPosition position_;
+    jobs::CancelFlag cancel_{false};
 };
 
 // A copy of two files as a job reports it.
@@ -111,11 +98,11 @@ jobs::EndCode TwoFileJob(jobs::ProgressSink& sink)
     return jobs::EndCode::Done;
 }
 
-TEST_F(JobWorkerTest, ReportsArriveOnTheWindowsThreadWithTheJobsPositionInTheDocument)
+TEST_F(JobWorkerTest, ReportsArriveOnTheWindowsThreadWithTheJobsPosition)
 {
-    ProgressWindow window(document_, ProgressValue::InParam);
+    ProgressWindow window(position_, ProgressValue::InParam);
     auto thread = StartJobWorker(
-        document_, Setup(window), prompt_,
+        document_, Setup(window), cancel_, prompt_,
         [](jobs::ProgressSink& sink, const jobs::CancelFlag&, jobs::Prompt&) { return TwoFileJob(sink); });
     ASSERT_TRUE(thread);
     ASSERT_TRUE(PumpUntil([&] { return Ended(window); }));
@@ -133,29 +120,29 @@ TEST_F(JobWorkerTest, ReportsArriveOnTheWindowsThreadWithTheJobsPositionInTheDoc
 
 TEST_F(JobWorkerTest, AConversionsPercentTravelsByAddressAndLeavesTheRecorderJobsPositionAlone)
 {
-    ProgressWindow window(document_, ProgressValue::ByAddress);
-    document_.m_nJobIndex = 7;
+    ProgressWindow window(position_, ProgressValue::ByAddress);
+    position_.index = 7;
     WorkerSetup setup = Setup(window, 0);
     setup.passing = ProgressValue::ByAddress;
-    auto thread =
-        StartJobWorker(document_, setup, prompt_, [](jobs::ProgressSink& sink, const jobs::CancelFlag&, jobs::Prompt&) {
-            sink.report({jobs::ProgressPhase::Start, 0});
-            sink.report({jobs::ProgressPhase::Progress, 42, 3, 9});
-            sink.report({jobs::ProgressPhase::End, 0});
-            return jobs::EndCode::Done;
-        });
+    auto thread = StartJobWorker(document_, setup, cancel_, prompt_,
+                                 [](jobs::ProgressSink& sink, const jobs::CancelFlag&, jobs::Prompt&) {
+                                     sink.report({jobs::ProgressPhase::Start, 0});
+                                     sink.report({jobs::ProgressPhase::Progress, 42, 3, 9});
+                                     sink.report({jobs::ProgressPhase::End, 0});
+                                     return jobs::EndCode::Done;
+                                 });
     ASSERT_TRUE(PumpUntil([&] { return Ended(window); }));
     ASSERT_EQ(window.received.size(), 3u);
     EXPECT_EQ(window.received[1].value, 42);
-    EXPECT_EQ(document_.m_nJobIndex.load(), 7);
+    EXPECT_EQ(position_.index.load(), 7);
 }
 
 TEST_F(JobWorkerTest, AWorkerWhoseRecorderLeftBeforeItRanReportsTheEndAlone)
 {
-    ProgressWindow window(document_, ProgressValue::InParam);
+    ProgressWindow window(position_, ProgressValue::InParam);
     bool ran = false;
     document_.m_cDrive = kNoRecorder;
-    auto thread = StartJobWorker(document_, Setup(window), prompt_,
+    auto thread = StartJobWorker(document_, Setup(window), cancel_, prompt_,
                                  [&ran](jobs::ProgressSink& sink, const jobs::CancelFlag&, jobs::Prompt&) {
                                      ran = true;
                                      return TwoFileJob(sink);
@@ -174,9 +161,9 @@ TEST_F(JobWorkerTest, TheWorkersQuestionsAreShownOnTheUserInterfaceThreadAndAnsw
         shownOn.push_back(::GetCurrentThreadId());
         return request.type & MB_OKCANCEL ? IDCANCEL : IDOK;
     });
-    ProgressWindow window(document_, ProgressValue::InParam);
+    ProgressWindow window(position_, ProgressValue::InParam);
     jobs::Answer answer = jobs::Answer::Ok;
-    auto thread = StartJobWorker(document_, Setup(window), prompt_,
+    auto thread = StartJobWorker(document_, Setup(window), cancel_, prompt_,
                                  [&answer](jobs::ProgressSink& sink, const jobs::CancelFlag&, jobs::Prompt& prompt) {
                                      answer = prompt.ask(1, "Go on?", jobs::Buttons::OkCancel);
                                      prompt.tell(2, "Failed.", jobs::Icon::Error);
@@ -220,7 +207,7 @@ TEST_F(JobWorkerTest, AThreadThatCannotBeStartedIsToldAndItsJobIsReleased)
         shown.push_back(request);
         return IDOK;
     });
-    ProgressWindow window(document_, ProgressValue::InParam);
+    ProgressWindow window(position_, ProgressValue::InParam);
     auto request = std::make_shared<int>(1);
     const std::weak_ptr<int> watch = request;
     const ThreadStarter failing = [](LPTHREAD_START_ROUTINE, void*) {
@@ -228,7 +215,7 @@ TEST_F(JobWorkerTest, AThreadThatCannotBeStartedIsToldAndItsJobIsReleased)
         return fw::UniqueKernelHandle();
     };
     auto thread = StartJobWorker(
-        document_, Setup(window), prompt_,
+        document_, Setup(window), cancel_, prompt_,
         [request = std::move(request)](jobs::ProgressSink&, const jobs::CancelFlag&, jobs::Prompt&) {
             return jobs::EndCode::Done;
         },

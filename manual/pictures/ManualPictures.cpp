@@ -118,8 +118,8 @@ TEST_F(ManualPictures, MainWindowWithItsToolbars)
     SelectRows(RecorderList(), {1});
     ::SetFocus(RecorderList());
     Save(Frame().Handle(), "main-window");
-    Save(Doc().m_pDirForm->Handle(), "pc-toolbar");
-    Save(Doc().m_pFlashForm->Handle(), "recorder-toolbar");
+    Save(Frame().DirForm().Handle(), "pc-toolbar");
+    Save(Frame().FlashForm().Handle(), "recorder-toolbar");
     Close();
 }
 

@@ -124,7 +124,7 @@ TEST_F(ListColumnsTest, ADownloadsPcFileShowsTheRecordingsTime)
 TEST_F(ListColumnsTest, ANewFoldersDateIsInTheDateColumnAndNotInTheKindColumn)
 {
     StartOn(0);
-    Click(Doc().m_pDirForm->Item(IDC_NEW_FOLDER));
+    Click(Frame().DirForm().Item(IDC_NEW_FOLDER));
     const int row = FindRow(PcList(), "New Folder");
     ASSERT_GE(row, 0);
     EXPECT_EQ(ItemText(PcList(), row, kKindColumn), "");

@@ -17,14 +17,14 @@ int ToolCount(CHoverButton& button)
 TEST_F(PanesTest, EveryToolbarButtonShowsItsPictureStripAndItsCaptionAsTooltip)
 {
     Start();
-    CDirForm& pc = *Doc().m_pDirForm;
+    CDirForm& pc = Frame().DirForm();
     for (int i = 0; i < CDirForm::kButtonCount; ++i) {
         CHoverButton& button = pc.Button(i);
         EXPECT_EQ(button.PictureSize().cx, 36) << button.Text();
         EXPECT_EQ(button.PictureSize().cy, 36) << button.Text();
         EXPECT_EQ(ToolCount(button), button.Text() == "DirBtn" ? 0 : 1) << button.Text();
     }
-    CFlashForm& recorderForm = *Doc().m_pFlashForm;
+    CFlashForm& recorderForm = Frame().FlashForm();
     for (int i = 0; i < CFlashForm::kButtonCount; ++i) {
         CHoverButton& button = recorderForm.Button(i);
         EXPECT_EQ(button.PictureSize().cx, 36) << button.Text();
@@ -37,7 +37,7 @@ TEST_F(PanesTest, EveryToolbarButtonShowsItsPictureStripAndItsCaptionAsTooltip)
 TEST_F(PanesTest, TheFilterTextSelectsTheFirstEntryThatBeginsWithIt)
 {
     Start();
-    CDirForm& form = *Doc().m_pDirForm;
+    CDirForm& form = Frame().DirForm();
     HWND combo = form.Item(IDC_TYPE_FILTER);
     ASSERT_EQ(::SendMessageW(combo, CB_GETCOUNT, 0, 0), 5);
     const struct {
@@ -45,10 +45,10 @@ TEST_F(PanesTest, TheFilterTextSelectsTheFirstEntryThatBeginsWithIt)
         const char* shown;
     } cases[] = {{"*", "*.*"}, {"*.w", "*.wma"}, {"*.wav", "*.wav"}, {"*.QWF", "*.qwf"}};
     for (const auto& c : cases) {
-        form.m_strFilter = c.stored;
+        Doc().m_strFilter = c.stored;
         form.UpdateData(false);
         form.UpdateData(true);
-        EXPECT_EQ(form.m_strFilter, c.shown) << c.stored;
+        EXPECT_EQ(Doc().m_strFilter, c.shown) << c.stored;
     }
 }
 

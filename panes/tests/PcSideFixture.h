@@ -86,9 +86,9 @@ protected:
         Start();
     }
 
-    CDirForm& Form() { return *Doc().m_pDirForm; }
-    CDirTree& Tree() { return *Doc().m_pDirTree; }
-    CDirList& List() { return *Doc().m_pDirList; }
+    CDirForm& Form() { return Frame().DirForm(); }
+    CDirTree& Tree() { return Frame().DirTree(); }
+    CDirList& List() { return Frame().DirList(); }
     std::vector<std::string> Rows() { return ColumnTexts(PcList()); }
 
     void ClickPc(int id)
@@ -134,6 +134,15 @@ protected:
         fw::SetTextOf(edit, name);
         ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
         Pump();
+    }
+
+    // The names of the folders the tree shows below the selected one.
+    std::vector<std::string> SelectedNodeChildren()
+    {
+        std::vector<std::string> texts;
+        for (HTREEITEM child : Tree().Children(Tree().SelectedNode()))
+            texts.push_back(Tree().NodeText(child));
+        return texts;
     }
 
     // The tree's node of a folder (a path with its trailing backslash), or null.
@@ -214,7 +223,7 @@ protected:
                (::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
     }
 
-    bool ConversionRuns() { return static_cast<bool>(Doc().m_hConvertJob) || Doc().m_bBusy.load() != 0; }
+    bool ConversionRuns() { return Doc().m_convertJob.Runs(); }
 
     void WaitForTheConversion()
     {

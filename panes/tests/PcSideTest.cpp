@@ -37,7 +37,7 @@ TEST_F(PcListTest, ListsFoldersAndKnownKindsButNeverHiddenFilesOrShortcuts)
     // Without a stored filter every file is listed that is not hidden and no shortcut.
     EXPECT_THAT(Rows(), UnorderedElementsAre("a.qwf", "b.txt", "c.MP3", "d"));
     ChooseFilter("*.*");
-    EXPECT_EQ(Form().m_strFilter, "*.*");
+    EXPECT_EQ(Doc().m_strFilter, "*.*");
     EXPECT_THAT(Rows(), UnorderedElementsAre("a.qwf", "c.MP3", "d"));
 
     const int recording = FindRow(PcList(), "a.qwf");
@@ -63,7 +63,7 @@ TEST_F(PcListTest, TheStoredFilterIsUsedOnlyWhenItIsOneOfTheEntries)
     for (const auto& c : cases) {
         Settings().WriteString("UserSettings", "CB_Filter", c.stored);
         StartIn(pc_.Path());
-        EXPECT_EQ(Form().m_strFilter, c.used) << c.stored;
+        EXPECT_EQ(Doc().m_strFilter, c.used) << c.stored;
         EXPECT_THAT(Rows(), UnorderedElementsAreArray(c.rows)) << c.stored;
         Close();
     }
@@ -124,12 +124,9 @@ TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemW
     ASSERT_TRUE(MakeHidden(pc_.Path() / "secret"));
     StartIn(pc_.Path());
     const auto childTexts = [this] {
-        std::vector<std::string> texts;
-        for (HTREEITEM child : Tree().Children(Tree().SelectedNode())) {
-            texts.push_back(Tree().NodeText(child));
-            EXPECT_NE(TreeView_GetChild(Tree().Handle(), child), nullptr) << "expandable: " << texts.back();
-        }
-        return texts;
+        for (HTREEITEM child : Tree().Children(Tree().SelectedNode()))
+            EXPECT_NE(TreeView_GetChild(Tree().Handle(), child), nullptr) << "expandable: " << Tree().NodeText(child);
+        return SelectedNodeChildren();
     };
     EXPECT_THAT(childTexts(), ElementsAre("alpha", "zeta"));
 
@@ -138,6 +135,48 @@ TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemW
     ::SendMessageW(Tree().Handle(), WM_KEYDOWN, VK_RIGHT, 0);
     Pump();
     EXPECT_THAT(childTexts(), ElementsAre("alpha", "beta", "zeta"));
+}
+
+TEST_F(PcListTest, TheTreeFollowsFoldersMadeRenamedAndDeletedHereAndThoseMadeElsewhereOnRefresh)
+{
+    fs::create_directory(pc_.Path() / "keep");
+    StartIn(pc_.Path());
+    HTREEITEM shown = Tree().SelectedNode();
+    ASSERT_THAT(SelectedNodeChildren(), ElementsAre("keep"));
+
+    ClickPc(IDC_NEW_FOLDER);
+    HWND edit = reinterpret_cast<HWND>(List().Send(LVM_GETEDITCONTROL));
+    ASSERT_NE(edit, nullptr);
+    ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_THAT(SelectedNodeChildren(), ElementsAre("keep", "New Folder")) << "made here";
+
+    Rename(FindRow(PcList(), "New Folder"), "Talks");
+    EXPECT_THAT(SelectedNodeChildren(), ElementsAre("keep", "Talks")) << "renamed here";
+
+    SelectNamed(PcList(), {"Talks"});
+    ClickPc(IDC_PC_DELETE);
+    ASSERT_FALSE(fs::exists(pc_.Path() / "Talks"));
+    EXPECT_THAT(SelectedNodeChildren(), ElementsAre("keep")) << "deleted here";
+
+    // Made, renamed and removed by another program: seen when the folder is refreshed.
+    fs::create_directory(pc_.Path() / "alpha");
+    fs::rename(pc_.Path() / "keep", pc_.Path() / "kept");
+    ClickPc(IDC_PC_REFRESH);
+    EXPECT_THAT(SelectedNodeChildren(), ElementsAre("alpha", "kept")) << "the Refresh button";
+    fs::create_directory(pc_.Path() / "zeta");
+    fs::remove(pc_.Path() / "alpha");
+    HACCEL accelerators = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    MSG key{Frame().Handle(), WM_KEYDOWN, VK_F5, 0, 0, {}};
+    ASSERT_TRUE(::TranslateAcceleratorW(Frame().Handle(), accelerators, &key));
+    Pump();
+    EXPECT_THAT(SelectedNodeChildren(), ElementsAre("kept", "zeta")) << "F5";
+
+    EXPECT_EQ(Tree().SelectedNode(), shown) << "the shown folder stays selected";
+    EXPECT_EQ(Doc().m_strDirPath, pc_.WithSeparator());
+    ASSERT_NE(NodeOf(pc_.WithSeparator() + "kept\\"), nullptr);
+    EXPECT_NE(TreeView_GetChild(Tree().Handle(), NodeOf(pc_.WithSeparator() + "zeta\\")), nullptr)
+        << "a new node opens like the others";
 }
 
 TEST_F(PcListTest, ClickingAFolderItsParentAndTheFolderAgainSelectsEachOneClicked)
@@ -381,7 +420,7 @@ TEST_F(PcListTest, WithTheDriveListShownFolderActionsAreRefused)
     }
     EXPECT_TRUE(shell_.recycleCalls.empty());
     EXPECT_TRUE(shell_.mails.empty());
-    EXPECT_FALSE(Doc().m_hConvertJob);
+    EXPECT_FALSE(Doc().m_convertJob.Runs());
 }
 
 TEST_F(PcListTest, FilesGoToThePlayerTheShellAndTheMailClient)

@@ -1,6 +1,7 @@
 // The recorder side driven as a user drives it: rows selected through the list-view messages,
 // buttons pressed with BM_CLICK, message boxes answered by script; results checked on disk.
 #include "app/testing/BoxPresser.h"
+#include "app/testing/HeldJob.h"
 #include "app/testing/RecorderFixture.h"
 #include "app/testing/TextLog.h"
 
@@ -227,22 +228,18 @@ TEST_F(RecorderSideTest, ACopyEndingWhileAConversionRunsLeavesTheConversionBusyA
 {
     PutRecordings(0, 1);
     StartOn(0);
-    // A conversion's worker is running: its thread handle is the busy marker.
-    HANDLE self = nullptr;
-    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &self, 0, FALSE,
-                      DUPLICATE_SAME_ACCESS);
-    Doc().m_hConvertJob.reset(self);
-    Doc().m_bBusy = 1;
+    HeldJob conversion(Doc().m_convertJob, JobKind::Conversion, Frame().Prompt());
     SelectRows(RecorderList(), {0});
-    Press(IDC_COPY_TO_PC);
-    ASSERT_TRUE(PumpUntil([this] { return !Doc().m_hRecorderJob; }));
-    EXPECT_FALSE(Doc().m_hRecorderJob);
-    EXPECT_EQ(Doc().m_bBusy.load(), 1);
+    // The buttons are off while the conversion runs: the rows are dropped on the PC list.
+    Frame().Send(UM_COPY_TO_PC);
+    ASSERT_TRUE(PumpUntil([this] { return !Doc().m_recorderJob.Runs(); }));
+    EXPECT_TRUE(Doc().m_convertJob.Runs());
+    EXPECT_TRUE(Doc().JobRuns());
     EXPECT_TRUE(IsEnabled(Button(IDC_CANCEL_JOB)));
     Frame().Send(WM_CLOSE);
     EXPECT_TRUE(::IsWindow(Frame().Handle()));
-    Doc().m_hConvertJob.reset();
-    Doc().m_bBusy = 0;
+    conversion.Release();
+    EXPECT_FALSE(IsEnabled(Button(IDC_CANCEL_JOB))) << "the running state ends with the last job";
 }
 
 struct UploadRefusal {
@@ -539,7 +536,7 @@ TEST_F(RecorderSideTest, RowsDroppedOnThePcListAreDownloadedAndDroppedElsewhereN
     PutRecordings(0, 2);
     StartOn(0);
     ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0002.QWF"}));
-    DragRowsOnto(RecorderList(), Doc().m_pFlashTree->Handle());
+    DragRowsOnto(RecorderList(), Frame().FlashTree().Handle());
     EXPECT_FALSE(JobRuns());
     EXPECT_TRUE(FileNames(pc_.Path()).empty());
 
@@ -613,7 +610,7 @@ TEST_F(RecorderSideTest, TheFolderSavedAtTheLastCloseIsShownWhereTheRecorderHasI
     for (const auto& c : cases) {
         Settings().WriteInt("UserSettings", "WorkingFlashFolder", c.saved);
         Start();
-        CFlashTree& tree = *Doc().m_pFlashTree;
+        CFlashTree& tree = Frame().FlashTree();
         EXPECT_EQ(Doc().m_nFlashFolder, c.shown) << c.saved;
         EXPECT_EQ(reinterpret_cast<HTREEITEM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET, 0)), tree.Node(c.shown))
             << c.saved;

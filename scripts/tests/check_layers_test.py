@@ -20,7 +20,9 @@ SOUND_TREE = {
     "panes/include/panes/FolderTreeView.h": ['"fw/Wnd.h"'],
     "panes/include/panes/DirTree.h": ['"panes/FolderTreeView.h"'],
     "panes/include/panes/FlashTree.h": ['"panes/FolderTreeView.h"'],
+    "panes/include/panes/DirList.h": ['"document/FerrowDoc.h"'],
     "panes/src/pc/DirTree.cpp": ['"panes/DirTree.h"', '"document/FerrowDoc.h"'],
+    "panes/src/pc/DirList.cpp": ['"panes/DirList.h"'],
     "panes/src/recorder/FlashTree.cpp": ['"panes/FlashTree.h"', '"document/FerrowDoc.h"'],
     "app/src/MainFrame.cpp": ['"panes/DirTree.h"', '"panes/FlashTree.h"'],
     "panes/tests/PanesTest.cpp": ['"app/MainFrame.h"', '"panes/FlashTree.h"'],
@@ -35,10 +37,10 @@ def make_tree(root, files):
             text.writelines(f"#include {name}\n" for name in includes)
 
 
-def problems(extra, tolerated=frozenset()):
+def problems(extra):
     with tempfile.TemporaryDirectory() as root:
         make_tree(root, {**SOUND_TREE, **extra})
-        return layers.check(root, tolerated=set(tolerated))
+        return layers.check(root)
 
 
 class LayerCheckTest(unittest.TestCase):
@@ -59,6 +61,10 @@ class LayerCheckTest(unittest.TestCase):
              "fw may not include document"),
             ("the views' shared part includes a side", "panes/src/FolderTreeView.cpp", '"panes/DirTree.h"',
              "panes may not include panes/src/pc"),
+            ("a view includes another view of its side", "panes/src/pc/DirList.cpp", '"panes/DirTree.h"',
+             "a view may not include another view's header"),
+            ("a view's header includes another view's", "panes/include/panes/DirList.h", '"panes/DirTree.h"',
+             "a view may not include another view's header"),
         ]
         for what, path, include, expected in cases:
             with self.subTest(what):
@@ -70,14 +76,6 @@ class LayerCheckTest(unittest.TestCase):
     def test_a_folder_without_a_place_in_the_table_fails(self):
         self.assertEqual(problems({"newthing/src/a.cpp": []}),
                          ["newthing/ is in no layer: give it its place in the table"])
-
-    def test_a_tolerated_include_passes_until_it_is_gone(self):
-        crossing = ("panes/src/pc/DirList.cpp", "panes/include/panes/FlashTree.h")
-        self.assertEqual(problems({crossing[0]: ['"panes/FlashTree.h"']}, {crossing}), [])
-        self.assertEqual(problems({crossing[0]: []}, {crossing}), [
-            "no longer included, take it off the tolerated list: "
-            "panes/src/pc/DirList.cpp -> panes/include/panes/FlashTree.h"
-        ])
 
     def test_a_table_that_goes_round_is_refused(self):
         with self.assertRaisesRegex(ValueError, "goes round"):

@@ -75,6 +75,8 @@ public:
     CStSplitterWnd& RecorderSide() { return recorderSide_; }
     fw::SplitterWnd& RecorderBrowser() { return recorderBrowser_; }
     CDirForm& DirForm() { return dirForm_; }
+    CDirTree& DirTree() { return dirTree_; }
+    CDirList& DirList() { return dirList_; }
     CFlashForm& FlashForm() { return flashForm_; }
     CFlashTree& FlashTree() { return flashTree_; }
     CFlashList& FlashList() { return flashList_; }
@@ -127,7 +129,7 @@ private:
     // The recorder a recorder job works on, after the checks every recorder job makes: a
     // recorder, a selection, no recorder job running.
     std::optional<char> RecorderForJob(const std::vector<std::string>& selection);
-    LRESULT StartRecorderJob(UINT progressMessage, char drive, JobBody body);
+    LRESULT StartRecorderJob(JobKind kind, char drive, std::vector<std::string> names, JobBody body);
     // The PC side's job starters (PcStarters.cpp).
     LRESULT OnConvert(WPARAM toWave);
 

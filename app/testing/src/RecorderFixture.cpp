@@ -21,14 +21,14 @@ void RecorderFixture::StartOn(int folderIndex)
     Start();
     if (Doc().m_strDirPath != pc_.WithSeparator()) {
         Doc().m_strDirPath = pc_.WithSeparator();
-        Doc().m_pDirList->Send(UM_REFRESH_LIST);
+        Frame().DirList().Send(UM_REFRESH_LIST);
     }
     ChooseFolder(folderIndex);
 }
 
 void RecorderFixture::ChooseFolder(int folderIndex)
 {
-    CFlashTree& tree = *Doc().m_pFlashTree;
+    CFlashTree& tree = Frame().FlashTree();
     tree.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree.Node(folderIndex)));
     Pump();
 }
@@ -47,17 +47,17 @@ void RecorderFixture::PutPcFiles(std::initializer_list<std::string> names, std::
         WriteFile(pc_.Path() / Utf8Path(name), Content(size, ++seed));
 }
 
-HWND RecorderFixture::RecorderList() { return Doc().m_pFlashList->Handle(); }
+HWND RecorderFixture::RecorderList() { return Frame().FlashList().Handle(); }
 
-HWND RecorderFixture::PcList() { return Doc().m_pDirList->Handle(); }
+HWND RecorderFixture::PcList() { return Frame().DirList().Handle(); }
 
-HWND RecorderFixture::Button(int id) { return Doc().m_pFlashForm->Item(id); }
+HWND RecorderFixture::Button(int id) { return Frame().FlashForm().Item(id); }
 
 std::string RecorderFixture::TotalBarText() { return fw::TextOf(Button(IDC_TOTAL_BAR)); }
 
 std::string RecorderFixture::CurrentBarText() { return fw::TextOf(Button(IDC_CURRENT_BAR)); }
 
-bool RecorderFixture::JobRuns() { return Doc().m_hRecorderJob || Doc().m_bBusy.load() != 0; }
+bool RecorderFixture::JobRuns() { return Doc().JobRuns(); }
 
 void RecorderFixture::ClickAndWait(int id)
 {

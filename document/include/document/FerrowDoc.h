@@ -1,9 +1,9 @@
 #pragma once
-// The program's single document: the recorder's state, the links between the six views,
-// the current PC folder, the recorder's space, and the records of the running jobs.
+// The program's single document: the recorder's state, the current PC folder, the recorder's
+// space, the records of the running jobs, and the views it tells of changes.
+#include "document/RunningJob.h"
+#include "document/UpdateHint.h"
 #include "fw/Application.h"
-#include "fw/Handle.h"
-#include "jobs/Job.h"
 #include "platform/FileSystem.h"
 #include "recorder/Discovery.h"
 #include "services/ShellServices.h"
@@ -17,14 +17,9 @@
 
 namespace quillet {
 
-class CDirForm;
-class CDirTree;
-class CDirList;
-class CFlashForm;
-class CFlashTree;
-class CFlashList;
-
 inline constexpr signed char kNoRecorder = recorder::kNoDrive;
+
+class DocumentView;
 
 class CFerrowDoc : public fw::Document {
 public:
@@ -39,11 +34,20 @@ public:
 
     bool HasRecorder() const { return m_cDrive.load() >= 'A'; }
 
-    // A recorder job or a conversion runs (its worker's thread is there).
-    bool JobRuns() const { return m_hRecorderJob || m_hConvertJob; }
+    // A recorder job or a conversion runs, from its start until its end is reported.
+    bool JobRuns() const { return m_recorderJob.Runs() || m_convertJob.Runs(); }
+    // The Cancel button: every running job stops at its next check.
+    void CancelJobs();
 
     // Refuses while a job runs.
     bool CanCloseFrame() override;
+
+    // The views join the document as they are made and leave it as they go; they hear of changes
+    // in the order they joined.
+    void AddView(DocumentView& view);
+    void RemoveView(DocumentView& view);
+    // Tells every view but `sender` what changed.
+    void UpdateAllViews(DocumentView* sender, UpdateHint hint, const HintData& data = {});
 
     // Recorder state. The workers read the drive letter while the user-interface thread may change it.
     std::atomic<signed char> m_cDrive{kNoRecorder};
@@ -51,35 +55,37 @@ public:
     std::string m_strFriendlyName{recorder::kBuiltInFriendlyName};
     int m_nFlashFolder = -1;
 
-    // The six views; set by each view when it is created.
-    CDirForm* m_pDirForm = nullptr;
-    CDirTree* m_pDirTree = nullptr;
-    CDirList* m_pDirList = nullptr;
-    CFlashForm* m_pFlashForm = nullptr;
-    CFlashTree* m_pFlashTree = nullptr;
-    CFlashList* m_pFlashList = nullptr;
-
     std::string m_strDirPath;        // current PC folder with a trailing backslash; empty for the drive list
+    std::string m_strFilter = "*";   // the PC list's type filter, chosen on the PC toolbar
     std::uint64_t m_nFlashFree = 0;  // the recorder's free bytes
     std::uint64_t m_nFlashTotal = 0; // the recorder's capacity in bytes, stored with the free space
 
-    // The job record: written by one thread, read by the other, so every shared flag is atomic.
-    std::vector<std::string> m_arrJobNames;
-    std::atomic<int> m_nJobCount{0};
-    std::atomic<int> m_nJobIndex{0};
-    // The running workers' threads: non-null while a job runs (the busy markers).
-    fw::UniqueKernelHandle m_hRecorderJob;
-    fw::UniqueKernelHandle m_hConvertJob;
-    jobs::CancelFlag m_bCancel{false};
-    std::atomic<int> m_bBusy{0};
-    int m_nUploadUnits = 0;
-    int m_bToWave = 0;
-    std::string m_szConvertSource;
-    std::string m_szConvertTarget;
+    // At most one recorder job (download, upload, delete) and one conversion at a time; the two
+    // may run together.
+    RunningJob m_recorderJob{*this};
+    RunningJob m_convertJob{*this};
 
 private:
     platform::FileSystem& files_;
     ShellServices& shell_;
+    std::vector<DocumentView*> views_;
+};
+
+// A window that shows part of the document: it joins the document when made, leaves it when it
+// goes, and hears of every change through OnUpdate.
+class DocumentView {
+public:
+    DocumentView(const DocumentView&) = delete;
+    DocumentView& operator=(const DocumentView&) = delete;
+
+    // `sender` is the view whose change this is, null for the document or the frame.
+    virtual void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) = 0;
+
+protected:
+    explicit DocumentView(CFerrowDoc& document);
+    ~DocumentView();
+
+    CFerrowDoc& document_;
 };
 
 } // namespace quillet

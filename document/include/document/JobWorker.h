@@ -1,9 +1,10 @@
 #pragma once
 // The window's adapter around the engine's jobs: a worker thread that owns its job (the request
 // copied into it), reports progress to a window with UM_*_PROGRESS messages sent from the
-// worker, watches the document's cancel flag, and asks its questions through a prompt that
-// shows message boxes on the user-interface thread.
+// worker, watches its job's cancel flag, and asks its questions through a prompt that shows
+// message boxes on the user-interface thread.
 #include "fw/Handle.h"
+#include "fw/MessageWindow.h"
 #include "jobs/Job.h"
 
 #include <windows.h>
@@ -23,7 +24,6 @@ class MessageBoxPrompt final : public jobs::Prompt {
 public:
     // Made on the user-interface thread; `owner` owns the boxes.
     explicit MessageBoxPrompt(HWND owner);
-    ~MessageBoxPrompt() override;
     MessageBoxPrompt(const MessageBoxPrompt&) = delete;
     MessageBoxPrompt& operator=(const MessageBoxPrompt&) = delete;
 
@@ -34,11 +34,11 @@ public:
                      const jobs::FailureDetail& detail) override;
 
 private:
-    class Relay;
     int Show(const std::string& text, UINT type) const;
 
     HWND owner_;
-    std::unique_ptr<Relay> relay_;
+    // Shows the boxes other threads ask for.
+    fw::MessageWindow relay_;
 };
 
 // How a report's value travels in lParam.
@@ -48,7 +48,7 @@ enum class ProgressValue {
 };
 
 // Sends each report to a window and waits while the window updates. Recorder jobs also keep
-// the document's job index and count, which the window reads while the worker waits.
+// their job index and count, which the window reads while the worker waits.
 class WindowProgressSink final : public jobs::ProgressSink {
 public:
     WindowProgressSink(HWND window, UINT message, ProgressValue passing, std::atomic<int>* jobIndex,
@@ -72,16 +72,19 @@ struct WorkerSetup {
     // A recorder job names the drive it works on: when the document's recorder is no longer that
     // drive as the worker starts, it reports End (Done) alone. 0 for jobs on the PC only.
     char recorderDrive = 0;
+    // Where the worker keeps the file position it reports (recorder jobs); null: not kept.
+    std::atomic<int>* jobIndex = nullptr;
+    std::atomic<int>* jobCount = nullptr;
 };
 
 // Starts a thread running `routine(argument)`; a null handle when it could not be started.
 using ThreadStarter = std::function<fw::UniqueKernelHandle(LPTHREAD_START_ROUTINE routine, void* argument)>;
 fw::UniqueKernelHandle CreateWorkerThread(LPTHREAD_START_ROUTINE routine, void* argument);
 
-// Runs `body` on a worker thread of its own, with the document's cancel flag. Returns the
-// thread's handle, the job's busy marker; a null handle when no thread could be started, which
-// is told through `prompt`.
-fw::UniqueKernelHandle StartJobWorker(CFerrowDoc& document, const WorkerSetup& setup, jobs::Prompt& prompt,
-                                      JobBody body, const ThreadStarter& start = CreateWorkerThread);
+// Runs `body` on a worker thread of its own, watching `cancel`. Returns the thread's handle; a
+// null handle when no thread could be started, which is told through `prompt`.
+fw::UniqueKernelHandle StartJobWorker(const CFerrowDoc& document, const WorkerSetup& setup,
+                                      const jobs::CancelFlag& cancel, jobs::Prompt& prompt, JobBody body,
+                                      const ThreadStarter& start = CreateWorkerThread);
 
 } // namespace quillet

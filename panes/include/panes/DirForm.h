@@ -1,6 +1,7 @@
 #pragma once
 // The PC toolbar form: the PC side's picture buttons and the type filter.
 #include "controls/HoverButton.h"
+#include "document/UpdateHint.h"
 #include "fw/Dialog.h"
 
 #include <array>
@@ -14,16 +15,11 @@ class CDirForm : public fw::FormView {
 public:
     explicit CDirForm(CFerrowDoc& document);
 
-    // The type filter the PC list applies; the frame restores and saves it.
-    std::string m_strFilter = "*";
-
     // Takes the stored filter when it is one of the combo's entries, otherwise "*", and shows it.
     void RestoreFilter(const std::string& stored);
-    // true: read the controls into the members; false: show the members in the controls.
+    // true: read the combo into the document's type filter; false: show the document's filter.
     void UpdateData(bool saveAndValidate);
     CHoverButton& Button(int index) { return buttons_.at(static_cast<size_t>(index)); }
-    // One folder up, as the Up Folder button does.
-    void UpFolder();
     static constexpr int kButtonCount = 11;
 
 protected:
@@ -32,6 +28,7 @@ protected:
 
 private:
     void PostToFrame(UINT message, WPARAM wParam) const;
+    void Tell(UpdateHint hint, const HintData& data = {});
 
     CFerrowDoc& document_;
     std::array<CHoverButton, kButtonCount> buttons_;

@@ -4,6 +4,7 @@
 // source for uploads to the recorder.
 #include "controls/ListViewEx.h"
 #include "controls/SystemImageList.h"
+#include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
 #include "panes/ListedFiles.h"
@@ -13,9 +14,7 @@
 
 namespace quillet {
 
-class CFerrowDoc;
-
-class CDirList : public CListViewEx {
+class CDirList : public CListViewEx, public DocumentView {
 public:
     explicit CDirList(CFerrowDoc& document);
     bool Create(HWND parent, UINT id, const ColumnTitles& titles);
@@ -32,6 +31,8 @@ public:
     // The sort column as the frame persists it: signed, 1-based.
     int SortState() const { return SortKey(); }
     std::vector<int> SelectedRows() const;
+
+    void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -53,9 +54,9 @@ private:
     void DeleteSelected(bool permanently);
     LRESULT SendMail();
     void OnKeyDown(UINT key);
+    void OnCommand(int command);
     HWND Frame() const;
 
-    CFerrowDoc& document_;
     CSystemImageList images_;
     ListedFiles files_;
     std::string newFolderName_;

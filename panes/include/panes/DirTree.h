@@ -1,7 +1,8 @@
 #pragma once
 // The PC folder tree: desktop, documents, music and the computer with its drives, read lazily as
-// nodes open. It owns the current PC folder and fills the PC list whenever the selection moves.
+// nodes open. It owns the current PC folder and tells the document whenever the selection moves.
 #include "controls/SystemImageList.h"
+#include "document/FerrowDoc.h"
 #include "fw/NavigationHistory.h"
 #include "fw/Profile.h"
 #include "panes/FolderTreeView.h"
@@ -13,11 +14,9 @@
 
 namespace quillet {
 
-class CFerrowDoc;
-
-class CDirTree : public FolderTreeView {
+class CDirTree : public FolderTreeView, public DocumentView {
 public:
-    explicit CDirTree(CFerrowDoc& document) : document_(document) {}
+    explicit CDirTree(CFerrowDoc& document) : DocumentView(document) {}
     bool Create(HWND parent, UINT id);
 
     // Builds the top nodes and goes to the stored "WorkingDirectory", or where it falls back to.
@@ -33,11 +32,15 @@ public:
     HTREEITEM ComputerNode() const { return computer_; }
     std::string NodeText(HTREEITEM node) const;
     std::vector<HTREEITEM> Children(HTREEITEM node) const;
+    // One folder up from the one shown; nothing above a drive root, nor above the drive list.
+    void UpFolder();
     // Back and forward through the folders visited.
     void GoBack();
     void GoForward();
     // True while the fallback for an unusable stored folder is shown: that setting is kept.
     bool ShowsFallbackFolder() const { return showsFallback_; }
+
+    void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
 protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -50,6 +53,9 @@ private:
     void ReadChildren(HTREEITEM node);
     void ReadDrives();
     void ReadFolders(HTREEITEM node);
+    // Brings a read node's children in line with the folders on disk.
+    void FollowDisk(HTREEITEM node);
+    void SetNodeText(HTREEITEM node, const std::string& text);
     HTREEITEM FindChild(HTREEITEM node, const std::string& name) const;
     bool IsExpanded(HTREEITEM node) const;
     // True when the selected node is below `node`.
@@ -60,7 +66,6 @@ private:
     void OnSelectionChanged(const NMTREEVIEWW& change);
     void OnExpanded(const NMTREEVIEWW& change);
 
-    CFerrowDoc& document_;
     CSystemImageList images_;
     HTREEITEM desktop_ = nullptr;
     HTREEITEM documents_ = nullptr;

@@ -3,6 +3,7 @@
 // and the keys that delete and move them.
 #include "controls/ListViewEx.h"
 #include "controls/SystemImageList.h"
+#include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
 #include "panes/ListedFiles.h"
@@ -13,10 +14,9 @@
 
 namespace quillet {
 
-class CFerrowDoc;
 class ShellTypes;
 
-class CFlashList : public CListViewEx {
+class CFlashList : public CListViewEx, public DocumentView {
 public:
     explicit CFlashList(CFerrowDoc& document);
     bool Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile);
@@ -32,6 +32,8 @@ public:
 
     int SortState() const { return SortKey(); }
 
+    void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -44,7 +46,6 @@ private:
     // Plays the row's recording straight from the recorder, as the PC list plays one.
     void Play(int row);
 
-    CFerrowDoc& document_;
     CSystemImageList systemImages_;
     ListedFiles files_;
 };

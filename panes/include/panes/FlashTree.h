@@ -1,6 +1,7 @@
 #pragma once
 // The recorder's folder tree: the recorder, its voice folders and, on the models that have it,
 // the music folder.
+#include "document/FerrowDoc.h"
 #include "fw/ImageList.h"
 #include "fw/Profile.h"
 #include "panes/FolderTreeView.h"
@@ -11,13 +12,11 @@
 
 namespace quillet {
 
-class CFerrowDoc;
-
-class CFlashTree : public FolderTreeView {
+class CFlashTree : public FolderTreeView, public DocumentView {
 public:
     static constexpr int kNodeCount = 8;
 
-    explicit CFlashTree(CFerrowDoc& document) : document_(document) {}
+    explicit CFlashTree(CFerrowDoc& document) : DocumentView(document) {}
     // The window goes before the image list it shows.
     ~CFlashTree() override;
     // Starts on the folder saved at the last close ("WorkingFlashFolder") where the recorder has it.
@@ -28,6 +27,8 @@ public:
     int SelectFolder(int index);
     int NodeCount() const;
     HTREEITEM Node(int index) const { return nodes_.at(static_cast<size_t>(index)); }
+
+    void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -40,7 +41,6 @@ private:
 
     void CreateFolderImages();
 
-    CFerrowDoc& document_;
     std::array<HTREEITEM, kNodeCount> nodes_{};
     int lastEnable_ = 0;
     fw::UniqueImageList images_;

@@ -5,9 +5,6 @@
 #include "document/resource.h"
 #include "fw/ProgramFolder.h"
 #include "fw/Unicode.h"
-#include "panes/DirList.h"
-#include "panes/DirTree.h"
-#include "panes/FlashList.h"
 #include "panes/ToolbarButtons.h"
 #include "services/ShellServices.h"
 
@@ -39,7 +36,6 @@ CDirForm::CDirForm(CFerrowDoc& document) : FormView(IDD_DIRFORM), document_(docu
 
 void CDirForm::OnInitialUpdate()
 {
-    document_.m_pDirForm = this;
     SetUpToolbarButtons(Handle(), kButtons, buttons_);
     for (const char* filter : kFilters)
         SendText(Item(IDC_TYPE_FILTER), CB_ADDSTRING, 0, filter);
@@ -50,7 +46,7 @@ void CDirForm::RestoreFilter(const std::string& stored)
 {
     // The text ends up in a search pattern: outside values must not reach other folders.
     const bool isEntry = std::find(std::begin(kFilters), std::end(kFilters), stored) != std::end(kFilters);
-    m_strFilter = isEntry ? stored : "*";
+    document_.m_strFilter = isEntry ? stored : "*";
     UpdateData(false);
 }
 
@@ -65,9 +61,9 @@ void CDirForm::UpdateData(bool saveAndValidate)
         std::wstring text(static_cast<size_t>(length) + 1, L'\0');
         ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<size_t>(length));
-        m_strFilter = fw::Utf8(text);
+        document_.m_strFilter = fw::Utf8(text);
     } else {
-        SendText(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), m_strFilter);
+        SendText(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), document_.m_strFilter);
     }
 }
 
@@ -76,39 +72,29 @@ void CDirForm::PostToFrame(UINT message, WPARAM wParam) const
     ::PostMessageW(::GetAncestor(Handle(), GA_ROOT), message, wParam, 0);
 }
 
-void CDirForm::UpFolder()
-{
-    std::string parent = document_.m_strDirPath;
-    if (!parent.empty() && parent.back() == '\\')
-        parent.pop_back();
-    const auto cut = parent.rfind('\\');
-    parent.resize(cut == std::string::npos ? 0 : cut);
-    // Nothing above a drive root, nor above the drive list.
-    if (!parent.empty() && document_.m_pDirTree)
-        document_.m_pDirTree->Navigate("..");
-}
+void CDirForm::Tell(UpdateHint hint, const HintData& data) { document_.UpdateAllViews(nullptr, hint, data); }
 
 bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
 {
     if (id == IDC_TYPE_FILTER) {
         if (code == CBN_SELCHANGE) {
             UpdateData(true);
-            if (document_.m_pDirList)
-                document_.m_pDirList->Send(UM_REFRESH_LIST, 0, 0);
+            Tell(UpdateHint::PcFilterChanged);
         }
         result = 0;
         return true;
     }
     if (code != BN_CLICKED)
         return false;
-    CDirList* list = document_.m_pDirList;
     switch (id) {
     case IDC_UP_FOLDER:
-        UpFolder();
+        Tell(UpdateHint::PcFolderUp);
         break;
     case IDC_NEW_FOLDER:
-        if (list)
-            list->Send(UM_NEW_FOLDER);
+    case IDC_PC_DELETE:
+    case IDC_PLAY:
+    case IDC_EMAIL:
+        Tell(UpdateHint::PcListCommand, HintData::Command(static_cast<int>(id)));
         break;
     case IDC_TO_WAVE:
     case IDC_TO_QWF:
@@ -116,29 +102,14 @@ bool CDirForm::OnCommand(UINT id, UINT code, HWND, LRESULT& result)
         UpdateData(true);
         PostToFrame(UM_CONVERT, id == IDC_TO_WAVE ? 1 : 0);
         break;
-    case IDC_PC_DELETE:
-        if (list)
-            list->Send(WM_KEYDOWN, VK_DELETE, 0);
-        break;
     case IDC_PC_REFRESH:
-        if (list)
-            list->Post(UM_REFRESH_LIST);
-        if (document_.m_pFlashList)
-            document_.m_pFlashList->Post(UM_REFRESH_LIST);
-        break;
-    case IDC_PLAY:
-        if (list)
-            list->Open(-1);
+        Tell(UpdateHint::ListsRefresh);
         break;
     case IDC_HELP_BUTTON:
         document_.Shell().OpenManual(fw::ProgramFolder() + "SoftwareManual.pdf");
         break;
     case IDC_ABOUT:
         PostToFrame(WM_COMMAND, ID_APP_ABOUT);
-        break;
-    case IDC_EMAIL:
-        if (list)
-            list->Post(UM_SEND_MAIL);
         break;
     default:
         return false;

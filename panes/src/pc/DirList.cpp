@@ -10,8 +10,6 @@
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
-#include "panes/DirForm.h"
-#include "panes/DirTree.h"
 #include "recorder/Storage.h"
 #include "services/Drives.h"
 #include "services/FolderSearch.h"
@@ -45,7 +43,7 @@ bool IsQuietMailResult(unsigned long result) { return result == 0 || result == 1
 
 } // namespace
 
-CDirList::CDirList(CFerrowDoc& document) : document_(document), files_(*this, document.Files()) {}
+CDirList::CDirList(CFerrowDoc& document) : DocumentView(document), files_(*this, document.Files()) {}
 
 bool CDirList::Create(HWND parent, UINT id, const ColumnTitles& titles)
 {
@@ -55,7 +53,6 @@ bool CDirList::Create(HWND parent, UINT id, const ColumnTitles& titles)
     SetText("DirListView");
     InsertFileColumns(*this, titles);
     SetImageList(images_.GetImageList(true), LVSIL_SMALL);
-    document_.m_pDirList = this;
     return true;
 }
 
@@ -106,7 +103,7 @@ void CDirList::FillFolder(std::string folder)
 {
     if (folder.back() != '\\')
         folder += '\\';
-    const std::string filter = document_.m_pDirForm ? document_.m_pDirForm->m_strFilter : std::string("*");
+    const std::string& filter = document_.m_strFilter;
     // "*.*" stands for the kinds the program knows; any other filter lists what it matches.
     const bool knownKindsOnly = filter == "*.*";
     ShellTypes shell(folder, kRowInfoFlags);
@@ -216,8 +213,9 @@ void CDirList::Open(int row)
         LVITEMW item{};
         item.mask = LVIF_PARAM;
         item.iItem = row;
-        if (GetItem(item) && document_.m_pDirTree)
-            document_.m_pDirTree->Navigate(std::string(1, static_cast<char>(item.lParam)) + ":\\");
+        if (GetItem(item))
+            document_.UpdateAllViews(this, UpdateHint::PcFolderWanted,
+                                     HintData::Path(std::string(1, static_cast<char>(item.lParam)) + ":\\"));
         return;
     }
     const std::string name = ItemText(row, 0);
@@ -226,8 +224,7 @@ void CDirList::Open(int row)
     if (!status)
         return;
     if (status.value.isFolder) {
-        if (document_.m_pDirTree)
-            document_.m_pDirTree->Navigate("\\" + name);
+        document_.UpdateAllViews(this, UpdateHint::PcFolderWanted, HintData::Path("\\" + name));
         return;
     }
     OpenFile(path);
@@ -266,6 +263,7 @@ bool CDirList::Rename(const NMLVDISPINFOW& edit)
     SetItemText(edit.item.iItem, 0, nameOnDisk);
     SetItemText(edit.item.iItem, kTypeColumn,
                 TypeColumnText(ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName, nameOnDisk));
+    document_.UpdateAllViews(this, UpdateHint::PcFoldersChanged);
     return true;
 }
 
@@ -296,6 +294,7 @@ LRESULT CDirList::NewFolder()
     SetItem(item);
     SetItemText(row, kTypeColumn, info.typeName);
     SetItemText(row, kDateColumn, DateColumnText(folder.lastWrite));
+    document_.UpdateAllViews(this, UpdateHint::PcFoldersChanged);
     // The user types the final name at once.
     ::SetFocus(Handle());
     Send(LVM_EDITLABELW, static_cast<WPARAM>(row));
@@ -327,8 +326,10 @@ void CDirList::DeleteSelected(bool permanently)
                            MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     const int result = permanently ? document_.Shell().DeleteFiles(paths) : document_.Shell().RecycleFiles(paths);
-    if (result == 0)
+    if (result == 0) {
         Fill(document_.m_strDirPath);
+        document_.UpdateAllViews(this, UpdateHint::PcFoldersChanged);
+    }
 }
 
 LRESULT CDirList::SendMail()
@@ -355,12 +356,59 @@ void CDirList::OnKeyDown(UINT key)
         DeleteSelected(::GetKeyState(VK_SHIFT) < 0);
         break;
     case VK_BACK:
-        if (document_.m_pDirForm)
-            document_.m_pDirForm->UpFolder();
+        document_.UpdateAllViews(this, UpdateHint::PcFolderUp);
         break;
     case VK_F2:
         if (HasFolder() && SelectedCount() == 1)
             Send(LVM_EDITLABELW, static_cast<WPARAM>(NextItem(-1, LVNI_SELECTED)));
+        break;
+    default:
+        break;
+    }
+}
+
+void CDirList::OnCommand(int command)
+{
+    switch (command) {
+    case IDC_NEW_FOLDER:
+        NewFolder();
+        break;
+    case IDC_PC_DELETE:
+        // As the Delete key: with Shift held, past the Recycle Bin.
+        DeleteSelected(::GetKeyState(VK_SHIFT) < 0);
+        break;
+    case IDC_PLAY:
+        Open(-1);
+        break;
+    case IDC_EMAIL:
+        Post(UM_SEND_MAIL);
+        break;
+    default:
+        break;
+    }
+}
+
+void CDirList::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
+{
+    switch (hint) {
+    case UpdateHint::PcFolderShown:
+        Fill(data.path);
+        break;
+    case UpdateHint::PcFilterChanged:
+        Fill({});
+        break;
+    case UpdateHint::PcListCommand:
+        OnCommand(data.command);
+        break;
+    case UpdateHint::ListsRefresh:
+        Post(UM_REFRESH_LIST);
+        break;
+    case UpdateHint::JobEnded:
+        // Downloads and conversions write into the PC folder.
+        if (data.job == JobKind::Copy)
+            Post(UM_REFRESH_LIST);
+        else if (data.job == JobKind::Conversion)
+            Fill({});
         break;
     default:
         break;
@@ -376,8 +424,6 @@ LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_KINDS_READ:
         files_.OnKindsRead(wParam);
         return 0;
-    case UM_NEW_FOLDER:
-        return NewFolder();
     case UM_SEND_MAIL:
         return SendMail();
     case WM_KEYDOWN: {
@@ -387,7 +433,7 @@ LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFOCUS: {
         const LRESULT result = CListViewEx::WindowProc(message, wParam, lParam);
-        if (!document_.m_hRecorderJob && ItemCount() > 0 && SelectedCount() == 0)
+        if (!document_.m_recorderJob.Runs() && ItemCount() > 0 && SelectedCount() == 0)
             SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
         return result;
     }

@@ -1,10 +1,7 @@
 #include "panes/DirTree.h"
 
-#include "document/FerrowDoc.h"
-#include "document/Messages.h"
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
-#include "panes/DirList.h"
 #include "services/Drives.h"
 #include "services/FolderSearch.h"
 #include "services/ShellInfo.h"
@@ -62,6 +59,29 @@ bool IsExistingFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A folder as the tree shows it.
+struct FolderNode {
+    std::string name;
+    int closed = 0;
+    int open = 0;
+};
+
+// The folders in `folder` that the tree shows: neither hidden folders nor shortcuts.
+std::vector<FolderNode> ShownFolders(const std::string& folder)
+{
+    std::vector<FolderNode> shown;
+    for (const FoundEntry& found : FindEntries(folder + "*.*")) {
+        if (!found.IsFolder())
+            continue;
+        const ShellItemInfo closed = EntryInfo(folder, found, kNodeIconFlags | SHGFI_ATTRIBUTES);
+        if (closed.attributes & (SFGAO_HIDDEN | SFGAO_LINK))
+            continue;
+        const ShellItemInfo open = EntryInfo(folder, found, kNodeIconFlags | SHGFI_OPENICON);
+        shown.push_back({found.name, closed.iconIndex, open.iconIndex});
+    }
+    return shown;
+}
+
 std::vector<std::string> PathComponents(const std::string& path)
 {
     std::vector<std::string> components;
@@ -93,7 +113,6 @@ bool CDirTree::Create(HWND parent, UINT id)
 {
     if (!FolderTreeView::Create(parent, id, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, L"DirTreeView"))
         return false;
-    document_.m_pDirTree = this;
     return true;
 }
 
@@ -216,21 +235,53 @@ void CDirTree::ReadFolders(HTREEITEM node)
 {
     const std::string folder = NodePath(node);
     DeleteChildren(node);
-    for (const FoundEntry& found : FindEntries(folder + "*.*")) {
-        if (!found.IsFolder())
-            continue;
-        const ShellItemInfo closed = EntryInfo(folder, found, kNodeIconFlags | SHGFI_ATTRIBUTES);
-        if (closed.attributes & (SFGAO_HIDDEN | SFGAO_LINK))
-            continue;
-        const ShellItemInfo open = EntryInfo(folder, found, kNodeIconFlags | SHGFI_OPENICON);
-        AddPlaceholder(InsertNode(node, found.name, closed.iconIndex, open.iconIndex));
-    }
+    for (const FolderNode& shown : ShownFolders(folder))
+        AddPlaceholder(InsertNode(node, shown.name, shown.closed, shown.open));
     TreeView_SortChildren(Handle(), node, FALSE);
     // Showing the children of a collapsed node would expand it, and the expansion would read them
     // again while they are being shown: only an open node scrolls to its children.
     if (const std::vector<HTREEITEM> children = Children(node); !children.empty() && IsExpanded(node))
         TreeView_EnsureVisible(Handle(), children.back());
     TreeView_EnsureVisible(Handle(), node);
+}
+
+void CDirTree::FollowDisk(HTREEITEM node)
+{
+    // A node not read yet reads the disk when it opens; the drives are not folders.
+    if (!node || node == computer_)
+        return;
+    const std::vector<HTREEITEM> children = Children(node);
+    if (!children.empty() && NodeText(children.front()).empty())
+        return;
+    const std::vector<FolderNode> shown = ShownFolders(NodePath(node));
+    // Nodes that stay keep their state (open, read); only the ones gone or new change, so nothing
+    // here selects or expands a node.
+    for (HTREEITEM child : children) {
+        const std::string name = jobs::ToUpper(NodeText(child));
+        if (std::none_of(shown.begin(), shown.end(),
+                         [&name](const FolderNode& folder) { return jobs::ToUpper(folder.name) == name; }))
+            TreeView_DeleteItem(Handle(), child);
+    }
+    for (const FolderNode& folder : shown) {
+        if (HTREEITEM child = FindChild(node, folder.name)) {
+            // A new case of the same name.
+            if (NodeText(child) != folder.name)
+                SetNodeText(child, folder.name);
+        } else {
+            AddPlaceholder(InsertNode(node, folder.name, folder.closed, folder.open));
+        }
+    }
+    TreeView_SortChildren(Handle(), node, FALSE);
+}
+
+void CDirTree::SetNodeText(HTREEITEM node, const std::string& text)
+{
+    std::wstring wide = fw::Utf16(text);
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = node;
+    item.pszText = wide.data();
+    Send(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 bool CDirTree::IsExpanded(HTREEITEM node) const
@@ -334,8 +385,7 @@ void CDirTree::OnSelectionChanged(const NMTREEVIEWW& change)
     history_.Visit(path);
     showsFallback_ = false;
     ReadChildren(node);
-    if (document_.m_pDirList)
-        document_.m_pDirList->Send(UM_REFRESH_LIST, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    document_.UpdateAllViews(this, UpdateHint::PcFolderShown, HintData::Path(path));
 }
 
 void CDirTree::OnExpanded(const NMTREEVIEWW& change)
@@ -370,6 +420,27 @@ bool CDirTree::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
     }
     result = 0;
     return true;
+}
+
+void CDirTree::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
+{
+    if (hint == UpdateHint::PcFolderWanted)
+        Navigate(data.path);
+    else if (hint == UpdateHint::PcFolderUp)
+        UpFolder();
+    else if (hint == UpdateHint::PcFoldersChanged || hint == UpdateHint::ListsRefresh)
+        FollowDisk(SelectedNode());
+}
+
+void CDirTree::UpFolder()
+{
+    std::string parent = document_.m_strDirPath;
+    if (!parent.empty() && parent.back() == '\\')
+        parent.pop_back();
+    const auto cut = parent.rfind('\\');
+    parent.resize(cut == std::string::npos ? 0 : cut);
+    if (!parent.empty())
+        Navigate("..");
 }
 
 void CDirTree::GoBack()

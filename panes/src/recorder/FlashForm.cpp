@@ -1,13 +1,10 @@
 #include "panes/FlashForm.h"
 
-#include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "document/resource.h"
 #include "fw/MessageBox.h"
 #include "jobs/Strings.h"
 #include "MainFrameOf.h"
-#include "panes/DirList.h"
-#include "panes/FlashList.h"
 #include "panes/ToolbarButtons.h"
 
 #include <iterator>
@@ -27,11 +24,10 @@ namespace text = jobs::text;
 
 } // namespace
 
-CFlashForm::CFlashForm(CFerrowDoc& document) : FormView(IDD_FLASHFORM), document_(document) {}
+CFlashForm::CFlashForm(CFerrowDoc& document) : FormView(IDD_FLASHFORM), DocumentView(document) {}
 
 void CFlashForm::OnInitialUpdate()
 {
-    document_.m_pFlashForm = this;
     SetUpToolbarButtons(Handle(), kButtons, buttons_);
     totalBar_.Attach(Item(IDC_TOTAL_BAR));
     currentBar_.Attach(Item(IDC_CURRENT_BAR));
@@ -59,11 +55,7 @@ void CFlashForm::SetButtonState(bool enable, bool noCancel)
     ::EnableWindow(Item(IDC_CANCEL_JOB), !enable && !noCancel);
 }
 
-void CFlashForm::JobBegins()
-{
-    document_.m_bBusy = 1;
-    SetButtonState(false, false);
-}
+void CFlashForm::JobBegins() { SetButtonState(false, false); }
 
 void CFlashForm::JobEnded()
 {
@@ -72,7 +64,6 @@ void CFlashForm::JobEnded()
         SetButtonState(false, false);
         return;
     }
-    document_.m_bBusy = 0;
     // A recorder pulled out during the job leaves its buttons off until one is there again.
     const bool recorder = document_.HasRecorder();
     SetButtonState(recorder, !recorder);
@@ -104,103 +95,76 @@ std::string PercentOfFiles(int percent, int file, int count)
                              {std::to_string(percent), std::to_string(file), std::to_string(count)});
 }
 
-// The name of job file `index`, or nothing for an index the job has no name for.
-std::string JobName(const CFerrowDoc& document, int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= document.m_arrJobNames.size())
-        return {};
-    return document.m_arrJobNames[static_cast<size_t>(index)];
-}
-
 } // namespace
 
-void CFlashForm::OnCopyProgress(WPARAM phase, LPARAM value)
+void CFlashForm::OnCopyProgress(const jobs::JobProgress& progress)
 {
-    const int count = document_.m_nJobCount;
-    const int index = document_.m_nJobIndex;
-    switch (phase) {
-    case 0:
+    const int count = progress.count;
+    const int index = progress.index;
+    const auto value = static_cast<int>(progress.value);
+    if (progress.phase == jobs::ProgressPhase::Start) {
         JobBegins();
         currentBar_.SetRange(0, 100);
         SetBar(currentBar_, 0, Percent(0));
         if (index != 0) {
             SetBar(totalBar_, index, PercentOfFiles(count ? index * 100 / count : 0, index + 1, count));
         } else if (value != 0) {
-            totalBar_.SetRange(0, static_cast<int>(value));
+            totalBar_.SetRange(0, value);
             SetBar(totalBar_, 0, PercentOfFiles(0, 1, count));
         }
-        SetStatusText(JobName(document_, index));
-        break;
-    case 1:
-        SetBar(currentBar_, static_cast<int>(value), Percent(static_cast<int>(value)));
-        if (value == 0)
-            SetBar(totalBar_, index, PercentOfFiles(count ? index * 100 / count : 0, index + 1, count));
-        break;
-    case 2:
-        document_.m_hRecorderJob.reset();
-        JobEnded();
-        SetBar(currentBar_, 0, "");
-        SetBar(totalBar_, 0, "");
-        if (document_.m_pFlashList)
-            document_.m_pFlashList->Post(UM_REFRESH_LIST);
-        if (document_.m_pDirList)
-            document_.m_pDirList->Post(UM_REFRESH_LIST);
-        break;
-    default:
-        break;
+        SetStatusText(document_.m_recorderJob.Name(index));
+        return;
     }
+    SetBar(currentBar_, value, Percent(value));
+    if (value == 0)
+        SetBar(totalBar_, index, PercentOfFiles(count ? index * 100 / count : 0, index + 1, count));
 }
 
-void CFlashForm::OnDeleteProgress(WPARAM phase, LPARAM value)
+void CFlashForm::OnDeleteProgress(const jobs::JobProgress& progress)
 {
-    const int count = document_.m_nJobCount;
-    switch (phase) {
-    case 0:
+    const int count = progress.count;
+    const auto value = static_cast<int>(progress.value);
+    if (progress.phase == jobs::ProgressPhase::Start) {
         // The cancel flag stays as it is: a Cancel pressed before this report still counts.
         JobBegins();
-        currentBar_.SetRange(0, static_cast<int>(value));
+        currentBar_.SetRange(0, value);
         SetBar(currentBar_, 0, PercentOfFiles(0, 0, count));
-        break;
-    case 1: {
-        const int done = static_cast<int>(value) + 1;
-        SetStatusText(JobName(document_, static_cast<int>(value)));
-        SetBar(currentBar_, done, PercentOfFiles(count ? done * 100 / count : 0, done, count));
-        break;
+        return;
     }
-    case 2:
-        document_.m_hRecorderJob.reset();
-        JobEnded();
-        if (value == static_cast<LPARAM>(jobs::EndCode::Cancelled))
-            fw::ShowMessageBox(MainFrameOf(Handle()), text::kDeleteCancelled);
-        SetBar(currentBar_, 0, "");
-        if (document_.m_pFlashList)
-            document_.m_pFlashList->Send(UM_REFRESH_LIST);
-        break;
-    default:
-        break;
-    }
+    const int done = value + 1;
+    SetStatusText(document_.m_recorderJob.Name(value));
+    SetBar(currentBar_, done, PercentOfFiles(count ? done * 100 / count : 0, done, count));
 }
 
-void CFlashForm::OnConvertProgress(WPARAM phase, const std::int32_t* percent)
+void CFlashForm::OnConvertProgress(const jobs::JobProgress& progress)
 {
-    const int value = percent ? *percent : 0;
-    switch (phase) {
-    case 0:
+    const auto value = static_cast<int>(progress.value);
+    if (progress.phase == jobs::ProgressPhase::Start) {
         JobBegins();
         currentBar_.SetRange(0, 100);
         SetBar(currentBar_, 0, Percent(0));
-        break;
-    case 1:
-        SetBar(currentBar_, value, Percent(value));
-        break;
-    case 2:
-        document_.m_hConvertJob.reset();
-        SetBar(currentBar_, 0, "");
-        if (document_.m_pDirList)
-            document_.m_pDirList->Send(UM_REFRESH_LIST);
+        return;
+    }
+    SetBar(currentBar_, value, Percent(value));
+}
+
+void CFlashForm::OnJobEnded(JobKind job, jobs::EndCode endCode)
+{
+    switch (job) {
+    case JobKind::Copy:
         JobEnded();
+        SetBar(currentBar_, 0, "");
+        SetBar(totalBar_, 0, "");
         break;
-    default:
+    case JobKind::Delete:
+        JobEnded();
+        if (endCode == jobs::EndCode::Cancelled)
+            fw::ShowMessageBox(MainFrameOf(Handle()), text::kDeleteCancelled);
+        SetBar(currentBar_, 0, "");
+        break;
+    case JobKind::Conversion:
+        SetBar(currentBar_, 0, "");
+        JobEnded();
         break;
     }
 }
@@ -216,7 +180,7 @@ bool CFlashForm::OnCommand(UINT id, UINT, HWND, LRESULT& result)
         SendToFrame(UM_COPY_TO_PC);
         return true;
     case IDC_FORMAT:
-        if (document_.m_hRecorderJob)
+        if (document_.m_recorderJob.Runs())
             fw::ShowMessageBox(MainFrameOf(Handle()), text::kBusy, MB_ICONERROR);
         else
             SendToFrame(UM_FORMAT);
@@ -226,14 +190,40 @@ bool CFlashForm::OnCommand(UINT id, UINT, HWND, LRESULT& result)
         SendToFrame(UM_MOVE_ITEM, id == IDC_LIST_UP ? 1 : 0);
         return true;
     case IDC_CANCEL_JOB:
-        document_.m_bCancel = true;
+        document_.CancelJobs();
         return true;
     case IDC_RECORDER_DELETE:
-        if (document_.m_pFlashList)
-            document_.m_pFlashList->Send(WM_KEYDOWN, VK_DELETE, 0);
+        SendToFrame(UM_DELETE);
         return true;
     default:
         return false;
+    }
+}
+
+void CFlashForm::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
+{
+    switch (hint) {
+    case UpdateHint::RecorderFolderShown:
+        if (!document_.HasRecorder())
+            Post(UM_ENABLE_BUTTONS, 0, 0);
+        break;
+    case UpdateHint::RecorderListFilled:
+        EnableButtons(1);
+        Post(UM_SELECTION_BUTTONS, 1, 0);
+        break;
+    case UpdateHint::JobProgress:
+        if (data.job == JobKind::Copy)
+            OnCopyProgress(data.progress);
+        else if (data.job == JobKind::Delete)
+            OnDeleteProgress(data.progress);
+        else
+            OnConvertProgress(data.progress);
+        break;
+    case UpdateHint::JobEnded:
+        OnJobEnded(data.job, data.endCode);
+        break;
+    default:
+        break;
     }
 }
 
@@ -246,15 +236,6 @@ LRESULT CFlashForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // A list refilled while a job runs leaves the running state as it is.
         if (!document_.JobRuns())
             SetButtonState(wParam != 0, lParam != 0);
-        return 0;
-    case UM_COPY_PROGRESS:
-        OnCopyProgress(wParam, lParam);
-        return 0;
-    case UM_DELETE_PROGRESS:
-        OnDeleteProgress(wParam, lParam);
-        return 0;
-    case UM_CONVERT_PROGRESS:
-        OnConvertProgress(wParam, reinterpret_cast<const std::int32_t*>(lParam));
         return 0;
     default:
         return FormView::WindowProc(message, wParam, lParam);

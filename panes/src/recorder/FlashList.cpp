@@ -1,7 +1,6 @@
 #include "panes/FlashList.h"
 
 #include "convert/FileTexts.h"
-#include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "document/PlayerStart.h"
 #include "document/resource.h"
@@ -9,7 +8,6 @@
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "MainFrameOf.h"
-#include "panes/FlashForm.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Storage.h"
 #include "services/ShellTypes.h"
@@ -20,13 +18,12 @@
 
 namespace quillet {
 
-CFlashList::CFlashList(CFerrowDoc& document) : document_(document), files_(*this, document.Files()) {}
+CFlashList::CFlashList(CFerrowDoc& document) : DocumentView(document), files_(*this, document.Files()) {}
 
 bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile)
 {
     if (!CListViewEx::Create(parent, id, {0, 0, 100, 100}, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS))
         return false;
-    document_.m_pFlashList = this;
     Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP,
          LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     SetImageList(systemImages_.GetImageList(true), LVSIL_SMALL);
@@ -126,8 +123,6 @@ void CFlashList::Fill(int folderIndex)
         files_.ReadKinds();
     }
 
-    if (document_.m_pFlashForm)
-        document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
     // The list takes the keyboard only when no control has it: a refresh leaves the user where they are.
     if (HWND focus = ::GetFocus(); !focus || focus == MainFrameOf(Handle()))
         ::SetFocus(Handle());
@@ -139,8 +134,7 @@ void CFlashList::Fill(int folderIndex)
                    static_cast<LPARAM>(document_.m_nFlashFree));
     ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, 0);
     SetRedraw(true);
-    if (document_.m_pFlashForm)
-        document_.m_pFlashForm->Post(UM_SELECTION_BUTTONS, 1, 0);
+    document_.UpdateAllViews(this, UpdateHint::RecorderListFilled);
 }
 
 void CFlashList::SendSelectionSummary()
@@ -197,8 +191,33 @@ void CFlashList::Play(int row)
 
 void CFlashList::FocusFirstRow()
 {
-    if (!document_.m_hRecorderJob && ItemCount() > 0 && SelectedCount() == 0)
+    if (!document_.m_recorderJob.Runs() && ItemCount() > 0 && SelectedCount() == 0)
         SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+void CFlashList::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
+{
+    switch (hint) {
+    case UpdateHint::RecorderFolderShown:
+        Fill(data.folder);
+        break;
+    case UpdateHint::RecorderFolderChanged:
+        Fill(-1);
+        break;
+    case UpdateHint::ListsRefresh:
+        Post(UM_REFRESH_LIST);
+        break;
+    case UpdateHint::JobEnded:
+        // Copies both ways change what the recorder holds or may: the list is read again after
+        // the job's last report; a delete's renumbering is shown at once.
+        if (data.job == JobKind::Copy)
+            Post(UM_REFRESH_LIST);
+        else if (data.job == JobKind::Delete)
+            Fill(-1);
+        break;
+    default:
+        break;
+    }
 }
 
 LRESULT CFlashList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

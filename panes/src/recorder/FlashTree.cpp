@@ -1,13 +1,10 @@
 #include "panes/FlashTree.h"
 
-#include "document/FerrowDoc.h"
 #include "document/Messages.h"
 #include "document/resource.h"
 #include "fw/Resources.h"
 #include "jobs/Strings.h"
 #include "MainFrameOf.h"
-#include "panes/FlashForm.h"
-#include "panes/FlashList.h"
 #include "recorder/RecorderFolders.h"
 
 #include <shellapi.h>
@@ -32,7 +29,6 @@ bool CFlashTree::Create(HWND parent, UINT id, const fw::Profile& profile)
 {
     if (!FolderTreeView::Create(parent, id, TVS_LINESATROOT | TVS_SHOWSELALWAYS, L"FlashTreeView"))
         return false;
-    document_.m_pFlashTree = this;
     document_.m_nFlashFolder =
         RestoredFolder(profile.GetInt("UserSettings", "WorkingFlashFolder", -1), document_.m_nProductNumber);
     CreateFolderImages();
@@ -106,21 +102,17 @@ int CFlashTree::SelectFolder(int index)
     if (document_.HasRecorder()) {
         Send(UM_ENABLE_BUTTONS, 1, 0);
         document_.m_nFlashFolder = index;
-        if (document_.m_pFlashList)
-            document_.m_pFlashList->Fill(index);
+        document_.UpdateAllViews(this, UpdateHint::RecorderFolderShown, HintData::Folder(index));
         HTREEITEM wanted = nodes_[static_cast<size_t>(index)];
         if (reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_CARET, 0)) != wanted)
             Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(wanted));
         return 1;
     }
-    if (document_.m_pFlashForm)
-        document_.m_pFlashForm->Post(UM_ENABLE_BUTTONS, 0, 0);
     HWND frame = MainFrameOf(Handle());
     ::PostMessageW(frame, UM_STATUS_ICON, STATUS_FREE_SPACE, 0);
     ::PostMessageW(frame, UM_STATUS_ICON, 0, 0);
     Post(UM_ENABLE_BUTTONS, 0, 0);
-    if (document_.m_pFlashList)
-        document_.m_pFlashList->Fill(index);
+    document_.UpdateAllViews(this, UpdateHint::RecorderFolderShown, HintData::Folder(index));
     return 0;
 }
 
@@ -148,6 +140,12 @@ bool CFlashTree::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& resul
     OnSelectionChanged(change.itemNew.hItem);
     result = 0;
     return true;
+}
+
+void CFlashTree::OnUpdate(DocumentView*, UpdateHint hint, const HintData&)
+{
+    if (hint == UpdateHint::RecorderChanged)
+        SelectFolder(-1);
 }
 
 LRESULT CFlashTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
