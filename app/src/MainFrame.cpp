@@ -6,6 +6,7 @@
 #include "fw/Resources.h"
 #include "fw/Unicode.h"
 #include "jobs/Strings.h"
+#include "recorder/FreeSpace.h"
 #include "recorder/SizeText.h"
 #include "recorder/Storage.h"
 
@@ -342,10 +343,12 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
         const auto& summary = *reinterpret_cast<const SelectionSummary*>(value);
         message = jobs::MessageText(text::kItemsSelected, {std::to_string(summary.nFiles)});
         if (summary.bCompareFree != 0 && summary.nFreeUnits != 0) {
-            const std::int64_t over = std::int64_t{summary.nUnits} - summary.nFreeUnits;
-            Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), over > 0 ? 1 : 0);
-            const auto bytes = static_cast<std::uint64_t>(over > 0 ? over : -over) * recorder::kUnitBytes;
-            message += jobs::MessageText(over > 0 ? text::kOverSpace : text::kFreeSpace, {recorder::SizeText(bytes)});
+            // Worked out as the upload check works it out, so that both show the same figure.
+            const recorder::SpaceComparison space = recorder::CompareWithFreeSpace(
+                static_cast<std::uint32_t>(summary.nUnits),
+                std::uint64_t{static_cast<std::uint32_t>(summary.nFreeUnits)} * recorder::kUnitBytes);
+            Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), space.over ? 1 : 0);
+            message += jobs::MessageText(space.over ? text::kOverSpace : text::kFreeSpace, {space.amount});
         }
         otherText = recorder::SizeText(static_cast<std::uint32_t>(summary.nBytes));
     } else if (code == STATUS_FREE_SPACE) {

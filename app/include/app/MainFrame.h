@@ -3,6 +3,7 @@
 // form over a folder tree and a file list; the status bar; the persisted layout; device changes.
 #include "controls/ProgressBar.h"
 #include "controls/StSplitterWnd.h"
+#include "convert/Conversion.h"
 #include "document/FerrowDoc.h"
 #include "document/JobWorker.h"
 #include "fw/Profile.h"
@@ -14,6 +15,7 @@
 #include "panes/FlashForm.h"
 #include "panes/FlashList.h"
 #include "panes/FlashTree.h"
+#include "recorder/Transfer.h"
 
 #include <memory>
 #include <optional>
@@ -104,8 +106,11 @@ private:
     // recorder, a selection, no recorder job running.
     std::optional<char> RecorderForJob(const std::vector<std::string>& selection);
     LRESULT StartRecorderJob(UINT progressMessage, char drive, JobBody body);
-    // The PC side's job starters (PcStarters.cpp).
+    // Mends a file the upload refused, as the user chose: renamed on the PC or converted.
+    void MendUploadFile(const recorder::MendableFile& file);
+    // The PC side's job starters (PcStarters.cpp): the one selected PC file, or a named one.
     LRESULT OnConvert(WPARAM toWave);
+    LRESULT StartConversion(const std::string& name, convert::Direction direction);
 
     CFerrowDoc& document_;
     const fw::Profile& profile_;

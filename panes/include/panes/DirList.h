@@ -31,6 +31,8 @@ public:
     // The sort column as the frame persists it: signed, 1-based.
     int SortState() const { return SortKey(); }
     std::vector<int> SelectedRows() const;
+    // Renames the row's file in the current folder through the shell, and selects it alone.
+    bool RenameFile(const std::string& name, const std::string& newName);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -48,6 +50,7 @@ private:
     bool HasFolder() const;
     bool RefuseWithoutFolder() const;
     bool Rename(const NMLVDISPINFOW& edit);
+    bool RenameRow(int row, const std::string& newName);
     LRESULT NewFolder();
     void DeleteSelected();
     LRESULT SendMail();

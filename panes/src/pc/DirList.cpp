@@ -246,7 +246,12 @@ bool CDirList::Rename(const NMLVDISPINFOW& edit)
         return false;
     if (RefuseWithoutFolder())
         return false;
-    const std::string oldName = ItemText(edit.item.iItem, 0);
+    return RenameRow(edit.item.iItem, newName);
+}
+
+bool CDirList::RenameRow(int row, const std::string& newName)
+{
+    const std::string oldName = ItemText(row, 0);
     if (newName == oldName)
         return true;
     const std::string oldPath = document_.m_strDirPath + oldName;
@@ -258,9 +263,23 @@ bool CDirList::Rename(const NMLVDISPINFOW& edit)
         return false;
     const std::vector<FoundEntry> found = FindEntries(newPath);
     const std::string nameOnDisk = found.empty() ? newName : found.front().name;
-    SetItemText(edit.item.iItem, 0, nameOnDisk);
-    SetItemText(edit.item.iItem, kTypeColumn,
+    SetItemText(row, 0, nameOnDisk);
+    SetItemText(row, kTypeColumn,
                 TypeColumnText(ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName, nameOnDisk));
+    return true;
+}
+
+bool CDirList::RenameFile(const std::string& name, const std::string& newName)
+{
+    int row = ItemCount() - 1;
+    while (row >= 0 && ItemText(row, 0) != name)
+        --row;
+    if (row < 0 || !HasFolder() || !RenameRow(row, newName))
+        return false;
+    // Selected alone, so that the next copy takes it as it is named now.
+    SetItemState(-1, 0, LVIS_SELECTED);
+    SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     return true;
 }
 
