@@ -131,12 +131,25 @@ int CMainFrame::OnCreate()
     // Recorder rows dropped on the PC list are downloaded, as button 1002 does.
     flashList_.SetDropSettings({dirList_.Handle(), UM_COPY_TO_PC, Handle(), ::LoadCursorW(nullptr, IDC_ARROW),
                                 ::LoadCursorW(nullptr, IDC_NO)});
+    SetUpListMenus();
 
     HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
     const std::wstring about = fw::Utf16(fw::Resources::String(text::kAbout));
     ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(systemMenu, MF_STRING, ID_APP_ABOUT, about.c_str());
     return 0;
+}
+
+void CMainFrame::SetUpListMenus()
+{
+    const auto recorderButton = [this](UINT id) { return ListMenu::Button{id, flashForm_.Item(static_cast<int>(id))}; };
+    const auto pcButton = [this](UINT id) { return ListMenu::Button{id, dirForm_.Item(static_cast<int>(id))}; };
+    flashList_.SetContextMenu({IDR_RECORDER_MENU,
+                               {recorderButton(IDC_COPY_TO_PC), recorderButton(IDC_LIST_UP),
+                                recorderButton(IDC_LIST_DOWN), recorderButton(IDC_RECORDER_DELETE)}});
+    dirList_.SetContextMenu({IDR_PC_MENU,
+                             {pcButton(IDC_PLAY), recorderButton(IDC_COPY_TO_RECORDER), pcButton(IDC_TO_WAVE),
+                              pcButton(IDC_TO_QWF), pcButton(IDC_NEW_FOLDER), pcButton(IDC_PC_DELETE)}});
 }
 
 void CMainFrame::ApplyLayout()

@@ -182,6 +182,14 @@ LRESULT CListViewEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         selectedAllByKey_ = SelectAll(static_cast<UINT>(wParam));
         break;
+    case WM_KEYUP:
+        // The menu key opens the list's menu, as Windows' own handling does; kept from that
+        // handling, so that the menu opens once.
+        if (wParam == VK_APPS) {
+            ::SendMessageW(Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), -1);
+            return 0;
+        }
+        break;
     case WM_CHAR:
         // The A key's character would start the list's search as you type, which selects the
         // first row beginning with "a" and so undoes the select-all.

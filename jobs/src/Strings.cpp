@@ -68,8 +68,7 @@ constexpr std::array kTable = {
                                     "Convert it to QWF first, then copy the QWF file."},
     StringEntry{kRenameChoice, "Rename"},
     StringEntry{kConvertChoice, "Convert to QWF"},
-    StringEntry{kFileProperties, "Name:\t%s\nFolder:\t%s\nSize:\t%s (%s bytes)\nType:\t%s\nKind:\t%s\n"
-                                 "Length:\t%s\nModified:\t%s"},
+    StringEntry{kFileProperties, "Name:\t%s\nFolder:\t%s\nSize:\t%s (%s bytes)\nType:\t%s\nKind:\t%s\nModified:\t%s"},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

@@ -92,6 +92,8 @@ private:
     int OnCreate();
     bool CreateClient();
     void ApplyLayout();
+    // The lists' right-click menus stand for the toolbar buttons of their sides.
+    void SetUpListMenus();
     void LayoutChildren();
     void OnSize(int height);
     void OnClose();

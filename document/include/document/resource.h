@@ -14,6 +14,10 @@
 // Icon, accelerators and the document template string share this id
 #define IDR_MAINFRAME 128
 
+// The file lists' right-click menus
+#define IDR_RECORDER_MENU 160
+#define IDR_PC_MENU 161
+
 // Button picture strips and sort arrows
 #define IDB_FLASHBTN 133
 #define IDB_DIRBTN 134
@@ -67,6 +71,9 @@
 
 // Commands
 #define ID_REFRESH 32772
+// The file lists' own menu commands, beside those of the toolbar buttons
+#define ID_RENAME 32790
+#define ID_PROPERTIES 32791
 #define ID_FILE_NEW 57600
 #define ID_FILE_OPEN 57601
 #define ID_FILE_SAVE 57603

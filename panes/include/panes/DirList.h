@@ -6,8 +6,10 @@
 #include "controls/SystemImageList.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
+#include "panes/ListMenu.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -31,6 +33,7 @@ public:
     // The sort column as the frame persists it: signed, 1-based.
     int SortState() const { return SortKey(); }
     std::vector<int> SelectedRows() const;
+    void SetContextMenu(ListMenu menu) { menu_ = std::move(menu); }
     // Renames the row's file in the current folder through the shell, and selects it alone.
     bool RenameFile(const std::string& name, const std::string& newName);
 
@@ -55,12 +58,14 @@ private:
     void DeleteSelected();
     LRESULT SendMail();
     void OnKeyDown(UINT key);
+    void OnContextMenu(LPARAM position);
     HWND Frame() const;
 
     CFerrowDoc& document_;
     CSystemImageList images_;
     std::string newFolderName_;
     bool ready_ = false;
+    ListMenu menu_;
 };
 
 } // namespace quillet

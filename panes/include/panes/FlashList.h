@@ -5,9 +5,11 @@
 #include "controls/SystemImageList.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
+#include "panes/ListMenu.h"
 #include "platform/FileSystem.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -27,6 +29,7 @@ public:
     std::vector<std::string> SelectedNames() const;
 
     int SortState() const { return SortKey(); }
+    void SetContextMenu(ListMenu menu) { menu_ = std::move(menu); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -39,9 +42,11 @@ private:
     void FocusFirstRow();
     // Plays the row's recording straight from the recorder, as the PC list plays one.
     void Play(int row);
+    void OnContextMenu(LPARAM position);
 
     CFerrowDoc& document_;
     CSystemImageList systemImages_;
+    ListMenu menu_;
 };
 
 } // namespace quillet

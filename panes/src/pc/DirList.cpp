@@ -12,6 +12,7 @@
 #include "jobs/Strings.h"
 #include "panes/DirForm.h"
 #include "panes/DirTree.h"
+#include "panes/FileProperties.h"
 #include "panes/FlashTree.h"
 #include "recorder/Storage.h"
 #include "services/Drives.h"
@@ -370,6 +371,24 @@ void CDirList::OnKeyDown(UINT key)
     }
 }
 
+void CDirList::OnContextMenu(LPARAM position)
+{
+    const int row = SelectedCount() == 1 && HasFolder() ? NextItem(-1, LVNI_SELECTED) : -1;
+    const std::string name = row >= 0 ? ItemText(row, 0) : std::string();
+    const auto status =
+        row >= 0 ? document_.Files().status(document_.m_strDirPath + name) : platform::Result<platform::FileStatus>{};
+    const UINT command = menu_.Track(Handle(), position, [&](UINT id) {
+        return row >= 0 && (id != ID_PROPERTIES || (status && !status.value.isFolder));
+    });
+    if (command == ID_RENAME) {
+        ::SetFocus(Handle());
+        Send(LVM_EDITLABELW, static_cast<WPARAM>(row));
+    } else if (command == ID_PROPERTIES) {
+        ShowFileProperties(Frame(), document_.Files(),
+                           {document_.m_strDirPath, name, ItemText(row, kTypeColumn), ItemText(row, kKindColumn)});
+    }
+}
+
 LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -380,6 +399,9 @@ LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return NewFolder();
     case UM_SEND_MAIL:
         return SendMail();
+    case WM_CONTEXTMENU:
+        OnContextMenu(lParam);
+        return 0;
     case WM_KEYDOWN: {
         const LRESULT result = CListViewEx::WindowProc(message, wParam, lParam);
         OnKeyDown(static_cast<UINT>(wParam));
