@@ -64,7 +64,16 @@ bench: $(WIN64)/build.ninja | bench-deps
 	cmake --build $(BENCH) -j $(JOBS)
 	@for b in $(BENCH)/bin/*_bench; do echo "== $$b"; $$b; done
 	cmake --build $(WIN64) -j $(JOBS) --target play
-	@echo "== player/bench/startup-to-sound"; $(WITH_DISPLAY) player/bench/startup-to-sound $(WIN64)
+	@echo "== player/bench/startup-to-sound"; xvfb-run -a player/bench/startup-to-sound $(WIN64)
+	@$(MAKE) --no-print-directory bench-lists
+
+# The file lists' refills, with the real program under Wine on a scratch recorder drive.
+.PHONY: bench-lists
+bench-lists: $(WIN64)/build.ninja
+	cmake --build $(WIN64) -j $(JOBS) --target list_refill_bench wine_template
+	@echo "== $(WIN64)/bin/list_refill_bench.exe"
+	@QUILLET_TEST_DRIVE=r scripts/wine-gui-run $(CURDIR)/$(WIN64)/wine-template $(CURDIR)/$(WIN64)/bench-runs/list_refill \
+	  scripts/wine-run $(WIN64)/bin/list_refill_bench.exe
 
 $(FUZZ)/build.ninja: | deps
 	cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_FUZZ=ON

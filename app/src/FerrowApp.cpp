@@ -99,7 +99,7 @@ void CFerrowApp::LoadColumnTitles()
     m_columns.name = fw::Resources::String(kColumnName);
     m_columns.size = fw::Resources::String(kColumnSize);
     m_columns.type = fw::Resources::String(kColumnType);
-    m_strColDate = fw::Resources::String(kColumnDate);
+    m_columns.date = fw::Resources::String(kColumnDate);
     m_columns.kind = fw::Resources::String(kColumnKind);
     m_strNewFolder = fw::Resources::String(kNewFolder);
 }
@@ -128,9 +128,9 @@ bool CFerrowApp::InitInstance()
     if (!frame_->Create(showCommand))
         return false;
     SetMainWindow(frame_->Handle());
+    SetAccelerators(::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)));
 
     ::ShowWindow(frame_->Handle(), showCommand);
-    ::ShowWindow(frame_->Handle(), SW_SHOWNORMAL);
     ::UpdateWindow(frame_->Handle());
     ::SetWindowTextW(frame_->Handle(), CMainFrame::kTitle);
     return true;

@@ -2,8 +2,9 @@
 
 #include "document/Messages.h"
 #include "document/resource.h"
-#include "fw/Dialog.h"
+#include "app/AboutDialog.h"
 #include "fw/Resources.h"
+#include "fw/TabOrder.h"
 #include "fw/Unicode.h"
 #include "jobs/Strings.h"
 #include "recorder/FreeSpace.h"
@@ -13,6 +14,7 @@
 #include <dbt.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -25,6 +27,7 @@ constexpr const char* kSettings = "UserSettings";
 constexpr int kSelectionPane = 1;
 constexpr int kFreeSpacePane = 2;
 constexpr std::uint64_t kMemoryBarUnit = 1'024'000;
+constexpr int kUnset = INT_MIN;
 
 using fw::SplitterWnd;
 namespace text = jobs::text;
@@ -57,6 +60,25 @@ FramePlacement InitialPlacement(const fw::Profile& profile, const ScreenMetrics&
     return {{x, y, x + width, y + height}, show};
 }
 
+std::string SelectionText(const SelectionSummary& summary)
+{
+    // Beside files, folders are not counted: the count is what a copy would take.
+    if (summary.nFiles != 0 || summary.nFolders == 0)
+        return jobs::MessageText(text::kItemsSelected, {std::to_string(summary.nFiles)});
+    return summary.nFolders == 1 ? jobs::MessageText(text::kFolderSelected)
+                                 : jobs::MessageText(text::kFoldersSelected, {std::to_string(summary.nFolders)});
+}
+
+RECT FirstStartRect(const RECT& placed, int neededWidth, const RECT& workArea)
+{
+    const LONG width =
+        std::min<LONG>(std::max<LONG>(neededWidth, placed.right - placed.left), workArea.right - workArea.left);
+    const LONG height = std::min(placed.bottom - placed.top, workArea.bottom - workArea.top);
+    const LONG x = std::max(workArea.left, std::min(placed.left, workArea.right - width));
+    const LONG y = std::max(workArea.top, std::min(placed.top, workArea.bottom - height));
+    return {x, y, x + width, y + height};
+}
+
 CMainFrame::CMainFrame(CFerrowDoc& document, const fw::Profile& profile, recorder::DeviceProbe& probe,
                        const ColumnTitles& titles)
     : document_(document),
@@ -80,17 +102,69 @@ CMainFrame::~CMainFrame()
 bool CMainFrame::Create(int& showCommand)
 {
     const FramePlacement placement = InitialPlacement(profile_, ScreenMetrics::Current());
-    showCommand = placement.showCommand;
+    // A window closed minimised opens normally: a program that starts as a taskbar button looks
+    // as if it had not started.
+    const bool maximised = placement.showCommand == SW_SHOWMAXIMIZED;
+    showCommand = maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     if (!fw::RegisterWndClass(kFrameClass, icon) || !fw::RegisterWndClass(kClientClass))
         return false;
     fw::CreateParams p;
     p.className = kFrameClass;
     p.title = kTitle;
-    p.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    // Maximised from its creation on, the frame's first size is the maximised one: the stored
+    // row heights, saved maximised, are not scaled up once more.
+    p.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (maximised ? WS_MAXIMIZE : 0);
     const RECT& r = placement.rect;
     p.rect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    return Wnd::Create(p);
+    if (!Wnd::Create(p))
+        return false;
+    if (profile_.GetInt(kForms, "Right", kUnset) == kUnset)
+        FitFirstStart();
+    return true;
+}
+
+int CMainFrame::NeededClientWidth() const
+{
+    // A toolbar shows all of itself up to its rightmost control and a margin as wide as its left one.
+    auto toolbarWidth = [](HWND form) {
+        LONG left = LONG_MAX, right = 0;
+        for (HWND child = ::GetWindow(form, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            RECT rc{};
+            ::GetWindowRect(child, &rc);
+            ::MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&rc), 2);
+            left = std::min(left, rc.left);
+            right = std::max(right, rc.right);
+        }
+        return static_cast<int>(right + std::max(0L, left));
+    };
+    auto browserWidth = [](const fw::SplitterWnd& browser, HWND list) {
+        int tree = 0, minimum = 0;
+        browser.GetColumnInfo(0, tree, minimum);
+        const HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+        const int columns = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        int width = 0;
+        for (int column = 0; column < columns; ++column)
+            width += static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+        RECT window{}, client{};
+        ::GetWindowRect(list, &window);
+        ::GetClientRect(list, &client);
+        const int edges = (window.right - window.left) - client.right;
+        return tree + fw::SplitterWnd::kBarSize + width + edges + ::GetSystemMetrics(SM_CXVSCROLL);
+    };
+    return std::max({toolbarWidth(dirForm_.Handle()), toolbarWidth(flashForm_.Handle()),
+                     browserWidth(pcBrowser_, dirList_.Handle()), browserWidth(recorderBrowser_, flashList_.Handle())});
+}
+
+void CMainFrame::FitFirstStart()
+{
+    RECT window{}, client{};
+    ::GetWindowRect(Handle(), &window);
+    ::GetClientRect(Handle(), &client);
+    const int frameEdges = (window.right - window.left) - client.right;
+    const RECT fitted = FirstStartRect(window, NeededClientWidth() + frameEdges, ScreenMetrics::Current().workArea);
+    ::SetWindowPos(Handle(), nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool CMainFrame::CreateClient()
@@ -225,6 +299,8 @@ void CMainFrame::SaveLayout()
     profile_.WriteInt(kSettings, "WorkingFlashFolder", document_.m_nFlashFolder);
     profile_.WriteInt(kSettings, "SortCol", dirList_.SortState());
     profile_.WriteInt(kSettings, "SortFlashCol", flashList_.SortState());
+    profile_.WriteString(kSettings, "DirColumns", ColumnWidths(dirList_));
+    profile_.WriteString(kSettings, "FlashColumns", ColumnWidths(flashList_));
     dirForm_.UpdateData(true);
     profile_.WriteString(kSettings, "CB_Filter", dirForm_.m_strFilter);
 }
@@ -250,26 +326,74 @@ void CMainFrame::OnClose()
         ::DestroyWindow(Handle());
 }
 
-void CMainFrame::FocusNextPane(bool forward)
+std::vector<HWND> CMainFrame::TabStops(Side side) const
 {
-    HWND panes[] = {dirForm_.Handle(),   dirTree_.Handle(),   dirList_.Handle(),
-                    flashForm_.Handle(), flashTree_.Handle(), flashList_.Handle()};
-    const int count = static_cast<int>(std::size(panes));
-    HWND focus = ::GetFocus();
-    int current = 0;
-    for (int i = 0; i < count; ++i) {
-        if (focus == panes[i] || ::IsChild(panes[i], focus))
-            current = i;
+    const bool pc = side == kPcSide;
+    std::vector<HWND> stops;
+    for (HWND view : {pc ? dirTree_.Handle() : flashTree_.Handle(), pc ? dirList_.Handle() : flashList_.Handle()}) {
+        if (fw::IsTabStop(view))
+            stops.push_back(view);
     }
-    const int next = (current + (forward ? 1 : count - 1)) % count;
-    ::SetFocus(panes[next]);
+    const std::vector<HWND> toolbar = fw::ChildTabStops(pc ? dirForm_.Handle() : flashForm_.Handle());
+    stops.insert(stops.end(), toolbar.begin(), toolbar.end());
+    return stops;
+}
+
+std::vector<HWND> CMainFrame::TabStops() const
+{
+    std::vector<HWND> stops = TabStops(kPcSide);
+    const std::vector<HWND> recorder = TabStops(kRecorderSide);
+    stops.insert(stops.end(), recorder.begin(), recorder.end());
+    return stops;
+}
+
+HWND CMainFrame::DefaultFocus() const
+{
+    return document_.HasRecorder() && fw::IsTabStop(flashList_.Handle()) ? flashList_.Handle() : dirList_.Handle();
+}
+
+bool CMainFrame::PreTranslateMessage(MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !::IsChild(Handle(), msg.hwnd) ||
+        ::GetKeyState(VK_CONTROL) < 0)
+        return false;
+    const bool forward = ::GetKeyState(VK_SHIFT) >= 0;
+    if (HWND next = fw::NextTabStop(TabStops(), ::GetFocus(), forward))
+        ::SetFocus(next);
+    return true;
+}
+
+void CMainFrame::FocusOtherSide()
+{
+    HWND focus = ::GetFocus();
+    const Side current = fw::StopHolding(TabStops(kRecorderSide), focus) >= 0 ? kRecorderSide : kPcSide;
+    const Side other = current == kPcSide ? kRecorderSide : kPcSide;
+    const std::vector<HWND> stops = TabStops(other);
+    if (stops.empty())
+        return;
+    if (fw::StopHolding(TabStops(current), focus) >= 0)
+        sideFocus_[current] = focus;
+    HWND remembered = sideFocus_[other];
+    ::SetFocus(fw::StopHolding(stops, remembered) >= 0 ? remembered : stops.front());
+}
+
+void CMainFrame::OnFolderCommand(UINT id)
+{
+    if (fw::StopHolding(TabStops(kPcSide), ::GetFocus()) < 0)
+        return;
+    if (id == ID_FOLDER_UP)
+        dirForm_.UpFolder();
+    else if (id == ID_FOLDER_BACK)
+        dirTree_.GoBack();
+    else
+        dirTree_.GoForward();
 }
 
 bool CMainFrame::OnCommand(UINT id, UINT, HWND, LRESULT& result)
 {
     switch (id) {
     case ID_APP_ABOUT: {
-        fw::Dialog about(IDD_ABOUTBOX);
+        CAboutDlg about;
         about.DoModal(Handle());
         break;
     }
@@ -278,7 +402,12 @@ bool CMainFrame::OnCommand(UINT id, UINT, HWND, LRESULT& result)
         break;
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
-        FocusNextPane(id == ID_NEXT_PANE);
+        FocusOtherSide();
+        break;
+    case ID_FOLDER_UP:
+    case ID_FOLDER_BACK:
+    case ID_FOLDER_FORWARD:
+        OnFolderCommand(id);
         break;
     default:
         return false;
@@ -354,7 +483,7 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
     std::string otherText;
     if (code == STATUS_SELECTION) {
         const auto& summary = *reinterpret_cast<const SelectionSummary*>(value);
-        message = jobs::MessageText(text::kItemsSelected, {std::to_string(summary.nFiles)});
+        message = SelectionText(summary);
         if (summary.bCompareFree != 0 && summary.nFreeUnits != 0) {
             // Worked out as the upload check works it out, so that both show the same figure.
             const recorder::SpaceComparison space = recorder::CompareWithFreeSpace(
@@ -366,7 +495,9 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
         otherText = recorder::SizeText(static_cast<std::uint32_t>(summary.nBytes));
     } else if (code == STATUS_FREE_SPACE) {
         otherPane = kFreeSpacePane;
-        otherText = jobs::MessageText(text::kFreeSpace, {recorder::SizeText(static_cast<std::uint64_t>(value))});
+        // Without a recorder there is no free space to tell.
+        if (document_.HasRecorder())
+            otherText = jobs::MessageText(text::kFreeSpace, {recorder::SizeText(static_cast<std::uint64_t>(value))});
     } else {
         message = value ? reinterpret_cast<const char*>(value) : fw::Resources::String(IDS_READY);
     }
@@ -443,7 +574,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return Wnd::WindowProc(message, wParam, lParam);
+    return FrameWnd::WindowProc(message, wParam, lParam);
 }
 
 } // namespace quillet

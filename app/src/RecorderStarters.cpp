@@ -177,7 +177,11 @@ LRESULT CMainFrame::OnMoveItem(bool up)
         return 1;
     // A failed move was undone, but the list shows what is on the recorder now either way.
     flashList_.Send(UM_REFRESH_LIST, static_cast<WPARAM>(result.target), 0);
-    return result.outcome == recorder::ReorderOutcome::Moved ? 0 : 1;
+    if (result.outcome != recorder::ReorderOutcome::Moved)
+        return 1;
+    // The moved recording stays selected: another press moves it on.
+    flashList_.SelectOnly(result.movedName);
+    return 0;
 }
 
 LRESULT CMainFrame::OnFormat()

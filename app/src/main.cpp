@@ -4,7 +4,7 @@
 #include "services/DiskManager.h"
 #include "services/ShellServices.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     quillet::CDiskManager disks;
     const auto files = quillet::platform::MakeNativeFileSystem();
@@ -12,8 +12,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     quillet::CFerrowApp app(disks, *files, *shell);
     if (!app.InitInstance())
         return app.ExitInstance();
-    HACCEL accelerators = ::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
-    const int code = app.Run(accelerators);
+    const int code = app.Run();
     app.ExitInstance();
     return code;
 }

@@ -160,7 +160,7 @@ TEST_F(DeviceChangeTest, RemovalOfTheRecorderEmptiesTheRecorderSide)
     EXPECT_FALSE(::IsWindowEnabled(Doc().m_pFlashList->Handle()));
     EXPECT_FALSE(RecorderButtonsEnabled());
     EXPECT_EQ(Frame().StatusBar().PaneText(0), "Ready");
-    EXPECT_EQ(Frame().StatusBar().PaneText(2), "    ( Recorder free space : 0Byte(s) )");
+    EXPECT_EQ(Frame().StatusBar().PaneText(2), "") << "no recorder, no free space";
 
     // Plugged in again: folder A is current.
     Broadcast(DBT_DEVICEARRIVAL, Letter('F'));

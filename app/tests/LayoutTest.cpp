@@ -3,24 +3,58 @@
 #include "document/resource.h"
 #include "fw/Wnd.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace quillet::test {
 namespace {
 
 using LayoutTest = FrameFixture;
 
-TEST_F(LayoutTest, FirstStartShowsTheDefaultLayout)
+// The right edge of the rightmost control of a toolbar form, in its client coordinates.
+LONG RightmostControl(HWND form)
+{
+    LONG right = 0;
+    for (HWND child = ::GetWindow(form, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT rc{};
+        ::GetWindowRect(child, &rc);
+        ::MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&rc), 2);
+        if (::IsWindowVisible(child))
+            right = std::max(right, rc.right);
+    }
+    return right;
+}
+
+int ColumnsWidth(HWND list)
+{
+    const auto header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    int width = 0;
+    for (int column = 0; column < static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)); ++column)
+        width += static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+    return width;
+}
+
+TEST_F(LayoutTest, FirstStartShowsBothToolbarsAndEveryColumnWithinTheWorkArea)
 {
     Start();
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT frame{};
     ::GetWindowRect(Frame().Handle(), &frame);
-    EXPECT_EQ(frame.left, 135 + work.left);
     EXPECT_EQ(frame.top, 148 + work.top);
-    EXPECT_EQ(Width(frame), 630);
     EXPECT_EQ(Height(frame), 484);
+    EXPECT_GT(Width(frame), 630) << "the default width cuts the toolbars and the lists off";
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_LE(frame.right, work.right);
+
+    for (HWND form : {Doc().m_pDirForm->Handle(), Doc().m_pFlashForm->Handle()})
+        EXPECT_LE(RightmostControl(form), Width(RectIn(form, form))) << "a toolbar's last control is cut off";
+    for (HWND list : {Doc().m_pDirList->Handle(), Doc().m_pFlashList->Handle()}) {
+        RECT client{};
+        ::GetClientRect(list, &client);
+        EXPECT_LE(ColumnsWidth(list), client.right) << "a list's last column is cut off";
+    }
 
     HWND pcSide = Frame().PcSide().Handle();
     EXPECT_EQ(Height(RectIn(pcSide, Frame().MainSplitter().Handle())), 220) << "PC side";
@@ -34,6 +68,27 @@ TEST_F(LayoutTest, FirstStartShowsTheDefaultLayout)
     const RECT recorderSide = RectIn(Frame().RecorderSide().Handle(), Frame().Handle());
     EXPECT_EQ(recorderSide.bottom, client.bottom - Frame().StatusBar().Height());
     EXPECT_EQ(Frame().Text(), "Download Manager");
+}
+
+TEST(FirstStartRectTest, TheWindowGrowsToWhatItNeedsWithinTheWorkArea)
+{
+    const struct {
+        const char* what;
+        int needed;
+        RECT workArea;
+        RECT expected;
+    } cases[] = {
+        {"room enough", 760, {0, 0, 1024, 738}, {135, 148, 895, 632}},
+        {"needs less than the default", 500, {0, 0, 1024, 738}, {135, 148, 765, 632}},
+        {"moved left to fit", 760, {0, 0, 800, 600}, {40, 116, 800, 600}},
+        {"narrower than needed on a small screen", 760, {0, 0, 640, 480}, {0, 0, 640, 480}},
+        {"right of a taskbar on the left", 760, {200, 0, 1024, 738}, {200, 148, 960, 632}},
+    };
+    for (const auto& c : cases) {
+        const RECT rect = FirstStartRect({135, 148, 765, 632}, c.needed, c.workArea);
+        EXPECT_TRUE(::EqualRect(&rect, &c.expected))
+            << c.what << ": " << rect.left << "," << rect.top << " - " << rect.right << "," << rect.bottom;
+    }
 }
 
 TEST_F(LayoutTest, StoredSizesReplaceTheDefaultsButTheRecorderToolbarStays43High)
@@ -248,27 +303,76 @@ TEST_F(LayoutTest, TheSystemMenuItemOpensTheAboutBox)
     EXPECT_FALSE(::IsWindow(g_aboutBox));
 }
 
-TEST_F(LayoutTest, F6MovesTheFocusFromPaneToPane)
+// Presses the left button on the bar at `from` and lets go at `to`, as the user drags it.
+void DragBar(HWND splitter, POINT from, POINT to)
+{
+    ::SendMessageW(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ::SendMessageW(splitter, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::SendMessageW(splitter, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+}
+
+TEST_F(LayoutTest, TheUserDragsTheBarsBetweenTheSidesAndBetweenTreesAndListsAndTheyAreRemembered)
 {
     Start();
-    HACCEL accelerators = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
-    ASSERT_NE(accelerators, nullptr);
-    auto press = [&](bool shift) {
-        MSG key{Frame().Handle(), WM_KEYDOWN, VK_F6, 0, 0, {}};
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_SHIFT] = shift ? 0x80 : 0;
-        ::SetKeyboardState(state);
-        EXPECT_TRUE(::TranslateAcceleratorW(Frame().Handle(), accelerators, &key));
-        state[VK_SHIFT] = 0;
-        ::SetKeyboardState(state);
-        Pump();
+    const int bar = fw::SplitterWnd::kBarSize;
+    DragBar(Frame().MainSplitter().Handle(), {100, 220 + bar / 2}, {100, 260});
+    DragBar(Frame().PcBrowser().Handle(), {195 + bar / 2, 40}, {240, 40});
+    DragBar(Frame().RecorderBrowser().Handle(), {195 + bar / 2, 40}, {150, 40});
+    // The toolbars keep their height.
+    DragBar(Frame().PcSide().Handle(), {100, 43 + bar / 2}, {100, 80});
+
+    // The PC side's height, the two trees' widths and the PC toolbar's height.
+    auto firstTracks = [this] {
+        auto row = [](const fw::SplitterWnd& splitter) {
+            int current = 0, minimum = 0;
+            splitter.GetRowInfo(0, current, minimum);
+            return current;
+        };
+        auto column = [](const fw::SplitterWnd& splitter) {
+            int current = 0, minimum = 0;
+            splitter.GetColumnInfo(0, current, minimum);
+            return current;
+        };
+        return std::vector<int>{row(Frame().MainSplitter()), column(Frame().PcBrowser()),
+                                column(Frame().RecorderBrowser()), row(Frame().PcSide())};
     };
-    ::SetFocus(Doc().m_pDirTree->Handle());
-    press(false);
-    EXPECT_EQ(::GetFocus(), Doc().m_pDirList->Handle());
-    press(true);
-    EXPECT_EQ(::GetFocus(), Doc().m_pDirTree->Handle());
+    const std::vector<int> dragged = {260, 240, 150, 43};
+    EXPECT_EQ(firstTracks(), dragged);
+    Close();
+    Start();
+    EXPECT_EQ(firstTracks(), dragged) << "at the next start";
+}
+
+TEST_F(LayoutTest, AWindowClosedMaximisedOpensMaximisedWithItsSidesAsTheyWere)
+{
+    Start();
+    ::ShowWindow(Frame().Handle(), SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(::IsZoomed(Frame().Handle()));
+    int maximisedTop = 0, minimum = 0;
+    Frame().MainSplitter().GetRowInfo(0, maximisedTop, minimum);
+    for (int run = 0; run < 2; ++run) {
+        Close();
+        EXPECT_EQ(Settings().GetInt("UserForms", "Status", -1), SW_SHOWMAXIMIZED);
+        Start();
+        EXPECT_TRUE(::IsZoomed(Frame().Handle())) << "run " << run;
+        int top = 0;
+        Frame().MainSplitter().GetRowInfo(0, top, minimum);
+        EXPECT_EQ(top, maximisedTop) << "the PC side does not grow from run to run";
+    }
+    ::ShowWindow(Frame().Handle(), SW_RESTORE);
+    Pump();
+    RECT frame{};
+    ::GetWindowRect(Frame().Handle(), &frame);
+    EXPECT_LT(Width(frame), ::GetSystemMetrics(SM_CXSCREEN)) << "restored to the normal size";
+}
+
+TEST_F(LayoutTest, AWindowClosedMinimisedOpensNormally)
+{
+    Settings().WriteInt("UserForms", "Status", SW_SHOWMINIMIZED);
+    Start();
+    EXPECT_FALSE(::IsIconic(Frame().Handle()));
+    EXPECT_FALSE(::IsZoomed(Frame().Handle()));
 }
 
 } // namespace

@@ -77,10 +77,10 @@ TEST_F(StartupTest, WithoutALanguageLibraryTheProgramsOwnTextsAreUsed)
     EXPECT_EQ(app.m_columns.name, "Name");
     EXPECT_EQ(app.m_columns.size, "Size");
     EXPECT_EQ(app.m_columns.type, "Type");
-    EXPECT_EQ(app.m_strColDate, "Date");
+    EXPECT_EQ(app.m_columns.date, "Date modified");
     EXPECT_EQ(app.m_columns.kind, "Kind");
     EXPECT_EQ(app.m_strNewFolder, "New Folder");
-    EXPECT_EQ(Doc().m_pDirList->ColumnCount(), 4);
+    EXPECT_EQ(Doc().m_pDirList->ColumnCount(), 5);
 }
 
 std::filesystem::path ProgramFolder()

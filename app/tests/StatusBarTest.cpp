@@ -29,10 +29,15 @@ TEST_P(StatusSelection, SelectionTextComparesWithTheFreeSpace)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusSelection,
     ::testing::Values(
-        SelectionCase{"fits", {1, 3, 6, 30, 120000}, "3 item(s) selected    ( Recorder free space : 768KB )", "117KB"},
-        SelectionCase{"over", {1, 3, 6, 4, 120000}, "3 item(s) selected    ( Recorder over space : 64.0KB )", "117KB"},
-        SelectionCase{"no comparison asked", {0, 2, 6, 4, 999}, "2 item(s) selected", "999Byte(s)"},
-        SelectionCase{"free space unknown", {1, 1, 6, 0, 0}, "1 item(s) selected", "0Byte(s)"}));
+        SelectionCase{
+            "fits", {1, 3, 6, 30, 120000, 0}, "3 item(s) selected    ( Recorder free space : 768KB )", "117KB"},
+        SelectionCase{
+            "over", {1, 3, 6, 4, 120000, 0}, "3 item(s) selected    ( Recorder over space : 64.0KB )", "117KB"},
+        SelectionCase{"no comparison asked", {0, 2, 6, 4, 999, 0}, "2 item(s) selected", "999Byte(s)"},
+        SelectionCase{"free space unknown", {1, 1, 6, 0, 0, 0}, "1 item(s) selected", "0Byte(s)"},
+        SelectionCase{"one folder", {0, 0, 0, 0, 0, 1}, "1 folder selected", "0Byte(s)"},
+        SelectionCase{"folders", {0, 0, 0, 0, 0, 3}, "3 folders selected", "0Byte(s)"},
+        SelectionCase{"files and folders", {0, 2, 6, 4, 999, 1}, "2 item(s) selected", "999Byte(s)"}));
 
 TEST_F(StatusTest, TextsFreeSpaceAndReady)
 {
@@ -47,9 +52,14 @@ TEST_F(StatusTest, TextsFreeSpaceAndReady)
     EXPECT_EQ(bar.PaneText(0), "Ready");
     EXPECT_EQ(bar.PaneText(1), "");
 
+    Doc().m_cDrive = 'F'; // the free space of a recorder there
     Frame().Send(UM_STATUS_ICON, STATUS_FREE_SPACE, 114688);
     EXPECT_EQ(bar.PaneText(0), "");
     EXPECT_EQ(bar.PaneText(2), "    ( Recorder free space : 112KB )");
+
+    Doc().m_cDrive = kNoRecorder;
+    Frame().Send(UM_STATUS_ICON, STATUS_FREE_SPACE, 0);
+    EXPECT_EQ(bar.PaneText(2), "") << "no recorder, no free space";
 }
 
 TEST_F(StatusTest, PanesHaveTheirWidths)
@@ -65,7 +75,7 @@ TEST_F(StatusTest, PanesHaveTheirWidths)
 TEST_F(StatusTest, TheMemoryBarShowsUsedAndSelectedSpaceOnlyWhenTheTotalIsKnown)
 {
     Start();
-    SelectionSummary summary{1, 2, 64, 500, 2 * 1024 * 1024};
+    SelectionSummary summary{1, 2, 64, 500, 2 * 1024 * 1024, 0};
     Frame().Send(UM_STATUS_ICON, STATUS_SELECTION, reinterpret_cast<LPARAM>(&summary));
     EXPECT_EQ(Frame().MemoryBar(), nullptr) << "no total: no bar";
 

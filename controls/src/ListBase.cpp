@@ -1,6 +1,7 @@
 #include "controls/ListBase.h"
 #include "ListRowSort.h"
 #include "fw/Resources.h"
+#include "fw/Unicode.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,7 +94,46 @@ void CListBase::SortItems(int sortKey)
 {
     if (sortKey > 0)
         m_nSortKey = sortKey == std::abs(m_nSortKey) ? -m_nSortKey : sortKey;
-    SortListRows(*m_pList, m_nSortKey);
+    SortListRows(*m_pList, m_nSortKey, RowKeyOf(m_nSortKey));
+    UpdateHeaderItems();
+}
+
+void CListBase::SetRowKey(int column, RowKey key)
+{
+    if (column < 0)
+        return;
+    if (static_cast<size_t>(column) >= rowKeys_.size())
+        rowKeys_.resize(static_cast<size_t>(column) + 1);
+    rowKeys_[static_cast<size_t>(column)] = std::move(key);
+}
+
+const RowKey& CListBase::RowKeyOf(int sortKey) const
+{
+    static const RowKey kByText;
+    const auto column = static_cast<size_t>(std::abs(sortKey) - 1);
+    return sortKey != 0 && column < rowKeys_.size() ? rowKeys_[column] : kByText;
+}
+
+void CListBase::AppendSortedRows(std::vector<ListRow> rows)
+{
+    SortRows(rows, SortedColumn() >= 0 ? m_nSortKey : 0, RowKeyOf(m_nSortKey));
+    int index = m_pList->ItemCount();
+    m_pList->Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(index) + rows.size());
+    for (ListRow& row : rows) {
+        std::wstring label = fw::Utf16(row.texts.empty() ? std::string() : row.texts.front());
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = index++;
+        item.pszText = label.data();
+        item.iImage = row.image;
+        item.lParam = row.data;
+        const auto inserted = static_cast<int>(m_pList->Send(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        // Subitems start empty: only texts need setting.
+        for (size_t column = 1; column < row.texts.size(); ++column) {
+            if (!row.texts[column].empty())
+                m_pList->SetItemText(inserted, static_cast<int>(column), row.texts[column]);
+        }
+    }
     UpdateHeaderItems();
 }
 

@@ -55,6 +55,11 @@ bool CListViewCtrlEx::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& 
         return OnColumnClick(*reinterpret_cast<NMLISTVIEW*>(lParam));
     case NM_CUSTOMDRAW:
         return OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam), result);
+    case LVN_DELETEALLITEMS:
+        // Nothing here follows single rows out: without this, emptying a big folder's list
+        // costs a notification a row, about a fifth of its refill.
+        result = TRUE;
+        return true;
     default:
         return false;
     }

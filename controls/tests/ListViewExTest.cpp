@@ -338,6 +338,74 @@ TEST_F(ColumnSortTest, RowsMoveWithAllTheirTextsImagesStatesAndItemData)
     EXPECT_EQ(Column(3), (std::vector<std::string>{"w", "x", "y", "z"}));
 }
 
+TEST_F(ColumnSortTest, AKeyedColumnSortsByTheNumbersOfItsRowsItemDataNotByItsTexts)
+{
+    // Dates as a locale writes them: their texts sort otherwise than their times.
+    const struct {
+        const char* name;
+        const char* date;
+        LPARAM time;
+    } rows[] = {{"spring", "3/1/2024 09:00", 300},
+                {"winter", "12/1/2023 09:00", 100},
+                {"again", "12/1/2023 09:00", 100},
+                {"summer", "10/1/2024 09:00", 400}};
+    for (const auto& row : rows) {
+        AddRows({RowTexts{row.name, "", "", row.date}});
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = list_.ItemCount() - 1;
+        item.lParam = row.time;
+        list_.SetItem(item);
+    }
+    list_.SetRowKey(3, [](LPARAM time) { return static_cast<long long>(time); });
+    list_.SetSortColumn(true, 1);
+    ClickHeader(3);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"winter", "again", "spring", "summer"}))
+        << "equal times keep their order";
+    ClickHeader(3);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"summer", "spring", "winter", "again"}));
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"again", "spring", "summer", "winter"})) << "other columns by text";
+}
+
+TEST_F(ColumnSortTest, AppendedRowsComeInTheSortOrderWithTheirTextsImagesAndItemData)
+{
+    const std::vector<quillet::ListRow> rows{
+        {{"b.wav", "10KB", "Sound", "8KHz"}, 2, 20},
+        {{"c.qwf", "9KB", "Recording", ""}, 3, 10},
+        {{"a.mp3", "1,000KB", "", "x"}, 1, 30},
+    };
+    const struct {
+        bool sorting;
+        int sortKey;
+        std::vector<std::string> names;
+    } cases[] = {
+        {true, 1, {"a.mp3", "b.wav", "c.qwf"}},  {true, -1, {"c.qwf", "b.wav", "a.mp3"}},
+        {true, 2, {"c.qwf", "b.wav", "a.mp3"}},  {true, -3, {"b.wav", "c.qwf", "a.mp3"}},
+        {true, 4, {"c.qwf", "b.wav", "a.mp3"}},  {true, 9, {"b.wav", "c.qwf", "a.mp3"}},
+        {false, 1, {"b.wav", "c.qwf", "a.mp3"}},
+    };
+    list_.SetRowKey(3, [](LPARAM data) { return static_cast<long long>(data); });
+    for (const auto& c : cases) {
+        list_.Send(LVM_DELETEALLITEMS);
+        list_.SetSortColumn(c.sorting, c.sortKey);
+        list_.AppendSortedRows(rows);
+        ASSERT_EQ(Column(0), c.names) << c.sortKey << (c.sorting ? "" : " without sorting");
+        for (int index = 0; index < list_.ItemCount(); ++index) {
+            const auto& expected = *std::find_if(rows.begin(), rows.end(),
+                                                 [&](const auto& row) { return row.texts[0] == Column(0)[index]; });
+            for (int column = 1; column < 4; ++column)
+                EXPECT_EQ(list_.ItemText(index, column), expected.texts[static_cast<size_t>(column)]);
+            LVITEMW item{};
+            item.mask = LVIF_IMAGE | LVIF_PARAM;
+            item.iItem = index;
+            ASSERT_TRUE(list_.GetItem(item));
+            EXPECT_EQ(item.iImage, expected.image);
+            EXPECT_EQ(item.lParam, expected.data);
+        }
+    }
+}
+
 TEST_F(ColumnSortTest, LongTextsMoveWhole)
 {
     const std::string longName = "b" + std::string(700, 'x');

@@ -1,12 +1,12 @@
 #include "convert/FileTexts.h"
 
 #include <array>
-#include <ctime>
 
 #include "convert/ByteReader.h"
 #include "convert/WaveReader.h"
 #include "jobs/FileNames.h"
 #include "qwfc/header.h"
+#include "qwfc/modes.h"
 
 namespace quillet::convert {
 namespace {
@@ -34,15 +34,6 @@ std::string WaveKindText(platform::FileSystem& files, const std::string& path)
     return std::to_string(reader.format().nSamplesPerSec / 1000) + "KHz";
 }
 
-bool ToLocalTime(std::time_t time, std::tm& local)
-{
-#ifdef _WIN32
-    return localtime_s(&local, &time) == 0;
-#else
-    return localtime_r(&time, &local) != nullptr;
-#endif
-}
-
 } // namespace
 
 std::string QwfKindName(unsigned mode, unsigned sampleRate)
@@ -61,24 +52,23 @@ std::string QwfKindName(unsigned mode, unsigned sampleRate)
     }
 }
 
+std::string QwfBitRateText(unsigned mode, unsigned sampleRate)
+{
+    const auto info = qwfc::FindMode(mode);
+    if (!info)
+        return {};
+    // Tenths of a kbit/s, rounded to the nearest.
+    const std::uint64_t bits = std::uint64_t{info->frameBytes} * 8 * sampleRate;
+    const std::uint64_t tenths = (bits + 50 * info->pcmFrame) / (100 * info->pcmFrame);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 std::string GetSizeText(std::uint64_t sizeBytes)
 {
     std::string digits = std::to_string(sizeBytes / 1024 + (sizeBytes % 1024 != 0));
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<std::size_t>(at), 1, ',');
     return digits + "KB";
-}
-
-std::string GetDateText(platform::FileTime lastWrite)
-{
-    std::tm local{};
-    if (!ToLocalTime(std::chrono::system_clock::to_time_t(lastWrite), local))
-        ToLocalTime(0, local);
-    std::array<char, 260> date{};
-    std::array<char, 260> time{};
-    std::strftime(date.data(), date.size(), "%x", &local);
-    std::strftime(time.data(), time.size(), "%H:%M", &local);
-    return std::string(date.data()) + " " + time.data();
 }
 
 std::string GetKindText(platform::FileSystem& files, const std::string& path)

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "TestSupport.h"
 #include "qwfc/header.h"
 
@@ -46,21 +44,19 @@ TEST(FileTexts, KindNamesOfTheModes)
     }
 }
 
-TEST(FileTexts, DateTextIsTheLocalShortDateAndTime)
+TEST(FileTexts, BitRatesOfTheModes)
 {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 11;
-    local.tm_mday = 16;
-    local.tm_hour = 9;
-    local.tm_min = 5;
-    local.tm_sec = 42;
-    local.tm_isdst = -1;
-    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
-    const std::string text = GetDateText(when);
-    EXPECT_NE(text.find("09:05"), std::string::npos) << text;
-    EXPECT_EQ(text.find("42"), std::string::npos) << "no seconds: " << text;
-    EXPECT_NE(text.find("16"), std::string::npos) << text;
+    struct Case {
+        unsigned mode;
+        unsigned rate;
+        const char* text;
+    };
+    // 20 bytes for 320 samples, 20 or 24 bytes for 240; ADPCM codes 3, 4 or 5 bits a sample.
+    for (const Case& c :
+         {Case{0, 8000, "4.0"}, Case{1, 8000, "5.3"}, Case{2, 8000, "6.4"}, Case{2, 16000, "12.8"},
+          Case{4, 8000, "24.0"}, Case{5, 16000, "64.0"}, Case{6, 8000, "40.0"}, Case{3, 8000, ""}, Case{7, 8000, ""}}) {
+        EXPECT_EQ(QwfBitRateText(c.mode, c.rate), c.text) << c.mode << " at " << c.rate;
+    }
 }
 
 class KindTextTest : public ::testing::Test {

@@ -21,8 +21,13 @@ CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe,
 bool CFerrowDoc::CanCloseFrame()
 {
     if (m_bBusy.load() != 0 || JobRuns()) {
-        fw::ShowMessageBox(fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr,
-                           jobs::text::kBusy, MB_ICONERROR);
+        HWND owner = fw::Application::Current() ? fw::Application::Current()->MainWindow() : nullptr;
+        // A conversion alone is named as such, with its file: it is no upload, download or format.
+        if (m_hConvertJob && !m_hRecorderJob)
+            fw::ShowMessageBox(owner, jobs::MessageText(jobs::text::kClosingWhileConverting, {m_szConvertSource}),
+                               MB_ICONERROR);
+        else
+            fw::ShowMessageBox(owner, jobs::text::kBusy, MB_ICONERROR);
         return false;
     }
     return Document::CanCloseFrame();

@@ -1,5 +1,7 @@
 #include "fw/Application.h"
 
+#include "fw/FrameWnd.h"
+
 #include <iterator>
 #include <string_view>
 
@@ -36,15 +38,33 @@ HWND FormOf(HWND hwnd)
     return nullptr;
 }
 
+// An edit box keeps its editing keys (Ctrl+V, Shift+Insert, Alt+Backspace, ...) for itself.
+bool IsEditBox(HWND hwnd)
+{
+    wchar_t className[16];
+    return hwnd && ::GetClassNameW(hwnd, className, std::size(className)) && ::lstrcmpiW(className, L"Edit") == 0;
+}
+
 } // namespace
 
-int Application::Run(HACCEL accelerators)
+bool Application::PreTranslateMessage(MSG& msg) const
+{
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)
+        return false;
+    if (auto* frame = dynamic_cast<FrameWnd*>(Wnd::FromHandle(mainWindow_)); frame && frame->PreTranslateMessage(msg))
+        return true;
+    if (accelerators_ && mainWindow_ && !IsEditBox(msg.hwnd) &&
+        ::TranslateAcceleratorW(mainWindow_, accelerators_, &msg))
+        return true;
+    HWND form = FormOf(msg.hwnd);
+    return form && ::IsDialogMessageW(form, &msg);
+}
+
+int Application::Run()
 {
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (accelerators && mainWindow_ && ::TranslateAcceleratorW(mainWindow_, accelerators, &msg))
-            continue;
-        if (HWND form = FormOf(msg.hwnd); form && ::IsDialogMessageW(form, &msg))
+        if (PreTranslateMessage(msg))
             continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);

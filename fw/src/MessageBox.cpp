@@ -1,5 +1,6 @@
 #include "fw/MessageBox.h"
 
+#include "fw/FrameWnd.h"
 #include "fw/Resources.h"
 #include "fw/Unicode.h"
 
@@ -36,6 +37,7 @@ int Show(MessageBoxRequest request)
         answerer = g_answerer;
         request.caption = g_caption;
     }
+    const FocusKeeper focus;
     if (answerer)
         return answerer(request);
     if (!request.choice.empty()) {

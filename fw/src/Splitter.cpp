@@ -159,7 +159,11 @@ LRESULT SplitterWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             for (int i = 0; i < dragIndex_; ++i)
                 start += tracks[static_cast<size_t>(i)].current + kBarSize;
             const int mouse = dragRowBar_ ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-            tracks[static_cast<size_t>(dragIndex_)].ideal = std::max(0, mouse - start);
+            auto& track = tracks[static_cast<size_t>(dragIndex_)];
+            const Track& next = tracks[static_cast<size_t>(dragIndex_) + 1];
+            // Neither pane beside the bar gets smaller than its minimum.
+            const int most = track.current + next.current - next.minimum;
+            track.ideal = std::max(track.minimum, std::min(mouse - start, most));
             RecalcLayout();
         }
         return 0;

@@ -70,17 +70,32 @@ TEST(SplitterTest, ColumnsOfANestedGridAreLaidOutLikeRows)
     EXPECT_EQ(PaneRect(splitter, 0, 1).right, 600);
 }
 
-TEST(SplitterTest, DraggingTheBarOfAPlainSplitterMovesIt)
+struct DragCase {
+    const char* what;
+    int to;
+    int expected;
+};
+
+class SplitterDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(SplitterDrag, TheBarFollowsTheMouseButLeavesBothPanesTheirMinimum)
 {
+    const DragCase c = GetParam();
     TopWindow parent;
     SplitterWnd splitter;
     ASSERT_TRUE(CreateWithPanes(splitter, parent.Handle(), 2, 1));
     splitter.SetRowInfo(0, 100, 10);
+    splitter.SetRowInfo(1, 0, 30);
     ::MoveWindow(splitter.Handle(), 0, 0, 300, 400, TRUE);
-    DragWithMouse(splitter, {50, 102}, {50, 160});
+    DragWithMouse(splitter, {50, 102}, {50, c.to});
     int current = 0, minimum = 0;
     splitter.GetRowInfo(0, current, minimum);
-    EXPECT_EQ(current, 160);
+    EXPECT_EQ(current, c.expected) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, SplitterDrag,
+                         ::testing::Values(DragCase{"down", 160, 160}, DragCase{"up", 40, 40},
+                                           DragCase{"above the first pane's minimum", 2, 10},
+                                           DragCase{"into the second pane's minimum", 390, 400 - 6 - 30}));
 
 } // namespace

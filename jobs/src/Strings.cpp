@@ -19,7 +19,7 @@ constexpr std::array kTable = {
     StringEntry{kColumnName, "Name"},
     StringEntry{kColumnType, "Type"},
     StringEntry{kColumnSize, "Size"},
-    StringEntry{kColumnDate, "Date"},
+    StringEntry{kColumnDate, "Date modified"},
     StringEntry{kPercentComplete, "%d%% Complete"},
     StringEntry{kPercentCompleteOfFiles, "%d%% Complete (%d/%d)"},
     StringEntry{kItemsSelected, "%d item(s) selected"},
@@ -62,6 +62,13 @@ constexpr std::array kTable = {
     StringEntry{kPatternNotDeleted, "Nothing was deleted: the name \"%s\" holds * or ?, "
                                     "which would delete other files as well."},
     StringEntry{kPlayerMissing, "The recording cannot be played: the player \"%s\" is missing."},
+    StringEntry{kFolderSelected, "1 folder selected"},
+    StringEntry{kFoldersSelected, "%d folders selected"},
+    StringEntry{kClosingWhileConverting, "Converting \"%s\" now.\nWait until the conversion has ended, "
+                                         "or cancel it, before closing."},
+    StringEntry{kDeleteCancelled, "Delete canceled."},
+    StringEntry{kPermanentDeleteQuestion, "%d item(s) will be deleted permanently, not moved to the Recycle Bin.\n"
+                                          "Do you want to continue ?"},
     StringEntry{kRenameAsRecording, "\"%s\" is not named as the recorder names its recordings (IC_A0001.QWF ...).\n"
                                     "Rename it \"%s\" on the PC, then copy it again."},
     StringEntry{kConvertToQwfFirst, "\"%s\" is a WAVE file: the recorder's voice folders take QWF recordings.\n"

@@ -123,6 +123,16 @@ TEST_F(ManualPictures, MainWindowWithItsToolbars)
     Close();
 }
 
+TEST_F(ManualPictures, FirstStart)
+{
+    // No stored placement: the window as a new user first sees it.
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, fw::Utf16(key_ + "\\UserForms").c_str());
+    Start();
+    ChooseFolder(0);
+    Save(Frame().Handle(), "first-start");
+    Close();
+}
+
 // The player a second and a half into a recording played at 0.8x.
 TEST_F(ManualPictures, PlayerWindow)
 {

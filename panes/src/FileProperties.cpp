@@ -3,10 +3,11 @@
 #include "convert/FileTexts.h"
 #include "fw/MessageBox.h"
 #include "jobs/Strings.h"
+#include "panes/FileColumns.h"
 
 namespace quillet {
 
-std::string FilePropertiesText(platform::FileSystem& files, const ListedFile& file)
+std::string FilePropertiesText(platform::FileSystem& files, const ShownFile& file)
 {
     std::string folder = file.folder;
     if (folder.size() > 3 && folder.back() == '\\') // a drive's root keeps its backslash
@@ -16,10 +17,10 @@ std::string FilePropertiesText(platform::FileSystem& files, const ListedFile& fi
         return {};
     return jobs::MessageText(jobs::text::kFileProperties, {file.name, folder, convert::GetSizeText(status.value.size),
                                                            std::to_string(status.value.size), file.type, file.kind,
-                                                           convert::GetDateText(status.value.lastWrite)});
+                                                           DateColumnText(status.value.lastWrite)});
 }
 
-bool ShowFileProperties(HWND owner, platform::FileSystem& files, const ListedFile& file)
+bool ShowFileProperties(HWND owner, platform::FileSystem& files, const ShownFile& file)
 {
     const std::string text = FilePropertiesText(files, file);
     if (text.empty())

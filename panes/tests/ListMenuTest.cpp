@@ -78,10 +78,7 @@ TEST_F(ListMenuTest, TheRecorderMenusCommandsDoWhatTheButtonsDo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        drive_.Clear();
-        drive_.CreateFolders();
-        std::filesystem::remove_all(pc_.Path());
-        std::filesystem::create_directories(pc_.Path());
+        EmptyBothSides();
         PutFiles(0, {"IC_A0001.QWF", "IC_A0002.QWF"});
         const std::string second = ReadFile(drive_.Folder(0) / "IC_A0002.QWF");
         StartOn(0);

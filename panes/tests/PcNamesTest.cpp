@@ -72,8 +72,8 @@ TEST_F(PcNamesTest, EveryOperationWorksInFoldersAndOnFilesNamedOutsideAscii)
         Start();
         ASSERT_EQ(Doc().m_strDirPath, folder);
         EXPECT_EQ(Tree().NodeText(Tree().SelectedNode()), c.folder);
-        EXPECT_EQ(ItemText(PcList(), FindRow(PcList(), c.wave), kKindColumn), "8KHz");
-        EXPECT_EQ(ItemText(PcList(), FindRow(PcList(), c.recording), kKindColumn), "LP");
+        EXPECT_EQ(SettledText(PcList(), c.wave, kKindColumn), "8KHz");
+        EXPECT_EQ(SettledText(PcList(), c.recording, kKindColumn), "LP");
 
         // WAVE to QWF, then QWF to WAVE.
         SelectNamed(PcList(), {c.wave});

@@ -25,7 +25,7 @@ inline constexpr int kSizeColumn = 1;
 inline constexpr int kTypeColumn = 2;
 inline constexpr int kKindColumn = 3;
 
-// Presses a button of each dialog titled "Dialog" that this thread shows, from inside its modal
+// Presses a button of each quality dialog ("Convert to QWF") that this thread shows, from inside its modal
 // loop, as the user's click does, and counts the dialogs it answered.
 class NextDialogClick {
 public:
@@ -44,7 +44,7 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
-        HWND dialog = ::FindWindowW(L"#32770", L"Dialog");
+        HWND dialog = ::FindWindowW(L"#32770", L"Convert to QWF");
         if (dialog && ::GetWindowThreadProcessId(dialog, nullptr) == ::GetCurrentThreadId()) {
             ++answered_;
             ::SendMessageW(::GetDlgItem(dialog, button_), BM_CLICK, 0, 0);
@@ -84,6 +84,15 @@ protected:
     {
         Settings().WriteString("UserSettings", "WorkingDirectory", Utf8(folder) + "\\");
         Start();
+    }
+
+    // A freshly formatted recorder and an empty PC folder, for the next case of a table.
+    void EmptyBothSides()
+    {
+        drive_.Clear();
+        drive_.CreateFolders();
+        std::filesystem::remove_all(pc_.Path());
+        std::filesystem::create_directories(pc_.Path());
     }
 
     CDirForm& Form() { return *Doc().m_pDirForm; }

@@ -41,7 +41,7 @@ TEST_F(PcListTest, ListsFoldersAndKnownKindsButNeverHiddenFilesOrShortcuts)
     EXPECT_THAT(Rows(), UnorderedElementsAre("a.qwf", "c.MP3", "d"));
 
     const int recording = FindRow(PcList(), "a.qwf");
-    EXPECT_EQ(ItemText(PcList(), recording, kKindColumn), "LP") << "the list's name of mode 2";
+    EXPECT_EQ(SettledText(PcList(), "a.qwf", kKindColumn), "LP") << "the list's name of mode 2";
     EXPECT_NE(ItemText(PcList(), recording, kSizeColumn), "");
     EXPECT_NE(ItemText(PcList(), recording, kTypeColumn), "");
     EXPECT_EQ(ItemText(PcList(), FindRow(PcList(), "d"), kSizeColumn), "") << "folders have no size";

@@ -11,7 +11,6 @@
 #include "panes/DirList.h"
 #include "panes/FlashList.h"
 #include "panes/FlashTree.h"
-#include "qwfc/header.h"
 
 #include <dbt.h>
 #include <gmock/gmock.h>
@@ -25,14 +24,6 @@ namespace quillet::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A QWF file: the long header of a mode and rate, then `frames` bytes of frames.
-std::string QwfFile(std::uint16_t rate, std::uint16_t mode, std::size_t frames, int seed)
-{
-    std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
-    qwfc::WriteLongHeader(qwfc::MakeHeader(rate, mode).header, header.data());
-    return std::string(header.begin(), header.end()) + Content(frames, seed);
-}
 
 class RecorderSideTest : public RecorderFixture {
 protected:
@@ -95,7 +86,7 @@ TEST_F(RecorderSideTest, TheFolderShowsItsFilesWithSizesAndKindsAndCopiesTwoToTh
         const int at = FindRow(list, row.name);
         ASSERT_GE(at, 0) << row.name;
         EXPECT_EQ(ItemText(list, at, 1), row.size) << row.name;
-        EXPECT_EQ(ItemText(list, at, 3), row.kind) << row.name;
+        EXPECT_EQ(SettledText(list, row.name, kKindColumn), row.kind) << row.name;
     }
 
     ASSERT_TRUE(SelectNamed(list, {"IC_B0001.QWF", "IC_B0002.QWF"}));
@@ -369,7 +360,7 @@ TEST_F(RecorderSideTest, ADeleteCancelledDuringTheFirstFileTellsSoAndRenumbersAl
     Press(IDC_RECORDER_DELETE);
     ASSERT_TRUE(WaitForIdle());
     ASSERT_EQ(boxes_.Texts().size(), 2u);
-    EXPECT_EQ(boxes_.Texts()[1], "Up/Download canceled.");
+    EXPECT_EQ(boxes_.Texts()[1], "Delete canceled.");
     EXPECT_EQ(FileNames(drive_.Folder(0)),
               (std::vector<std::string>{"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF", "IC_A0004.QWF"}));
     EXPECT_EQ(ReadFile(drive_.Folder(0) / "IC_A0002.QWF"), third) << "the gap of the deleted file is closed";

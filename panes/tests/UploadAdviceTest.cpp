@@ -66,10 +66,7 @@ TEST_F(UploadAdviceTest, ARefusedFileIsToldWhatMendsItAndCancelChangesNothing)
     };
     for (const AdviceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        drive_.Clear();
-        drive_.CreateFolders();
-        std::filesystem::remove_all(pc_.Path());
-        std::filesystem::create_directories(pc_.Path());
+        EmptyBothSides();
         PutRecordings(c.folder, c.recordings);
         PutPcFiles({c.pcFile});
         if (c.taken)

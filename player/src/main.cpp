@@ -85,5 +85,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     app.SetMainWindow(window.Handle());
     if (path)
         window.Open(*path);
-    return app.Run(window.Accelerators());
+    app.SetAccelerators(window.Accelerators());
+    return app.Run();
 }

@@ -86,7 +86,7 @@ ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, j
     if (!listed) {
         prompt.tell(text::kFolderUnreadable,
                     jobs::MessageText(text::kFolderUnreadable, {folder, listed.error.message()}), jobs::Icon::Error);
-        return {ReorderOutcome::Failed, 0};
+        return {ReorderOutcome::Failed, 0, {}};
     }
     if (target > LastRecordingNumber(listed.value, letter))
         return {};
@@ -105,8 +105,8 @@ ReorderResult Reorder(platform::FileSystem& fs, const ReorderRequest& request, j
         steps = {{selected, moved}}; // a gap in the numbering: nothing to swap with
     }
     if (!RenameSequence(fs, prompt).run(steps))
-        return {ReorderOutcome::Failed, 0};
-    return {ReorderOutcome::Moved, target};
+        return {ReorderOutcome::Failed, 0, {}};
+    return {ReorderOutcome::Moved, target, RecordingName(letter, target, ext)};
 }
 
 } // namespace quillet::recorder

@@ -27,6 +27,7 @@ TEST_F(ReorderTest, UpSwapsWithThePreviousRecording)
     const ReorderResult result = move("IC_C0002.QWF", MoveDirection::Up);
     EXPECT_EQ(result.outcome, ReorderOutcome::Moved);
     EXPECT_EQ(result.target, 1);
+    EXPECT_EQ(result.movedName, "IC_C0001.QWF");
     EXPECT_EQ(voiceFile("IC_C0001.QWF"), contentOf("IC_C0002.QWF"));
     EXPECT_EQ(voiceFile("IC_C0002.QWF"), contentOf("IC_C0001.QWF"));
     EXPECT_EQ(voiceFile("IC_C0003.QWF"), contentOf("IC_C0003.QWF"));
@@ -68,7 +69,9 @@ TEST_F(ReorderTest, RecordingsSwapUnderTheirRealExtensions)
     addRecording('C', 1);
     addRecording('C', 2, ".MP3");
     addRecording('C', 3);
-    EXPECT_EQ(move("IC_C0002.MP3", MoveDirection::Up).outcome, ReorderOutcome::Moved);
+    const ReorderResult result = move("IC_C0002.MP3", MoveDirection::Up);
+    EXPECT_EQ(result.outcome, ReorderOutcome::Moved);
+    EXPECT_EQ(result.movedName, "IC_C0001.MP3");
     EXPECT_THAT(FileNames(voiceFolder('C')), ElementsAre("IC_C0001.MP3", "IC_C0002.QWF", "IC_C0003.QWF"));
     EXPECT_EQ(voiceFile("IC_C0001.MP3"), contentOf("IC_C0002.MP3"));
     EXPECT_EQ(voiceFile("IC_C0002.QWF"), contentOf("IC_C0001.QWF"));

@@ -2,6 +2,7 @@
 
 #include "fw/Handle.h"
 #include "fw/Unicode.h"
+#include "platform/Win32FileTime.h"
 
 #include <string_view>
 
@@ -42,7 +43,8 @@ std::vector<FoundEntry> FindEntries(const std::string& pattern)
         const std::wstring_view name = found.cFileName;
         if (name != L"." && name != L"..")
             entries.push_back({fw::Utf8(name), found.dwFileAttributes,
-                               (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow});
+                               (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow,
+                               platform::ToFileTime(found.ftLastWriteTime)});
     } while (::FindNextFileW(search.get(), &found));
     return entries;
 }

@@ -133,6 +133,11 @@ public:
     {
         return RecycleWithShell(paths, FOF_MULTIDESTFILES | FOF_ALLOWUNDO);
     }
+
+    int DeleteFiles(const std::vector<std::string>& paths) override
+    {
+        return RecycleWithShell(paths, FOF_MULTIDESTFILES | FOF_NOCONFIRMATION);
+    }
 };
 
 } // namespace

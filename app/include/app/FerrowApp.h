@@ -41,8 +41,7 @@ public:
     CMainFrame* Frame() { return frame_.get(); }
 
     fw::UniqueModule m_hLangResources;
-    ColumnTitles m_columns; // m_strColName, m_strColSize, m_strColType, m_strColKind
-    std::string m_strColDate;
+    ColumnTitles m_columns; // m_strColName, m_strColSize, m_strColType, m_strColKind, m_strColDate
     std::string m_strNewFolder;
 
 private:

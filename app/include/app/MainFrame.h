@@ -6,9 +6,11 @@
 #include "convert/Conversion.h"
 #include "document/FerrowDoc.h"
 #include "document/JobWorker.h"
+#include "document/Messages.h"
+#include "fw/FrameWnd.h"
 #include "fw/Profile.h"
+#include "fw/Splitter.h"
 #include "fw/StatusBar.h"
-#include "fw/Wnd.h"
 #include "panes/DirForm.h"
 #include "panes/DirList.h"
 #include "panes/DirTree.h"
@@ -17,6 +19,7 @@
 #include "panes/FlashTree.h"
 #include "recorder/Transfer.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +47,14 @@ struct ScreenMetrics {
 
 FramePlacement InitialPlacement(const fw::Profile& profile, const ScreenMetrics& screen);
 
-class CMainFrame : public fw::Wnd {
+// The status bar's count of a selection: its files, or its folders when it holds only folders.
+std::string SelectionText(const SelectionSummary& summary);
+
+// The first start's frame: `placed` made as wide as what the frame shows needs, but no wider
+// than the work area, and moved where it would stick out of it.
+RECT FirstStartRect(const RECT& placed, int neededWidth, const RECT& workArea);
+
+class CMainFrame : public fw::FrameWnd {
 public:
     static constexpr const wchar_t* kTitle = L"Download Manager";
     // The class of the frame's topmost child, by which a second start recognises a running copy.
@@ -55,16 +65,17 @@ public:
                const ColumnTitles& titles);
     ~CMainFrame() override;
 
-    // Creates the window at its persisted place; the show command to use is returned in `showCommand`.
+    // Creates the window at its persisted place; the show command to use is returned in
+    // `showCommand`: maximised when it was closed maximised, otherwise normal.
     bool Create(int& showCommand);
 
     CFerrowDoc& Document() { return document_; }
     fw::StatusBar& StatusBar() { return statusBar_; }
-    CStSplitterWnd& MainSplitter() { return mainSplitter_; }
+    fw::SplitterWnd& MainSplitter() { return mainSplitter_; }
     CStSplitterWnd& PcSide() { return pcSide_; }
-    CStSplitterWnd& PcBrowser() { return pcBrowser_; }
+    fw::SplitterWnd& PcBrowser() { return pcBrowser_; }
     CStSplitterWnd& RecorderSide() { return recorderSide_; }
-    CStSplitterWnd& RecorderBrowser() { return recorderBrowser_; }
+    fw::SplitterWnd& RecorderBrowser() { return recorderBrowser_; }
     CDirForm& DirForm() { return dirForm_; }
     CFlashForm& FlashForm() { return flashForm_; }
     CFlashTree& FlashTree() { return flashTree_; }
@@ -84,9 +95,13 @@ public:
     LRESULT OnMoveItem(bool up);
     LRESULT OnFormat();
 
+    // Tab and Shift+Tab through both sides' controls.
+    bool PreTranslateMessage(MSG& msg) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
+    HWND DefaultFocus() const override;
 
 private:
     int OnCreate();
@@ -99,7 +114,16 @@ private:
     void OnClose();
     void SaveLayout();
     void SavePlacement();
-    void FocusNextPane(bool forward);
+    enum Side { kPcSide, kRecorderSide };
+    // A side's tab stops: its tree, its list, then its toolbar in reading order.
+    std::vector<HWND> TabStops(Side side) const;
+    std::vector<HWND> TabStops() const;
+    void FocusOtherSide();
+    // The width of the client area that shows both toolbars and every column of both lists.
+    int NeededClientWidth() const;
+    void FitFirstStart();
+    // Alt+Up, Alt+Left and Alt+Right: the PC side's folders, while the PC side has the focus.
+    void OnFolderCommand(UINT id);
     void OnDeviceArrival(DWORD unitMask);
     void OnDeviceRemoval(DWORD unitMask);
     LRESULT OnStatusIcon(WPARAM code, LPARAM value);
@@ -120,11 +144,13 @@ private:
     const ColumnTitles& titles_;
 
     fw::StatusBar statusBar_;
-    CStSplitterWnd mainSplitter_;
+    // The user drags the bars between the sides and between trees and lists; the toolbars keep
+    // their height.
+    fw::SplitterWnd mainSplitter_;
     CStSplitterWnd pcSide_;
-    CStSplitterWnd pcBrowser_;
+    fw::SplitterWnd pcBrowser_;
     CStSplitterWnd recorderSide_;
-    CStSplitterWnd recorderBrowser_;
+    fw::SplitterWnd recorderBrowser_;
     CDirForm dirForm_;
     CDirTree dirTree_;
     CDirList dirList_;
@@ -137,6 +163,8 @@ private:
 
     bool layoutReady_ = false;
     int lastHeight_ = -1;
+    // Where F6 takes the focus back to on each side.
+    std::array<HWND, 2> sideFocus_{};
 };
 
 } // namespace quillet

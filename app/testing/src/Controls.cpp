@@ -1,8 +1,13 @@
 #include "app/testing/Controls.h"
 
+#include "app/testing/Pump.h"
 #include "fw/Unicode.h"
+#include "fw/Wnd.h"
 
 #include <commctrl.h>
+
+#include <iterator>
+#include <string_view>
 
 namespace quillet::test {
 
@@ -35,6 +40,38 @@ int FindRow(HWND list, const std::string& text)
     find.psz = wanted.c_str();
     return static_cast<int>(
         ::SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
+
+std::string SettledText(HWND list, const std::string& name, int column, std::chrono::milliseconds limit)
+{
+    std::string text;
+    PumpUntil(
+        [&] {
+            const int row = FindRow(list, name);
+            text = row < 0 ? std::string() : ItemText(list, row, column);
+            return !text.empty();
+        },
+        limit);
+    return text;
+}
+
+void ClickHeader(HWND list, int column)
+{
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RECT rect{};
+    ::SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
+    // A column beyond the list's right edge is scrolled into view first, as the user does.
+    RECT client{};
+    ::GetClientRect(list, &client);
+    POINT right{rect.right, 0};
+    ::MapWindowPoints(header, list, &right, 1);
+    if (right.x > client.right) {
+        ::SendMessageW(list, LVM_SCROLL, static_cast<WPARAM>(right.x - client.right), 0);
+        ::SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
+    }
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ::SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::SendMessageW(header, WM_LBUTTONUP, 0, point);
 }
 
 namespace {
@@ -80,6 +117,35 @@ std::vector<std::string> SelectedNames(HWND list)
          (row = static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0;)
         names.push_back(ItemText(list, row, 0));
     return names;
+}
+
+HWND ShownDialog(DWORD thread)
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM result) {
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, std::size(name));
+            if (std::wstring_view(name) != L"#32770" || !::IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<std::string> StaticTexts(HWND dialog)
+{
+    std::vector<std::string> texts;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(child, name, std::size(name));
+        if (std::wstring_view(name) == L"Static" && !fw::TextOf(child).empty())
+            texts.push_back(fw::TextOf(child));
+    }
+    return texts;
 }
 
 void Click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }

@@ -1,5 +1,7 @@
 #include "app/testing/Pump.h"
 
+#include "fw/Application.h"
+
 namespace quillet::test {
 
 void Pump()
@@ -7,6 +9,9 @@ void Pump()
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT)
+            continue;
+        // The program's own loop: the frame's keys, the accelerators, the forms' dialog keys.
+        if (const auto* app = fw::Application::Current(); app && app->PreTranslateMessage(msg))
             continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);

@@ -1,8 +1,11 @@
 #include "app/testing/ScratchDrive.h"
 
+#include "qwfc/header.h"
+
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +51,13 @@ std::string Content(std::size_t size, int seed)
         byte = static_cast<char>(state >> 24);
     }
     return bytes;
+}
+
+std::string QwfFile(std::uint16_t rate, std::uint16_t mode, std::size_t frames, int seed)
+{
+    std::array<std::uint8_t, qwfc::kLongHeaderBytes> header{};
+    qwfc::WriteLongHeader(qwfc::MakeHeader(rate, mode).header, header.data());
+    return std::string(header.begin(), header.end()) + Content(frames, seed);
 }
 
 ScratchDrive::ScratchDrive()

@@ -7,7 +7,10 @@
 #include "fw/ImageList.h"
 #include "fw/ListView.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillet {
 
@@ -18,6 +21,17 @@ inline constexpr int kSortDownBitmap = 136;
 // The background of the sorted column for a list background: a little darker on a very light
 // background, a little lighter otherwise.
 COLORREF SortColumnTint(COLORREF background);
+
+// What a column's rows sort by instead of their texts: a number for a row's item data, such as
+// the time the row's file was last written.
+using RowKey = std::function<long long(LPARAM itemData)>;
+
+// A row before it is in the list: the texts of its columns, its image and its item data.
+struct ListRow {
+    std::vector<std::string> texts;
+    int image = 0;
+    LPARAM data = 0;
+};
 
 class CListBase {
 public:
@@ -35,6 +49,11 @@ public:
     // `sortKey` column index + 1: sorts by it, reversing the direction when it is the sort column
     // already. -1: sorts again by the current sort key.
     void SortItems(int sortKey);
+    // The rows of `column` sort by `key` from now on.
+    void SetRowKey(int column, RowKey key);
+    // Appends the rows in the order of the current sort key among themselves: a refill's rows
+    // come in sorted, quicker than moved into place afterwards.
+    void AppendSortedRows(std::vector<ListRow> rows);
 
     int SortKey() const { return m_nSortKey; }
     COLORREF SortColumnColor() const { return m_crSortColumn; }
@@ -67,6 +86,7 @@ protected:
 private:
     // The sorted column's index, or -1 when sorting is off or the key names no column.
     int SortedColumn() const;
+    const RowKey& RowKeyOf(int sortKey) const;
     COLORREF Background() const;
     // The sorted column's strip across the client area, in client coordinates.
     RECT SortedColumnStrip() const;
@@ -79,6 +99,7 @@ private:
     void RepaintLabelIcons(const NMLVCUSTOMDRAW& draw) const;
 
     fw::UniqueImageList arrows_;
+    std::vector<RowKey> rowKeys_; // by column
 };
 
 } // namespace quillet

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's splitter: the frame sets the pane sizes, the user cannot drag the bars.
+// A splitter whose bars the user cannot drag: the frame sets its sizes (the toolbars' rows).
 #include "fw/Splitter.h"
 
 namespace quillet {

@@ -1,5 +1,5 @@
 #pragma once
-// The size, date and kind texts that the file lists show for a file.
+// The size and kind texts that the file lists show for a file.
 
 #include <cstdint>
 #include <string>
@@ -11,10 +11,6 @@ namespace quillet::convert {
 // The size in whole kilobytes, rounded up, with thousands commas: "1,206KB".
 std::string GetSizeText(std::uint64_t sizeBytes);
 
-// The last-write time in local time, short date then time without seconds.
-// A time the system cannot convert gives the text of time 0.
-std::string GetDateText(platform::FileTime lastWrite);
-
 // The recording kind by the file's extension (letter case ignored):
 // QWF files by the mode in their long header ("SLP", "LP", "HQ", "SP", "SHQ",
 // or empty), WAVE files by their sample rate ("8KHz"), anything else empty.
@@ -24,5 +20,9 @@ std::string GetKindText(platform::FileSystem& files, const std::string& path);
 
 // The list's name for a QWF mode at a sample rate; empty for modes it has none for.
 std::string QwfKindName(unsigned mode, unsigned sampleRate);
+
+// What a QWF mode codes a second of sound into at a sample rate, in kbit/s with one decimal
+// ("6.4"); empty for a value that is not a mode.
+std::string QwfBitRateText(unsigned mode, unsigned sampleRate);
 
 } // namespace quillet::convert

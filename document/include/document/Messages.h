@@ -24,6 +24,8 @@ enum : UINT {
     UM_CONVERT_PROGRESS = 0x923,
     UM_STATUS_ICON = 0x924,
     UM_SEND_MAIL = 0x927,
+    // A file list's kinds read in the background are waiting (wParam: the reading's generation).
+    UM_KINDS_READ = 0x928,
 };
 
 // wParam codes of UM_STATUS_ICON; any other code shows a text (lParam) or "Ready".
@@ -39,6 +41,7 @@ struct SelectionSummary {
     std::int32_t nUnits;     // 32 KB units of the selection
     std::int32_t nFreeUnits; // the recorder's free space in 32 KB units
     std::int32_t nBytes;     // total bytes, low 32 bits
+    std::int32_t nFolders;   // selected folders, which nFiles leaves out
 };
 
 } // namespace quillet

@@ -66,21 +66,19 @@
 #define IDC_RECORDER_LABEL 1024
 #define IDC_LP 1025
 #define IDC_SP 1026
+#define IDC_LP_INFO 1027
+#define IDC_SP_INFO 1028
 #define IDC_ABOUT_VERSION 1030
 #define IDC_ABOUT_COPYRIGHT 1031
 
 // Commands
 #define ID_REFRESH 32772
+#define ID_FOLDER_UP 32780
+#define ID_FOLDER_BACK 32781
+#define ID_FOLDER_FORWARD 32782
 // The file lists' own menu commands, beside those of the toolbar buttons
 #define ID_RENAME 32790
 #define ID_PROPERTIES 32791
-#define ID_FILE_NEW 57600
-#define ID_FILE_OPEN 57601
-#define ID_FILE_SAVE 57603
-#define ID_EDIT_COPY 57634
-#define ID_EDIT_CUT 57635
-#define ID_EDIT_PASTE 57637
-#define ID_EDIT_UNDO 57643
 #define ID_APP_ABOUT 57664
 #define ID_NEXT_PANE 57680
 #define ID_PREV_PANE 57681

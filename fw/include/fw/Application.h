@@ -35,12 +35,19 @@ public:
     HWND MainWindow() const { return mainWindow_; }
     void SetMainWindow(HWND hwnd) { mainWindow_ = hwnd; }
 
-    // Runs the message loop; accelerators go to the main window.
-    int Run(HACCEL accelerators);
+    // The main window's accelerators, translated for every control but an edit box.
+    void SetAccelerators(HACCEL accelerators) { accelerators_ = accelerators; }
+
+    // What the loop does with a keyboard message before dispatching it: the main frame's own
+    // keys, the accelerators, the form views' dialog keys. True when the message was handled.
+    bool PreTranslateMessage(MSG& msg) const;
+    // Runs the message loop.
+    int Run();
 
 private:
     std::unique_ptr<Profile> profile_;
     HWND mainWindow_ = nullptr;
+    HACCEL accelerators_ = nullptr;
 };
 
 } // namespace fw

@@ -22,6 +22,8 @@ public:
     // true: read the controls into the members; false: show the members in the controls.
     void UpdateData(bool saveAndValidate);
     CHoverButton& Button(int index) { return buttons_.at(static_cast<size_t>(index)); }
+    // One folder up, as the Up Folder button does.
+    void UpFolder();
     static constexpr int kButtonCount = 11;
 
 protected:
@@ -29,7 +31,6 @@ protected:
     bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
 
 private:
-    void UpFolder();
     void PostToFrame(UINT message, WPARAM wParam) const;
 
     CFerrowDoc& document_;

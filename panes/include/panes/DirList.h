@@ -7,6 +7,7 @@
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
 #include "panes/ListMenu.h"
+#include "panes/ListedFiles.h"
 
 #include <string>
 #include <utility>
@@ -18,7 +19,7 @@ class CFerrowDoc;
 
 class CDirList : public CListViewEx {
 public:
-    explicit CDirList(CFerrowDoc& document) : document_(document) {}
+    explicit CDirList(CFerrowDoc& document);
     bool Create(HWND parent, UINT id, const ColumnTitles& titles);
 
     // Reads "SortCol", takes the drop target (the recorder list) and the frame that starts the
@@ -46,7 +47,6 @@ private:
     void FillDrives();
     void UpdateRecorderFree();
     int IconFor(const std::string& extension, int shellIndex, HICON shellIcon);
-    void SetRowTexts(int row, const std::vector<std::string>& texts);
     void ReportSelection();
     void OpenFile(const std::string& path);
     // The folder rows live in; empty (and the user told so) while the drive list is shown.
@@ -55,7 +55,8 @@ private:
     bool Rename(const NMLVDISPINFOW& edit);
     bool RenameRow(int row, const std::string& newName);
     LRESULT NewFolder();
-    void DeleteSelected();
+    // To the Recycle Bin after the shell's question, or permanently after ours.
+    void DeleteSelected(bool permanently);
     LRESULT SendMail();
     void OnKeyDown(UINT key);
     void OnContextMenu(LPARAM position);
@@ -63,6 +64,7 @@ private:
 
     CFerrowDoc& document_;
     CSystemImageList images_;
+    ListedFiles files_;
     std::string newFolderName_;
     bool ready_ = false;
     ListMenu menu_;

@@ -2,6 +2,7 @@
 // The PC folder tree: desktop, documents, music and the computer with its drives, read lazily as
 // nodes open. It owns the current PC folder and fills the PC list whenever the selection moves.
 #include "controls/SystemImageList.h"
+#include "fw/NavigationHistory.h"
 #include "fw/Profile.h"
 #include "panes/FolderTreeView.h"
 
@@ -32,11 +33,13 @@ public:
     HTREEITEM ComputerNode() const { return computer_; }
     std::string NodeText(HTREEITEM node) const;
     std::vector<HTREEITEM> Children(HTREEITEM node) const;
+    // Back and forward through the folders visited.
+    void GoBack();
+    void GoForward();
     // True while the fallback for an unusable stored folder is shown: that setting is kept.
     bool ShowsFallbackFolder() const { return showsFallback_; }
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
@@ -68,6 +71,7 @@ private:
     std::string musicPath_;
     // The roots of the drives under the computer node, in node order ("C:\").
     std::vector<std::string> drives_;
+    fw::NavigationHistory history_;
     // Guards against the selection notifications that a navigation itself causes.
     bool navigating_ = false;
     // The stored folder could not be used: the fallback is shown until the user moves.

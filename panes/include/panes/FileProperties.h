@@ -8,7 +8,7 @@
 
 namespace quillet {
 
-struct ListedFile {
+struct ShownFile {
     std::string folder; // with or without its trailing backslash
     std::string name;
     std::string type; // as the list's Type column shows it
@@ -16,9 +16,9 @@ struct ListedFile {
 };
 
 // Empty when the file's status cannot be read (it has gone).
-std::string FilePropertiesText(platform::FileSystem& files, const ListedFile& file);
+std::string FilePropertiesText(platform::FileSystem& files, const ShownFile& file);
 
 // Shows the file's properties in a box owned by `owner`; false when there was nothing to show.
-bool ShowFileProperties(HWND owner, platform::FileSystem& files, const ListedFile& file);
+bool ShowFileProperties(HWND owner, platform::FileSystem& files, const ShownFile& file);
 
 } // namespace quillet

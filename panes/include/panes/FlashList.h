@@ -5,6 +5,7 @@
 #include "controls/SystemImageList.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
+#include "panes/ListedFiles.h"
 #include "panes/ListMenu.h"
 #include "platform/FileSystem.h"
 
@@ -15,10 +16,11 @@
 namespace quillet {
 
 class CFerrowDoc;
+class ShellTypes;
 
 class CFlashList : public CListViewEx {
 public:
-    explicit CFlashList(CFerrowDoc& document) : document_(document) {}
+    explicit CFlashList(CFerrowDoc& document);
     bool Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile);
 
     // Refills the list for a recorder folder (an index outside 0..5: the document's folder);
@@ -27,6 +29,8 @@ public:
 
     // The selected rows' names (column 0), in the order the list reports them.
     std::vector<std::string> SelectedNames() const;
+    // Selects and focuses the row of that name alone, scrolled into view; false when none has it.
+    bool SelectOnly(const std::string& name);
 
     int SortState() const { return SortKey(); }
     void SetContextMenu(ListMenu menu) { menu_ = std::move(menu); }
@@ -36,7 +40,7 @@ protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    void AddRow(int row, const std::string& path, const platform::FolderEntry& entry);
+    ListRow RowOf(ShellTypes& shell, const std::string& path, const platform::FolderEntry& entry);
     void SendSelectionSummary();
     void OnKeyDown(UINT key);
     void FocusFirstRow();
@@ -46,6 +50,7 @@ private:
 
     CFerrowDoc& document_;
     CSystemImageList systemImages_;
+    ListedFiles files_;
     ListMenu menu_;
 };
 

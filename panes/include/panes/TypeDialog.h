@@ -1,5 +1,6 @@
 #pragma once
-// The quality question before a WAVE file is coded: "LP" or "SP".
+// The quality question before a WAVE file is coded: "LP" or "SP", each with the kind the list
+// shows for what it writes and its bit rate.
 #include "fw/Dialog.h"
 
 #include <string>
@@ -14,6 +15,7 @@ public:
     std::string m_strType;
 
 protected:
+    bool OnInitDialog() override;
     bool OnCommand(UINT id, UINT code, HWND control, LRESULT& result) override;
 };
 

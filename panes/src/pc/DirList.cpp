@@ -13,13 +13,13 @@
 #include "panes/DirForm.h"
 #include "panes/DirTree.h"
 #include "panes/FileProperties.h"
-#include "panes/FlashTree.h"
 #include "recorder/Storage.h"
 #include "services/Drives.h"
 #include "services/FolderSearch.h"
 #include "services/ShellFileOp.h"
 #include "services/ShellInfo.h"
 #include "services/ShellServices.h"
+#include "services/ShellTypes.h"
 
 #include <shlobj.h>
 
@@ -46,6 +46,8 @@ bool IsQuietMailResult(unsigned long result) { return result == 0 || result == 1
 
 } // namespace
 
+CDirList::CDirList(CFerrowDoc& document) : document_(document), files_(*this, document.Files()) {}
+
 bool CDirList::Create(HWND parent, UINT id, const ColumnTitles& titles)
 {
     if (!ListView::Create(parent, id, {0, 0, 100, 100},
@@ -69,6 +71,7 @@ void CDirList::OnInitialUpdate(const fw::Profile& profile, HWND recorderList, HW
     SetDropSettings(drop);
     newFolderName_ = fw::Resources::String(text::kNewFolder);
     SetSortColumn(true, profile.GetInt("UserSettings", "SortCol", -3));
+    SetColumnWidths(*this, profile.GetString("UserSettings", "DirColumns", {}));
     ColorSortColumn(true);
     ready_ = true;
     Fill({});
@@ -84,6 +87,7 @@ void CDirList::Fill(const std::string& path)
     const std::string refreshing = fw::Resources::String(IDS_REFRESH_DEVICE);
     ::SendMessageW(Frame(), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
     SetRedraw(false);
+    files_.Clear();
     Send(LVM_DELETEALLITEMS);
     if (folder.empty())
         FillDrives();
@@ -99,12 +103,6 @@ int CDirList::IconFor(const std::string& extension, int shellIndex, HICON shellI
     return shellIndex != 0 ? shellIndex : images_.AddIcon(true, extension, shellIcon);
 }
 
-void CDirList::SetRowTexts(int row, const std::vector<std::string>& texts)
-{
-    for (size_t column = 0; column < texts.size(); ++column)
-        SetItemText(row, static_cast<int>(column) + 1, texts[column]);
-}
-
 void CDirList::FillFolder(std::string folder)
 {
     if (folder.back() != '\\')
@@ -112,21 +110,24 @@ void CDirList::FillFolder(std::string folder)
     const std::string filter = document_.m_pDirForm ? document_.m_pDirForm->m_strFilter : std::string("*");
     // "*.*" stands for the kinds the program knows; any other filter lists what it matches.
     const bool knownKindsOnly = filter == "*.*";
-    int row = 0;
+    ShellTypes shell(folder, kRowInfoFlags);
+    std::vector<ListRow> rows;
     for (const FoundEntry& found : FindEntries(folder + filter)) {
         const std::string& name = found.name;
-        const ShellItemInfo info = EntryInfo(folder, found, kRowInfoFlags);
+        const ShellItemInfo& info = shell.Describe(found);
         if (info.attributes == 0 || (info.attributes & (SFGAO_HIDDEN | SFGAO_LINK)))
             continue;
         const std::string extension = jobs::ToUpper(jobs::ExtensionOf(name));
         if (knownKindsOnly && !found.IsFolder() && !IsListedType(extension))
             continue;
-        InsertItem(row, name, IconFor(extension, info.iconIndex, info.icon.get()));
-        SetRowTexts(row, {found.IsFolder() ? std::string() : convert::GetSizeText(found.size),
-                          TypeColumnText(info.typeName, name), convert::GetKindText(document_.Files(), folder + name)});
-        ++row;
+        // The kind follows from the background; a folder has none.
+        rows.push_back({{name, found.IsFolder() ? std::string() : convert::GetSizeText(found.size),
+                         TypeColumnText(info.typeName, name), std::string(), DateColumnText(found.lastWrite)},
+                        IconFor(extension, info.iconIndex, info.icon.get()),
+                        files_.Add(found.IsFolder() ? std::string() : folder + name, found.lastWrite)});
     }
-    SortItems(-1);
+    AppendSortedRows(std::move(rows));
+    files_.ReadKinds();
 }
 
 void CDirList::FillDrives()
@@ -178,8 +179,12 @@ void CDirList::ReportSelection()
     SelectionSummary summary{};
     for (const int row : rows) {
         const auto status = document_.Files().status(document_.m_strDirPath + ItemText(row, 0));
-        if (!status || status.value.isFolder)
+        if (!status)
             continue;
+        if (status.value.isFolder) {
+            ++summary.nFolders;
+            continue;
+        }
         ++summary.nFiles;
         summary.nBytes += static_cast<std::int32_t>(status.value.size & 0xFFFFFFFFu);
         if (status.value.size != 0)
@@ -298,20 +303,26 @@ LRESULT CDirList::NewFolder()
     if (!created)
         return 0;
     const std::vector<FoundEntry> found = FindEntries(path);
-    const auto status = document_.Files().status(path);
-    if (found.empty() || !status)
+    if (found.empty())
         return 0;
+    const FoundEntry& folder = found.front();
     const ShellItemInfo info = ShellInfo(path, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
     const int row = ItemCount();
-    InsertItem(row, found.front().name, info.iconIndex != 0 ? info.iconIndex : 1);
-    SetRowTexts(row, {std::string(), info.typeName, convert::GetDateText(status.value.lastWrite)});
+    InsertItem(row, folder.name, info.iconIndex != 0 ? info.iconIndex : 1);
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    item.lParam = files_.Add(std::string(), folder.lastWrite);
+    SetItem(item);
+    SetItemText(row, kTypeColumn, info.typeName);
+    SetItemText(row, kDateColumn, DateColumnText(folder.lastWrite));
     // The user types the final name at once.
     ::SetFocus(Handle());
     Send(LVM_EDITLABELW, static_cast<WPARAM>(row));
     return 1;
 }
 
-void CDirList::DeleteSelected()
+void CDirList::DeleteSelected(bool permanently)
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
@@ -331,7 +342,12 @@ void CDirList::DeleteSelected()
         }
         paths.push_back(document_.m_strDirPath + name);
     }
-    if (document_.Shell().RecycleFiles(paths) == 0)
+    if (permanently &&
+        fw::ShowMessageBox(Frame(), jobs::MessageText(text::kPermanentDeleteQuestion, {std::to_string(rows.size())}),
+                           MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    const int result = permanently ? document_.Shell().DeleteFiles(paths) : document_.Shell().RecycleFiles(paths);
+    if (result == 0)
         Fill(document_.m_strDirPath);
 }
 
@@ -352,19 +368,19 @@ LRESULT CDirList::SendMail()
 void CDirList::OnKeyDown(UINT key)
 {
     switch (key) {
-    case VK_TAB: {
-        HWND recorderTree = document_.m_pFlashTree ? document_.m_pFlashTree->Handle() : nullptr;
-        if (recorderTree && ::IsWindowEnabled(recorderTree))
-            ::SetFocus(recorderTree);
-        else if (document_.m_pDirTree)
-            ::SetFocus(document_.m_pDirTree->Handle());
-        break;
-    }
     case VK_RETURN:
         Open(-1);
         break;
     case VK_DELETE:
-        DeleteSelected();
+        DeleteSelected(::GetKeyState(VK_SHIFT) < 0);
+        break;
+    case VK_BACK:
+        if (document_.m_pDirForm)
+            document_.m_pDirForm->UpFolder();
+        break;
+    case VK_F2:
+        if (HasFolder() && SelectedCount() == 1)
+            Send(LVM_EDITLABELW, static_cast<WPARAM>(NextItem(-1, LVNI_SELECTED)));
         break;
     default:
         break;
@@ -395,6 +411,9 @@ LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_REFRESH_LIST:
         Fill(lParam ? reinterpret_cast<const char*>(lParam) : "");
         return 1;
+    case UM_KINDS_READ:
+        files_.OnKindsRead(wParam);
+        return 0;
     case UM_NEW_FOLDER:
         return NewFolder();
     case UM_SEND_MAIL:

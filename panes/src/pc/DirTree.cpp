@@ -331,6 +331,7 @@ void CDirTree::OnSelectionChanged(const NMTREEVIEWW& change)
         return;
     }
     document_.m_strDirPath = path;
+    history_.Visit(path);
     showsFallback_ = false;
     ReadChildren(node);
     if (document_.m_pDirList)
@@ -371,11 +372,16 @@ bool CDirTree::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
     return true;
 }
 
-LRESULT CDirTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+void CDirTree::GoBack()
 {
-    if (message == WM_KEYDOWN && wParam == VK_TAB && document_.m_pDirList)
-        ::SetFocus(document_.m_pDirList->Handle());
-    return FolderTreeView::WindowProc(message, wParam, lParam);
+    if (const auto folder = history_.Back())
+        Navigate(*folder);
+}
+
+void CDirTree::GoForward()
+{
+    if (const auto folder = history_.Forward())
+        Navigate(*folder);
 }
 
 } // namespace quillet

@@ -171,7 +171,7 @@ void CFlashForm::OnDeleteProgress(WPARAM phase, LPARAM value)
         document_.m_hRecorderJob.reset();
         JobEnded();
         if (value == static_cast<LPARAM>(jobs::EndCode::Cancelled))
-            fw::ShowMessageBox(MainFrameOf(Handle()), text::kTransferCancelled);
+            fw::ShowMessageBox(MainFrameOf(Handle()), text::kDeleteCancelled);
         SetBar(currentBar_, 0, "");
         if (document_.m_pFlashList)
             document_.m_pFlashList->Send(UM_REFRESH_LIST);

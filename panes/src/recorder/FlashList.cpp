@@ -6,20 +6,22 @@
 #include "document/PlayerStart.h"
 #include "document/resource.h"
 #include "fw/Resources.h"
+#include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "MainFrameOf.h"
-#include "panes/DirTree.h"
 #include "panes/FileProperties.h"
 #include "panes/FlashForm.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Storage.h"
-#include "services/ShellInfo.h"
+#include "services/ShellTypes.h"
 
 #include <shellapi.h>
 
 #include <chrono>
 
 namespace quillet {
+
+CFlashList::CFlashList(CFerrowDoc& document) : document_(document), files_(*this, document.Files()) {}
 
 bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles, const fw::Profile& profile)
 {
@@ -32,6 +34,7 @@ bool CFlashList::Create(HWND parent, UINT id, const ColumnTitles& titles, const 
     SetText("FlashListView");
     InsertFileColumns(*this, titles);
     SetSortColumn(true, profile.GetInt("UserSettings", "SortFlashCol", -3));
+    SetColumnWidths(*this, profile.GetString("UserSettings", "FlashColumns", {}));
     ColorSortColumn(true);
     return true;
 }
@@ -42,6 +45,21 @@ std::vector<std::string> CFlashList::SelectedNames() const
     for (int row = NextItem(-1, LVNI_SELECTED); row >= 0; row = NextItem(row, LVNI_SELECTED))
         names.push_back(ItemText(row, 0));
     return names;
+}
+
+bool CFlashList::SelectOnly(const std::string& name)
+{
+    const std::wstring wanted = fw::Utf16(name);
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING;
+    find.psz = wanted.c_str();
+    const auto row = static_cast<int>(Send(LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    if (row < 0)
+        return false;
+    SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    return true;
 }
 
 namespace {
@@ -55,23 +73,23 @@ void EnsureFolder(platform::FileSystem& files, const std::string& folder)
 
 } // namespace
 
-void CFlashList::AddRow(int row, const std::string& path, const platform::FolderEntry& entry)
+ListRow CFlashList::RowOf(ShellTypes& shell, const std::string& path, const platform::FolderEntry& entry)
 {
-    const UINT flags = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_SMALLICON;
-    ShellItemInfo info = ShellInfo(path, flags);
-    if (!info.found)
-        info = ShellInfo(path, flags);
+    const ShellItemInfo& info =
+        shell.Describe({entry.name, FILE_ATTRIBUTE_NORMAL, entry.status.size, entry.status.lastWrite});
     int icon = info.iconIndex;
     if (icon == 0)
         icon = systemImages_.AddIcon(true, jobs::ToUpper(jobs::ExtensionOf(entry.name)), info.icon.get());
-    InsertItem(row, entry.name, icon);
-    SetItemText(row, kSizeColumn, convert::GetSizeText(entry.status.size));
-    SetItemText(row, kTypeColumn, TypeColumnText(info.typeName, entry.name));
-    SetItemText(row, kKindColumn, convert::GetKindText(document_.Files(), path));
+    // The kind follows from the background.
+    return {{entry.name, convert::GetSizeText(entry.status.size), TypeColumnText(info.typeName, entry.name),
+             std::string(), DateColumnText(entry.status.lastWrite)},
+            icon,
+            files_.Add(path, entry.status.lastWrite)};
 }
 
 void CFlashList::Fill(int folderIndex)
 {
+    files_.Clear();
     Send(LVM_DELETEALLITEMS);
     if (!document_.HasRecorder()) {
         ::EnableWindow(Handle(), FALSE);
@@ -97,17 +115,23 @@ void CFlashList::Fill(int folderIndex)
 
     ::SendMessageW(MainFrameOf(Handle()), UM_STATUS_ICON, 0, reinterpret_cast<LPARAM>(refreshing.c_str()));
     SetRedraw(false);
+    files_.Clear();
     Send(LVM_DELETEALLITEMS);
     if (const auto entries = recorder::ListRecorderFolder(files, recorder, folderIndex)) {
-        int row = 0;
+        ShellTypes shell(recorder.join(folder, ""), SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_SMALLICON);
+        std::vector<ListRow> rows;
+        rows.reserve(entries.value.size());
         for (const auto& entry : entries.value)
-            AddRow(row++, recorder.join(folder, entry.name), entry);
+            rows.push_back(RowOf(shell, recorder.join(folder, entry.name), entry));
+        AppendSortedRows(std::move(rows));
+        files_.ReadKinds();
     }
-    SortItems(-1);
 
     if (document_.m_pFlashForm)
         document_.m_pFlashForm->Send(UM_ENABLE_BUTTONS, 1, 0);
-    ::SetFocus(Handle());
+    // The list takes the keyboard only when no control has it: a refresh leaves the user where they are.
+    if (HWND focus = ::GetFocus(); !focus || focus == MainFrameOf(Handle()))
+        ::SetFocus(Handle());
     // A volume whose space cannot be read shows no free space.
     const auto space = files.space(folder);
     document_.m_nFlashFree = space ? space.value.freeBytes : 0;
@@ -153,10 +177,6 @@ void CFlashList::OnKeyDown(UINT key)
     case VK_DOWN:
         if (control)
             ::SendMessageW(MainFrameOf(Handle()), UM_MOVE_ITEM, key == VK_UP ? 1 : 0, 0);
-        break;
-    case VK_TAB:
-        if (document_.m_pDirTree)
-            ::SetFocus(document_.m_pDirTree->Handle());
         break;
     case VK_RETURN:
         if (SelectedCount() == 1)
@@ -204,6 +224,9 @@ LRESULT CFlashList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_REFRESH_LIST:
         Fill(-1);
         return 1;
+    case UM_KINDS_READ:
+        files_.OnKindsRead(wParam);
+        return 0;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         break;

@@ -30,7 +30,8 @@ enum class ReorderOutcome {
 
 struct ReorderResult {
     ReorderOutcome outcome = ReorderOutcome::NotMoved;
-    int target = 0; // the selected recording's new number when moved
+    int target = 0;        // the selected recording's new number when moved
+    std::string movedName; // and its new name, which the list selects again
 };
 
 // The last recording is the one of the highest number in the folder, as

@@ -1,5 +1,7 @@
 #pragma once
 // The window's one search of a folder's entries, and the attributes of a path, at any path length.
+#include "platform/FileSystem.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@ struct FoundEntry {
     std::string name;
     DWORD attributes = 0;
     std::uint64_t size = 0;
+    platform::FileTime lastWrite{};
     bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 };
 

@@ -33,6 +33,8 @@ public:
     virtual unsigned long SendMail(const std::string& path, const std::string& name) = 0;
     // Moves the files to the Recycle Bin after the shell's own confirmation; 0 on success.
     virtual int RecycleFiles(const std::vector<std::string>& paths) = 0;
+    // Deletes the files for good, without a question of the shell's (the caller has asked); 0 on success.
+    virtual int DeleteFiles(const std::vector<std::string>& paths) = 0;
 };
 
 std::unique_ptr<ShellServices> MakeWindowsShell();

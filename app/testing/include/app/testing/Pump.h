@@ -8,7 +8,7 @@
 
 namespace quillet::test {
 
-// Dispatches every message waiting for this thread.
+// Dispatches every message waiting for this thread, as the program's message loop does.
 void Pump();
 
 // Dispatches messages until `done` holds; false when it still does not hold after `limit`.

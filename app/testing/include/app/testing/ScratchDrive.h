@@ -3,6 +3,7 @@
 // dosdevices link made before the test program runs: DRIVE of quillet_add_gui_test), which
 // the fixture names as the recorder through the "drive" setting. Also a scratch PC folder, and
 // plain file helpers for what the tests check on disk.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ std::string ReadFile(const std::filesystem::path& path);
 std::vector<std::string> FileNames(const std::filesystem::path& folder);
 // `size` bytes that differ from file to file (`seed`), so a swap or a mix-up shows.
 std::string Content(std::size_t size, int seed);
+// A QWF file: the long header of a mode and rate, then `frames` bytes of frames.
+std::string QwfFile(std::uint16_t rate, std::uint16_t mode, std::size_t frames, int seed);
 
 class ScratchDrive {
 public:

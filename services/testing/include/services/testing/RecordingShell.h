@@ -50,6 +50,11 @@ public:
         recycleCalls.push_back(paths);
         return RecycleWithShell(paths, FOF_MULTIDESTFILES | FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
     }
+    int DeleteFiles(const std::vector<std::string>& paths) override
+    {
+        deleteCalls.push_back(paths);
+        return RecycleWithShell(paths, FOF_MULTIDESTFILES | FOF_NOCONFIRMATION);
+    }
 
     std::vector<FormatCall> formatCalls;
     bool formatSucceeds = true;
@@ -62,6 +67,7 @@ public:
     std::vector<MailCall> mails;
     unsigned long mailResult = 0;
     std::vector<std::vector<std::string>> recycleCalls;
+    std::vector<std::vector<std::string>> deleteCalls;
 };
 
 } // namespace quillet
