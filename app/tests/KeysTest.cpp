@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -197,4 +197,4 @@ TEST_F(KeysTest, ShiftDeleteDeletesWithoutTheRecycleBinOnlyAfterAYes)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 using WordsTest = RecorderFixture;
@@ -83,4 +83,4 @@ TEST_F(WordsTest, ClosingDuringAConversionNamesTheConversion)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -10,7 +10,7 @@
 
 #include <gmock/gmock.h>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +170,4 @@ TEST_F(PcConversionTest, ASourceThatIsNoRecordingIsToldAndLeavesNoFile)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,4 +68,4 @@ TEST_F(PcDragTest, RecorderRowsDroppedOnThePcListAreDownloaded)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

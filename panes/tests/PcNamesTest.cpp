@@ -9,7 +9,7 @@
 
 #include <iostream>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,4 +120,4 @@ TEST_F(PcNamesTest, EveryOperationWorksInFoldersAndOnFilesNamedOutsideAscii)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

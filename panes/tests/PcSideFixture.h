@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 inline constexpr int kSizeColumn = 1;
 inline constexpr int kTypeColumn = 2;
@@ -256,4 +256,4 @@ protected:
     }
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <functional>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -493,4 +493,4 @@ TEST_F(PcListTest, AMissingPlayerIsToldHoweverARecordingIsOpened)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

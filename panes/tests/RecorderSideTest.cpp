@@ -21,7 +21,7 @@
 #include <functional>
 #include <system_error>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -668,4 +668,4 @@ TEST_F(RecorderSideTest, EnterAndDoubleClickPlayARecordingStraightFromTheRecorde
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -5,7 +5,7 @@
 #include "fw/Wnd.h"
 #include "panes/DirList.h"
 
-namespace quillet::test {
+namespace quillet::testing {
 
 void RecorderFixture::SetUp()
 {
@@ -65,4 +65,4 @@ void RecorderFixture::ClickAndWait(int id)
     EXPECT_TRUE(PumpUntil([this] { return !JobRuns(); })) << "the job did not end";
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 namespace fs = std::filesystem;
 
@@ -119,4 +119,4 @@ std::string Utf8(const fs::path& path)
     return std::string(text.begin(), text.end());
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

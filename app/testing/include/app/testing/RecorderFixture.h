@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class RecorderFixture : public FrameFixture {
 protected:
@@ -36,4 +36,4 @@ protected:
     ScratchFolder pc_{"pc"};
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

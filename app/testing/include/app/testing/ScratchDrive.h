@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 // The program's paths are UTF-8; a std::filesystem path of std::string reads the ANSI code page.
 std::filesystem::path Utf8Path(std::string_view utf8);
@@ -62,4 +62,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing
