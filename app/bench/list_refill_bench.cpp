@@ -173,21 +173,21 @@ int Run(int runs)
         return 1;
     }
     drive.CreateFolders();
-    testing::ScratchFolder pc("list-refill-pc");
+    platform::testing::TempFolder pc;
     const auto files = platform::MakeNativeFileSystem();
-    const std::string wave = WaveFile(*files, pc.Path());
+    const std::string wave = WaveFile(*files, testing::FolderPath(pc));
     if (wave.empty()) {
-        std::fprintf(stderr, "cannot write a WAVE file in %s\n", testing::Utf8(pc.Path()).c_str());
+        std::fprintf(stderr, "cannot write a WAVE file in %s\n", testing::Utf8(testing::FolderPath(pc)).c_str());
         return 1;
     }
     PutRecordings(drive.Folder(0), 'A', 99);
     PutRecordings(drive.Folder(1), 'B', 2000);
-    PutPcFiles(pc.Path(), 5000, wave);
+    PutPcFiles(testing::FolderPath(pc), 5000, wave);
 
     ::RegDeleteTreeW(HKEY_CURRENT_USER, fw::Utf16(kSettingsKey).c_str());
     const fw::Profile settings(kSettingsKey);
     settings.WriteInt("USB", "drive", drive.DriveSetting());
-    settings.WriteString("UserSettings", "WorkingDirectory", pc.WithSeparator());
+    settings.WriteString("UserSettings", "WorkingDirectory", testing::WithSeparator(pc));
 
     testing::MessageBoxScript boxes;
     CDiskManager disks;

@@ -95,21 +95,9 @@ void ScratchDrive::Clear() const
         fs::remove_all(entry.path(), error);
 }
 
-ScratchFolder::ScratchFolder(const std::string& name)
-{
-    path_ = fs::temp_directory_path() / ("quillet-" + name + "-" + std::to_string(::GetCurrentProcessId()));
-    std::error_code error;
-    fs::remove_all(path_, error);
-    fs::create_directories(path_);
-}
+fs::path FolderPath(const platform::testing::TempFolder& folder) { return Utf8Path(folder.root()); }
 
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code error;
-    fs::remove_all(path_, error);
-}
-
-std::string ScratchFolder::WithSeparator() const { return Utf8(path_) + "\\"; }
+std::string WithSeparator(const platform::testing::TempFolder& folder) { return folder.root() + "\\"; }
 
 fs::path Utf8Path(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 

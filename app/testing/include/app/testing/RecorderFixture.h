@@ -33,7 +33,7 @@ protected:
     bool JobRuns();
 
     ScratchDrive drive_;
-    ScratchFolder pc_{"pc"};
+    platform::testing::TempFolder pc_;
 };
 
 } // namespace quillet::testing
