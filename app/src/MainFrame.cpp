@@ -7,6 +7,7 @@
 #include "fw/TabOrder.h"
 #include "fw/Unicode.h"
 #include "jobs/Strings.h"
+#include "recorder/FreeSpace.h"
 #include "recorder/SizeText.h"
 #include "recorder/Storage.h"
 
@@ -204,12 +205,25 @@ int CMainFrame::OnCreate()
     // Recorder rows dropped on the PC list are downloaded, as button 1002 does.
     flashList_.SetDropSettings({dirList_.Handle(), UM_COPY_TO_PC, Handle(), ::LoadCursorW(nullptr, IDC_ARROW),
                                 ::LoadCursorW(nullptr, IDC_NO)});
+    SetUpListMenus();
 
     HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
     const std::wstring about = fw::Utf16(fw::Resources::String(text::kAbout));
     ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(systemMenu, MF_STRING, ID_APP_ABOUT, about.c_str());
     return 0;
+}
+
+void CMainFrame::SetUpListMenus()
+{
+    const auto recorderButton = [this](UINT id) { return ListMenu::Button{id, flashForm_.Item(static_cast<int>(id))}; };
+    const auto pcButton = [this](UINT id) { return ListMenu::Button{id, dirForm_.Item(static_cast<int>(id))}; };
+    flashList_.SetContextMenu({IDR_RECORDER_MENU,
+                               {recorderButton(IDC_COPY_TO_PC), recorderButton(IDC_LIST_UP),
+                                recorderButton(IDC_LIST_DOWN), recorderButton(IDC_RECORDER_DELETE)}});
+    dirList_.SetContextMenu({IDR_PC_MENU,
+                             {pcButton(IDC_PLAY), recorderButton(IDC_COPY_TO_RECORDER), pcButton(IDC_TO_WAVE),
+                              pcButton(IDC_TO_QWF), pcButton(IDC_NEW_FOLDER), pcButton(IDC_PC_DELETE)}});
 }
 
 void CMainFrame::ApplyLayout()
@@ -473,10 +487,12 @@ LRESULT CMainFrame::OnStatusIcon(WPARAM code, LPARAM value)
         const auto& summary = *reinterpret_cast<const SelectionSummary*>(value);
         message = SelectionText(summary);
         if (summary.bCompareFree != 0 && summary.nFreeUnits != 0) {
-            const std::int64_t over = std::int64_t{summary.nUnits} - summary.nFreeUnits;
-            Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), over > 0 ? 1 : 0);
-            const auto bytes = static_cast<std::uint64_t>(over > 0 ? over : -over) * recorder::kUnitBytes;
-            message += jobs::MessageText(over > 0 ? text::kOverSpace : text::kFreeSpace, {recorder::SizeText(bytes)});
+            // Worked out as the upload check works it out, so that both show the same figure.
+            const recorder::SpaceComparison space = recorder::CompareWithFreeSpace(
+                static_cast<std::uint32_t>(summary.nUnits),
+                std::uint64_t{static_cast<std::uint32_t>(summary.nFreeUnits)} * recorder::kUnitBytes);
+            Send(UM_UPDATE_MEMORY, static_cast<WPARAM>(summary.nUnits), space.over ? 1 : 0);
+            message += jobs::MessageText(space.over ? text::kOverSpace : text::kFreeSpace, {space.amount});
         }
         otherText = recorder::SizeText(static_cast<std::uint32_t>(summary.nBytes));
     } else if (code == STATUS_FREE_SPACE) {

@@ -42,11 +42,18 @@ std::optional<convert::QwfCoding> AskQuality(HWND owner)
 
 LRESULT CMainFrame::OnConvert(WPARAM toWave)
 {
-    const Direction direction = toWave == 1 ? Direction::ToWave : Direction::ToQwf;
     if (dirList_.SelectedCount() != 1) {
         fw::ShowMessageBox(Handle(), text::kChooseOne);
         return 1;
     }
+    const int row = dirList_.NextItem(-1, LVNI_SELECTED);
+    if (row < 0)
+        return 1;
+    return StartConversion(dirList_.ItemText(row, 0), toWave == 1 ? Direction::ToWave : Direction::ToQwf);
+}
+
+LRESULT CMainFrame::StartConversion(const std::string& name, convert::Direction direction)
+{
     if (document_.m_convertJob.Runs()) {
         fw::ShowMessageBox(Handle(), text::kConverting);
         return 1;
@@ -56,10 +63,6 @@ LRESULT CMainFrame::OnConvert(WPARAM toWave)
         fw::ShowMessageBox(Handle(), text::kDrivesShown);
         return 1;
     }
-    const int row = dirList_.NextItem(-1, LVNI_SELECTED);
-    if (row < 0)
-        return 1;
-    const std::string name = dirList_.ItemText(row, 0);
 
     std::optional<convert::QwfCoding> coding;
     if (direction == Direction::ToQwf && convert::TargetNameFor(name, direction)) {

@@ -3,12 +3,16 @@
 // needs, to one worker thread.
 #include "app/MainFrame.h"
 
+#include "fw/MessageBox.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
 #include "recorder/DeleteJob.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Reorder.h"
 #include "recorder/Transfer.h"
+
+#include <functional>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -19,6 +23,25 @@ void Tell(jobs::Prompt& prompt, int id, jobs::Icon icon = jobs::Icon::None)
 {
     prompt.tell(id, jobs::MessageText(id), icon);
 }
+
+// Shows a refused file's mend as the box's choice and hands the file to the mender when taken.
+class ChoiceBoxMendOffer final : public recorder::MendOffer {
+public:
+    using Mender = std::function<void(const recorder::MendableFile&)>;
+    ChoiceBoxMendOffer(HWND owner, Mender mender) : owner_(owner), mender_(std::move(mender)) {}
+
+    void offer(const std::string& text, const recorder::MendableFile& file) override
+    {
+        const bool rename = file.mend == recorder::MendableFile::Mend::RenameAsRecording;
+        const std::string choice = jobs::MessageText(rename ? text::kRenameChoice : text::kConvertChoice);
+        if (fw::ShowChoiceBox(owner_, text, choice) == IDOK)
+            mender_(file);
+    }
+
+private:
+    HWND owner_;
+    Mender mender_;
+};
 
 } // namespace
 
@@ -76,6 +99,7 @@ LRESULT CMainFrame::OnCopyToRecorder()
         return 1;
     platform::FileSystem& files = document_.Files();
     const auto layout = recorder::RecorderLayout::ForDrive(*drive);
+    ChoiceBoxMendOffer mendOffer(Handle(), [this](const recorder::MendableFile& file) { MendUploadFile(file); });
     // The folder as it is now: recordings are numbered on from its last one.
     const recorder::UploadRequest request{
         .recorder = layout,
@@ -84,7 +108,8 @@ LRESULT CMainFrame::OnCopyToRecorder()
         .pcFolder = document_.m_strDirPath,
         .names = names,
         .recorderFiles = recorder::ListRecorderFolder(files, layout, document_.m_nFlashFolder).value,
-        .recorderFreeBytes = document_.m_nFlashFree};
+        .recorderFreeBytes = document_.m_nFlashFree,
+        .mendOffer = &mendOffer};
     auto plan = recorder::PlanUpload(files, request, *jobPrompt_);
     if (!plan)
         return 1;
@@ -97,6 +122,14 @@ LRESULT CMainFrame::OnCopyToRecorder()
                                                               jobs::Prompt& prompt) {
                                 return recorder::Upload(files, plan, sink, cancel, prompt);
                             });
+}
+
+void CMainFrame::MendUploadFile(const recorder::MendableFile& file)
+{
+    if (file.mend == recorder::MendableFile::Mend::ConvertToQwf)
+        StartConversion(file.name, convert::Direction::ToQwf);
+    else
+        dirList_.RenameFile(file.name, file.recorderName);
 }
 
 LRESULT CMainFrame::OnDelete()

@@ -73,6 +73,18 @@ RECT CListViewEx::DragBounds(const std::vector<int>& rows) const
     return bounds;
 }
 
+void CListViewEx::DrawRowIcon(int row, HDC canvas, POINT origin) const
+{
+    HIMAGELIST icons = ImageList(LVSIL_SMALL);
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    if (!icons || !GetItem(item))
+        return;
+    const RECT icon = ItemRect(row, LVIR_ICON);
+    ::ImageList_Draw(icons, item.iImage, canvas, icon.left - origin.x, icon.top - origin.y, ILD_TRANSPARENT);
+}
+
 fw::UniqueImageList CListViewEx::CreateDragImageEx(POINT& topLeft) const
 {
     const std::vector<int> rows = VisibleSelectedRows();
@@ -99,6 +111,7 @@ fw::UniqueImageList CListViewEx::CreateDragImageEx(POINT& topLeft) const
             if (single)
                 ::ImageList_Draw(single.get(), 0, canvas.get(), origin.x - bounds.left, origin.y - bounds.top,
                                  ILD_NORMAL);
+            DrawRowIcon(row, canvas.get(), {bounds.left, bounds.top});
         }
     }
     fw::UniqueImageList image(::ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 1, 0));
@@ -181,6 +194,14 @@ LRESULT CListViewEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYDOWN:
         selectedAllByKey_ = SelectAll(static_cast<UINT>(wParam));
+        break;
+    case WM_KEYUP:
+        // The menu key opens the list's menu, as Windows' own handling does; kept from that
+        // handling, so that the menu opens once.
+        if (wParam == VK_APPS) {
+            ::SendMessageW(Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), -1);
+            return 0;
+        }
         break;
     case WM_CHAR:
         // The A key's character would start the list's search as you type, which selects the

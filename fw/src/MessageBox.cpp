@@ -15,22 +15,49 @@ std::mutex g_mutex;
 MessageBoxAnswerer g_answerer;
 std::string g_caption;
 
-} // namespace
+// The label the next message box of this thread gives its OK button, set while it is created.
+thread_local std::wstring t_okLabel;
+thread_local HHOOK t_labelHook = nullptr;
 
-int ShowMessageBox(HWND owner, const std::string& text, UINT type)
+LRESULT CALLBACK LabelOkButton(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        ::SetDlgItemTextW(reinterpret_cast<HWND>(wParam), IDOK, t_okLabel.c_str());
+        ::UnhookWindowsHookEx(std::exchange(t_labelHook, nullptr));
+        return 0;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int Show(MessageBoxRequest request)
 {
     MessageBoxAnswerer answerer;
-    std::string caption;
     {
         std::lock_guard lock(g_mutex);
         answerer = g_answerer;
-        caption = g_caption;
+        request.caption = g_caption;
     }
-    MessageBoxRequest request{owner, text, caption, type};
     const FocusKeeper focus;
     if (answerer)
         return answerer(request);
-    return ::MessageBoxW(owner, Utf16(text).c_str(), Utf16(caption).c_str(), type);
+    if (!request.choice.empty()) {
+        t_okLabel = Utf16(request.choice);
+        t_labelHook = ::SetWindowsHookExW(WH_CBT, LabelOkButton, nullptr, ::GetCurrentThreadId());
+    }
+    const int answer =
+        ::MessageBoxW(request.owner, Utf16(request.text).c_str(), Utf16(request.caption).c_str(), request.type);
+    if (t_labelHook)
+        ::UnhookWindowsHookEx(std::exchange(t_labelHook, nullptr));
+    return answer;
+}
+
+} // namespace
+
+int ShowMessageBox(HWND owner, const std::string& text, UINT type) { return Show({owner, text, {}, type, {}}); }
+
+int ShowChoiceBox(HWND owner, const std::string& text, const std::string& choice)
+{
+    return Show({owner, text, {}, MB_OKCANCEL, choice});
 }
 
 int ShowMessageBox(HWND owner, UINT stringId, UINT type)

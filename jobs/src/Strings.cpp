@@ -69,6 +69,13 @@ constexpr std::array kTable = {
     StringEntry{kDeleteCancelled, "Delete canceled."},
     StringEntry{kPermanentDeleteQuestion, "%d item(s) will be deleted permanently, not moved to the Recycle Bin.\n"
                                           "Do you want to continue ?"},
+    StringEntry{kRenameAsRecording, "\"%s\" is not named as the recorder names its recordings (IC_A0001.QWF ...).\n"
+                                    "Rename it \"%s\" on the PC, then copy it again."},
+    StringEntry{kConvertToQwfFirst, "\"%s\" is a WAVE file: the recorder's voice folders take QWF recordings.\n"
+                                    "Convert it to QWF first, then copy the QWF file."},
+    StringEntry{kRenameChoice, "Rename"},
+    StringEntry{kConvertChoice, "Convert to QWF"},
+    StringEntry{kFileProperties, "Name:\t%s\nFolder:\t%s\nSize:\t%s (%s bytes)\nType:\t%s\nKind:\t%s\nModified:\t%s"},
 };
 
 static_assert(std::ranges::is_sorted(kTable, {}, &StringEntry::id));

@@ -86,6 +86,15 @@ protected:
         Start();
     }
 
+    // A freshly formatted recorder and an empty PC folder, for the next case of a table.
+    void EmptyBothSides()
+    {
+        drive_.Clear();
+        drive_.CreateFolders();
+        std::filesystem::remove_all(pc_.Path());
+        std::filesystem::create_directories(pc_.Path());
+    }
+
     CDirForm& Form() { return Frame().DirForm(); }
     CDirTree& Tree() { return Frame().DirTree(); }
     CDirList& List() { return Frame().DirList(); }

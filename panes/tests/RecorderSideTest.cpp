@@ -324,10 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
                       1'100'000,
                       0,
                       1'000'000,
-                      "Selected files is bigger than free memory.  ( 112KB over )"},
+                      "Selected files is bigger than free memory.  ( 128KB over )"},
         UploadRefusal{"Mp3OnAVoiceOnlyModel", {"IC_A0001.MP3"}, 100, 0, 0, "Error : Please select voice file (*.QWF)"},
         UploadRefusal{"EmptyFile", {"IC_A0001.QWF"}, 0, 0, 0, "Please select a file, Not directory."},
-        UploadRefusal{"WaveFile", {"MEMO.WAV"}, 100, 0, 0, "Can Not Download This File"}),
+        UploadRefusal{"TextFile", {"MEMO.TXT"}, 100, 0, 0, "Can Not Download This File"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(RecorderSideTest, DeletingTwoOfFiveLeavesThreeNumberedWithoutGaps)

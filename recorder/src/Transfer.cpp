@@ -7,7 +7,7 @@
 #include "jobs/Strings.h"
 #include "recorder/Mp3BitRate.h"
 #include "recorder/RecorderFolders.h"
-#include "recorder/SizeText.h"
+#include "recorder/FreeSpace.h"
 
 namespace quillet::recorder {
 
@@ -74,21 +74,27 @@ bool HasSelection(const std::vector<std::string>& names, jobs::Prompt& prompt)
     return false;
 }
 
-// Why a file may not go to the recorder: the message and its string id.
+// Why a file may not go to the recorder: the message and its string id, and how the user can
+// mend the file on the PC when that is possible.
 struct Refusal {
     int id;
     std::string text;
+    std::optional<MendableFile::Mend> mend;
 };
 
-Refusal Refuse(int id) { return {id, jobs::MessageText(id)}; }
+Refusal Refuse(int id) { return {id, jobs::MessageText(id), std::nullopt}; }
 
-Refusal RefuseLiteral() { return {text::kLiteral, std::string(text::kCanNotDownload)}; }
+Refusal RefuseLiteral(std::optional<MendableFile::Mend> mend = std::nullopt)
+{
+    return {text::kLiteral, std::string(text::kCanNotDownload), mend};
+}
 
 std::optional<Refusal> CheckVoiceFile(FileSystem& fs, const std::string& upperName, const std::string& ext,
                                       const std::string& path, std::int32_t productNumber)
 {
     if (!HasRecordingPrefix(upperName))
-        return RefuseLiteral();
+        return RefuseLiteral(ext == kVoiceExtension ? std::optional(MendableFile::Mend::RenameAsRecording)
+                                                    : std::nullopt);
     if (ext == kVoiceExtension)
         return std::nullopt;
     if (productNumber <= kLastVoiceOnlyModel || ext == kWmaExtension)
@@ -102,20 +108,48 @@ std::optional<Refusal> CheckFile(FileSystem& fs, const UploadRequest& request, c
                                  const std::string& path)
 {
     const std::string ext = jobs::ExtensionOf(upperName);
+    const bool voice = IsVoiceFolder(request.folderIndex);
     if (ext != kVoiceExtension && ext != kMp3Extension && ext != kWmaExtension)
-        return RefuseLiteral();
-    if (IsVoiceFolder(request.folderIndex))
+        return RefuseLiteral(voice && ext == kWaveExtension ? std::optional(MendableFile::Mend::ConvertToQwf)
+                                                            : std::nullopt);
+    if (voice)
         return CheckVoiceFile(fs, upperName, ext, path, request.productNumber);
     if (request.folderIndex == kMusicFolder && ext == kVoiceExtension)
         return Refuse(text::kMusicFileOnly);
     return std::nullopt;
 }
 
-// The excess over the free space, counted in kilobytes as the recorder
-// reports it; 0 or less when the files fit.
-std::int64_t KilobytesOver(std::uint64_t units, std::uint64_t freeBytes)
+// The recorder's name for the recording `number` of the target folder, or of the next number no
+// file of the PC folder has, so that renaming the file there replaces nothing.
+std::optional<std::string> FreeRecordingName(FileSystem& fs, const std::string& pcFolder, char letter, int number)
 {
-    return static_cast<std::int64_t>(units * (kUnitBytes / 1024)) - static_cast<std::int64_t>(freeBytes / 1024);
+    for (; number <= kMaxRecordingNumber; ++number) {
+        std::string name = RecordingName(letter, number, kVoiceExtension);
+        if (!fs.status(platform::JoinPath(pcFolder, name)))
+            return name;
+    }
+    return std::nullopt;
+}
+
+// Offers the refused file's mend with the refusal; false when there is nothing to offer.
+bool OfferMend(FileSystem& fs, const UploadRequest& request, const std::string& name, MendableFile::Mend mend,
+               int number)
+{
+    if (!request.mendOffer)
+        return false;
+    MendableFile file{mend, name, {}};
+    std::string hint;
+    if (mend == MendableFile::Mend::RenameAsRecording) {
+        const auto recorderName = FreeRecordingName(fs, request.pcFolder, FolderLetter(request.folderIndex), number);
+        if (!recorderName)
+            return false;
+        file.recorderName = *recorderName;
+        hint = jobs::MessageText(text::kRenameAsRecording, {name, file.recorderName});
+    } else {
+        hint = jobs::MessageText(text::kConvertToQwfFirst, {name});
+    }
+    request.mendOffer->offer(std::string(text::kCanNotDownload) + "\n\n" + hint, file);
+    return true;
 }
 
 } // namespace
@@ -166,7 +200,8 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
             return std::nullopt;
         }
         if (const auto refusal = CheckFile(fs, request, upperName, source)) {
-            prompt.tellFailure(refusal->id, refusal->text, jobs::Icon::None, {source, {}});
+            if (!refusal->mend || !OfferMend(fs, request, name, *refusal->mend, count + 1))
+                prompt.tellFailure(refusal->id, refusal->text, jobs::Icon::None, {source, {}});
             return std::nullopt;
         }
 
@@ -188,9 +223,8 @@ std::optional<UploadPlan> PlanUpload(FileSystem& fs, const UploadRequest& reques
         prompt.tell(text::kTooManyFiles, jobs::MessageText(text::kTooManyFiles));
         return std::nullopt;
     }
-    if (const std::int64_t overKilobytes = KilobytesOver(plan.units, request.recorderFreeBytes); overKilobytes > 0) {
-        const std::string over = SizeText(static_cast<std::uint64_t>(overKilobytes) * 1024);
-        prompt.tell(text::kBiggerThanFree, jobs::MessageText(text::kBiggerThanFree, {over}));
+    if (const SpaceComparison space = CompareWithFreeSpace(plan.units, request.recorderFreeBytes); space.over) {
+        prompt.tell(text::kBiggerThanFree, jobs::MessageText(text::kBiggerThanFree, {space.amount}));
         return std::nullopt;
     }
     return plan;

@@ -381,6 +381,57 @@ TEST_F(UploadTest, EachFileIsCheckedForKindNameAndModel)
     EXPECT_EQ(told.told[0].text, "Can Not Download This File");
 }
 
+// Records the mends offered in place of a refusal.
+struct RecordingMendOffer final : MendOffer {
+    void offer(const std::string& text, const MendableFile& file) override
+    {
+        texts.push_back(text);
+        files.push_back(file);
+    }
+    std::vector<std::string> texts;
+    std::vector<MendableFile> files;
+};
+
+TEST_F(UploadTest, RefusedFilesTheUserCanMendOnThePcAreOfferedTheirMend)
+{
+    using Mend = MendableFile::Mend;
+    addRecordings('B', 2);
+    for (const char* name : {"memo.qwf", "memo.wav", "song.mp3", "IC_B0003.QWF", "IC_A0001.QWF"})
+        addPcFile(name, "content");
+    const struct {
+        const char* name;
+        int folder;
+        std::optional<Mend> mend; // nothing: refused as told, no offer
+        const char* recorderName;
+    } cases[] = {
+        {"memo.qwf", 1, Mend::RenameAsRecording, "IC_B0004.QWF"}, // IC_B0003.QWF is taken on the PC
+        {"memo.qwf", 0, Mend::RenameAsRecording, "IC_A0002.QWF"}, // also IC_A0001.QWF
+        {"memo.wav", 2, Mend::ConvertToQwf, ""},
+        {"memo.wav", kMusicFolder, std::nullopt, ""}, // MUSIC would not take the QWF file either
+        {"song.mp3", 0, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " to folder " + std::to_string(c.folder));
+        jobs::testing::ScriptedPrompt told;
+        RecordingMendOffer offers;
+        auto mendable = request(c.folder, {c.name});
+        mendable.mendOffer = &offers;
+        EXPECT_FALSE(PlanUpload(fs, mendable, told));
+        if (!c.mend) {
+            EXPECT_THAT(offers.files, IsEmpty());
+            EXPECT_THAT(told.toldIds(), ElementsAre(text::kLiteral));
+            continue;
+        }
+        EXPECT_THAT(told.told, IsEmpty()) << "the offer tells the refusal";
+        ASSERT_EQ(offers.files.size(), 1u);
+        EXPECT_EQ(offers.files[0].mend, *c.mend);
+        EXPECT_EQ(offers.files[0].name, c.name);
+        EXPECT_EQ(offers.files[0].recorderName, c.recorderName);
+        EXPECT_THAT(offers.texts[0], ::testing::StartsWith("Can Not Download This File\n\n\"" + std::string(c.name)));
+    }
+    EXPECT_EQ(FileNames(voiceFolder('B')).size(), 2u);
+}
+
 TEST_F(UploadTest, NinetyNineFilesPerFolder)
 {
     addRecordings('D', 97);
@@ -400,7 +451,8 @@ TEST_F(UploadTest, FilesBiggerThanTheFreeSpaceAreRefusedWithTheExcess)
     tight.recorderFreeBytes = 1'000'000;
     EXPECT_FALSE(PlanUpload(fs, tight, prompt));
     ASSERT_THAT(prompt.toldIds(), ElementsAre(text::kBiggerThanFree));
-    EXPECT_EQ(prompt.told[0].text, "Selected files is bigger than free memory.  ( 112KB over )");
+    EXPECT_EQ(prompt.told[0].text, "Selected files is bigger than free memory.  ( 128KB over )")
+        << "34 units against the 30 whole units free, as the status bar counts them";
 
     tight.recorderFreeBytes = 34 * 32768; // exactly the units needed
     EXPECT_TRUE(PlanUpload(fs, tight, prompt));

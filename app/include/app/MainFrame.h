@@ -3,6 +3,7 @@
 // form over a folder tree and a file list; the status bar; the persisted layout; device changes.
 #include "controls/ProgressBar.h"
 #include "controls/StSplitterWnd.h"
+#include "convert/Conversion.h"
 #include "document/FerrowDoc.h"
 #include "document/JobWorker.h"
 #include "document/Messages.h"
@@ -16,6 +17,7 @@
 #include "panes/FlashForm.h"
 #include "panes/FlashList.h"
 #include "panes/FlashTree.h"
+#include "recorder/Transfer.h"
 
 #include <array>
 #include <memory>
@@ -107,6 +109,8 @@ private:
     int OnCreate();
     bool CreateClient();
     void ApplyLayout();
+    // The lists' right-click menus stand for the toolbar buttons of their sides.
+    void SetUpListMenus();
     void LayoutChildren();
     void OnSize(int height);
     void OnClose();
@@ -130,8 +134,11 @@ private:
     // recorder, a selection, no recorder job running.
     std::optional<char> RecorderForJob(const std::vector<std::string>& selection);
     LRESULT StartRecorderJob(JobKind kind, char drive, std::vector<std::string> names, JobBody body);
-    // The PC side's job starters (PcStarters.cpp).
+    // Mends a file the upload refused, as the user chose: renamed on the PC or converted.
+    void MendUploadFile(const recorder::MendableFile& file);
+    // The PC side's job starters (PcStarters.cpp): the one selected PC file, or a named one.
     LRESULT OnConvert(WPARAM toWave);
+    LRESULT StartConversion(const std::string& name, convert::Direction direction);
 
     CFerrowDoc& document_;
     const fw::Profile& profile_;

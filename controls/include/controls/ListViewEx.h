@@ -48,6 +48,9 @@ private:
     std::vector<int> VisibleSelectedRows() const;
     // The union of the rows' icons and labels, within the client width.
     RECT DragBounds(const std::vector<int>& rows) const;
+    // The list's own picture of a selected row in a focused list shades its icon with the
+    // highlight, a block in the drag: the file's icon is drawn over it as it is.
+    void DrawRowIcon(int row, HDC canvas, POINT origin) const;
 
     DropSettings drop_;
     std::unique_ptr<DragSession> drag_;

@@ -14,6 +14,10 @@
 // Icon, accelerators and the document template string share this id
 #define IDR_MAINFRAME 128
 
+// The file lists' right-click menus
+#define IDR_RECORDER_MENU 160
+#define IDR_PC_MENU 161
+
 // Button picture strips and sort arrows
 #define IDB_FLASHBTN 133
 #define IDB_DIRBTN 134
@@ -72,6 +76,9 @@
 #define ID_FOLDER_UP 32780
 #define ID_FOLDER_BACK 32781
 #define ID_FOLDER_FORWARD 32782
+// The file lists' own menu commands, beside those of the toolbar buttons
+#define ID_RENAME 32790
+#define ID_PROPERTIES 32791
 #define ID_APP_ABOUT 57664
 #define ID_NEXT_PANE 57680
 #define ID_PREV_PANE 57681

@@ -12,6 +12,7 @@ struct MessageBoxRequest {
     std::string text;
     std::string caption;
     UINT type;
+    std::string choice; // the OK button's label in a choice box, empty in a plain one
 };
 
 using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
@@ -20,6 +21,10 @@ using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
 int ShowMessageBox(HWND owner, const std::string& text, UINT type = MB_OK);
 // Shows the string-table entry with that id.
 int ShowMessageBox(HWND owner, UINT stringId, UINT type = MB_OK);
+
+// A box that offers one thing to do: its OK button, labelled `choice`, beside Cancel. IDOK when
+// the user takes it.
+int ShowChoiceBox(HWND owner, const std::string& text, const std::string& choice);
 
 // While an answerer is installed, it receives every request instead of the user. Returns the previous one.
 MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer);

@@ -72,6 +72,13 @@ inline constexpr int kFoldersSelected = 61281;
 inline constexpr int kClosingWhileConverting = 61282;
 inline constexpr int kDeleteCancelled = 61283;
 inline constexpr int kPermanentDeleteQuestion = 61284;
+// What mends a file the recorder refuses, and the choices that do it.
+inline constexpr int kRenameAsRecording = 61285;
+inline constexpr int kConvertToQwfFirst = 61286;
+inline constexpr int kRenameChoice = 61287;
+inline constexpr int kConvertChoice = 61288;
+// The file information a list's Properties shows.
+inline constexpr int kFileProperties = 61289;
 
 // The literal shown for a file that may not go to the recorder.
 inline constexpr std::string_view kCanNotDownload = "Can Not Download This File";

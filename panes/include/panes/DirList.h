@@ -7,9 +7,11 @@
 #include "document/FerrowDoc.h"
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
+#include "panes/ListMenu.h"
 #include "panes/ListedFiles.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -31,6 +33,9 @@ public:
     // The sort column as the frame persists it: signed, 1-based.
     int SortState() const { return SortKey(); }
     std::vector<int> SelectedRows() const;
+    void SetContextMenu(ListMenu menu) { menu_ = std::move(menu); }
+    // Renames the row's file in the current folder through the shell, and selects it alone.
+    bool RenameFile(const std::string& name, const std::string& newName);
 
     void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
@@ -49,18 +54,21 @@ private:
     bool HasFolder() const;
     bool RefuseWithoutFolder() const;
     bool Rename(const NMLVDISPINFOW& edit);
+    bool RenameRow(int row, const std::string& newName);
     LRESULT NewFolder();
     // To the Recycle Bin after the shell's question, or permanently after ours.
     void DeleteSelected(bool permanently);
     LRESULT SendMail();
     void OnKeyDown(UINT key);
     void OnCommand(int command);
+    void OnContextMenu(LPARAM position);
     HWND Frame() const;
 
     CSystemImageList images_;
     ListedFiles files_;
     std::string newFolderName_;
     bool ready_ = false;
+    ListMenu menu_;
 };
 
 } // namespace quillet

@@ -7,9 +7,11 @@
 #include "fw/Profile.h"
 #include "panes/FileColumns.h"
 #include "panes/ListedFiles.h"
+#include "panes/ListMenu.h"
 #include "platform/FileSystem.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -31,6 +33,7 @@ public:
     bool SelectOnly(const std::string& name);
 
     int SortState() const { return SortKey(); }
+    void SetContextMenu(ListMenu menu) { menu_ = std::move(menu); }
 
     void OnUpdate(DocumentView* sender, UpdateHint hint, const HintData& data) override;
 
@@ -45,9 +48,11 @@ private:
     void FocusFirstRow();
     // Plays the row's recording straight from the recorder, as the PC list plays one.
     void Play(int row);
+    void OnContextMenu(LPARAM position);
 
     CSystemImageList systemImages_;
     ListedFiles files_;
+    ListMenu menu_;
 };
 
 } // namespace quillet

@@ -10,6 +10,7 @@
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "jobs/Strings.h"
+#include "panes/FileProperties.h"
 #include "recorder/Storage.h"
 #include "services/Drives.h"
 #include "services/FolderSearch.h"
@@ -248,7 +249,12 @@ bool CDirList::Rename(const NMLVDISPINFOW& edit)
         return false;
     if (RefuseWithoutFolder())
         return false;
-    const std::string oldName = ItemText(edit.item.iItem, 0);
+    return RenameRow(edit.item.iItem, newName);
+}
+
+bool CDirList::RenameRow(int row, const std::string& newName)
+{
+    const std::string oldName = ItemText(row, 0);
     if (newName == oldName)
         return true;
     const std::string oldPath = document_.m_strDirPath + oldName;
@@ -260,10 +266,24 @@ bool CDirList::Rename(const NMLVDISPINFOW& edit)
         return false;
     const std::vector<FoundEntry> found = FindEntries(newPath);
     const std::string nameOnDisk = found.empty() ? newName : found.front().name;
-    SetItemText(edit.item.iItem, 0, nameOnDisk);
-    SetItemText(edit.item.iItem, kTypeColumn,
+    SetItemText(row, 0, nameOnDisk);
+    SetItemText(row, kTypeColumn,
                 TypeColumnText(ShellInfo(newPath, SHGFI_TYPENAME | SHGFI_DISPLAYNAME).typeName, nameOnDisk));
     document_.UpdateAllViews(this, UpdateHint::PcFoldersChanged);
+    return true;
+}
+
+bool CDirList::RenameFile(const std::string& name, const std::string& newName)
+{
+    int row = ItemCount() - 1;
+    while (row >= 0 && ItemText(row, 0) != name)
+        --row;
+    if (row < 0 || !HasFolder() || !RenameRow(row, newName))
+        return false;
+    // Selected alone, so that the next copy takes it as it is named now.
+    SetItemState(-1, 0, LVIS_SELECTED);
+    SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     return true;
 }
 
@@ -415,6 +435,24 @@ void CDirList::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
     }
 }
 
+void CDirList::OnContextMenu(LPARAM position)
+{
+    const int row = SelectedCount() == 1 && HasFolder() ? NextItem(-1, LVNI_SELECTED) : -1;
+    const std::string name = row >= 0 ? ItemText(row, 0) : std::string();
+    const auto status =
+        row >= 0 ? document_.Files().status(document_.m_strDirPath + name) : platform::Result<platform::FileStatus>{};
+    const UINT command = menu_.Track(Handle(), position, [&](UINT id) {
+        return row >= 0 && (id != ID_PROPERTIES || (status && !status.value.isFolder));
+    });
+    if (command == ID_RENAME) {
+        ::SetFocus(Handle());
+        Send(LVM_EDITLABELW, static_cast<WPARAM>(row));
+    } else if (command == ID_PROPERTIES) {
+        ShowFileProperties(Frame(), document_.Files(),
+                           {document_.m_strDirPath, name, ItemText(row, kTypeColumn), ItemText(row, kKindColumn)});
+    }
+}
+
 LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -426,6 +464,9 @@ LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case UM_SEND_MAIL:
         return SendMail();
+    case WM_CONTEXTMENU:
+        OnContextMenu(lParam);
+        return 0;
     case WM_KEYDOWN: {
         const LRESULT result = CListViewEx::WindowProc(message, wParam, lParam);
         OnKeyDown(static_cast<UINT>(wParam));

@@ -8,6 +8,7 @@
 #include "fw/Unicode.h"
 #include "jobs/FileNames.h"
 #include "MainFrameOf.h"
+#include "panes/FileProperties.h"
 #include "recorder/RecorderFolders.h"
 #include "recorder/Storage.h"
 #include "services/ShellTypes.h"
@@ -189,6 +190,22 @@ void CFlashList::Play(int row)
     PlayRecording(document_.Shell(), MainFrameOf(Handle()), recorder.filePath(document_.m_nFlashFolder, name));
 }
 
+void CFlashList::OnContextMenu(LPARAM position)
+{
+    const int row = SelectedCount() == 1 ? NextItem(-1, LVNI_SELECTED) : -1;
+    const UINT command = menu_.Track(Handle(), position, [&](UINT id) {
+        return row >= 0 && (id != IDC_PLAY || jobs::ToUpper(jobs::ExtensionOf(ItemText(row, 0))) == ".QWF");
+    });
+    if (command == IDC_PLAY) {
+        Play(row);
+    } else if (command == ID_PROPERTIES) {
+        const auto recorder = recorder::RecorderLayout::ForDrive(static_cast<char>(document_.m_cDrive.load()));
+        ShowFileProperties(MainFrameOf(Handle()), document_.Files(),
+                           {recorder.folderOf(document_.m_nFlashFolder), ItemText(row, 0), ItemText(row, kTypeColumn),
+                            ItemText(row, kKindColumn)});
+    }
+}
+
 void CFlashList::FocusFirstRow()
 {
     if (!document_.m_recorderJob.Runs() && ItemCount() > 0 && SelectedCount() == 0)
@@ -232,6 +249,9 @@ LRESULT CFlashList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         break;
+    case WM_CONTEXTMENU:
+        OnContextMenu(lParam);
+        return 0;
     case WM_SETFOCUS: {
         const LRESULT result = CListViewEx::WindowProc(message, wParam, lParam);
         FocusFirstRow();

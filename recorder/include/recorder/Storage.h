@@ -16,6 +16,8 @@ inline constexpr char kNoDrive = '@';
 inline constexpr int kVoiceFolderCount = 4;
 inline constexpr int kMusicFolder = 4;
 inline constexpr int kMaxFilesPerFolder = 99;
+// The four digits of a recording's name.
+inline constexpr int kMaxRecordingNumber = 9999;
 inline constexpr std::uint64_t kUnitBytes = 32768;
 // Product numbers: MUSIC exists from kFirstMusicModel on; voice folders take
 // MP3 files above kLastVoiceOnlyModel.
@@ -25,6 +27,8 @@ inline constexpr std::int32_t kLastVoiceOnlyModel = 7780;
 inline constexpr std::string_view kVoiceExtension = ".QWF";
 inline constexpr std::string_view kMp3Extension = ".MP3";
 inline constexpr std::string_view kWmaExtension = ".WMA";
+// Not for the recorder: WAVE files become QWF recordings first.
+inline constexpr std::string_view kWaveExtension = ".WAV";
 inline constexpr std::string_view kSwapExtension = ".tmp";
 
 // A drive letter names a recorder when it is not below 'A' (signed compare).

@@ -54,6 +54,23 @@ bool ConfirmDownloadTargets(platform::FileSystem& fs, const DownloadRequest& req
 jobs::EndCode Download(platform::FileSystem& fs, const DownloadRequest& request, jobs::ProgressSink& sink,
                        const jobs::CancelFlag& cancel, jobs::Prompt& prompt);
 
+// A file the recorder refuses as it stands but takes once the user mends it on the PC: a QWF
+// recording for a voice folder that is not named as the recorder names its recordings, or a
+// WAVE file for a voice folder, which has to become a QWF recording first.
+struct MendableFile {
+    enum class Mend { RenameAsRecording, ConvertToQwf };
+    Mend mend = Mend::RenameAsRecording;
+    std::string name;         // the PC file, as listed
+    std::string recorderName; // RenameAsRecording: the recorder's name for it, free in the PC folder
+};
+
+// Shows such a refusal with the mend as a choice, and mends the file when the user takes it.
+class MendOffer {
+public:
+    virtual ~MendOffer() = default;
+    virtual void offer(const std::string& text, const MendableFile& file) = 0;
+};
+
 struct UploadRequest {
     RecorderLayout recorder;
     int folderIndex = 0;
@@ -62,6 +79,7 @@ struct UploadRequest {
     std::vector<std::string> names;                   // PC file names, in list order
     std::vector<platform::FolderEntry> recorderFiles; // now in the recorder folder
     std::uint64_t recorderFreeBytes = 0;              // free space of the recorder
+    MendOffer* mendOffer = nullptr;                   // without one, mendable files are refused as told
 };
 
 struct UploadPlan {
@@ -72,7 +90,7 @@ struct UploadPlan {
 // Checks every file (kind, name, model, MP3 rate), the 99-file limit and the
 // free space, and names the targets: voice files get the numbers after the
 // folder's last recording (files of other names take none), MUSIC files their
-// upper-cased names. Nothing when refused (told),
+// upper-cased names. Nothing when refused (told, or offered to be mended),
 // also for a MUSIC file that is its own target (61265) or whose name a folder
 // takes (61273). A MUSIC file the user
 // agreed to overwrite is planned to be replaced; nothing is deleted here.
