@@ -91,8 +91,8 @@ protected:
     {
         drive_.Clear();
         drive_.CreateFolders();
-        std::filesystem::remove_all(pc_.Path());
-        std::filesystem::create_directories(pc_.Path());
+        std::filesystem::remove_all(FolderPath(pc_));
+        std::filesystem::create_directories(FolderPath(pc_));
     }
 
     CDirForm& Form() { return Frame().DirForm(); }
