@@ -44,14 +44,14 @@ constexpr auto kKindLimit = std::chrono::minutes(5);
 // A short WAVE file as the program writes them, read back as bytes to be copied quickly.
 std::string WaveFile(platform::FileSystem& files, const fs::path& scratch)
 {
-    const std::string path = test::Utf8(scratch / "model.wav");
-    const std::string samples = test::Content(8000, 1);
+    const std::string path = testing::Utf8(scratch / "model.wav");
+    const std::string samples = testing::Content(8000, 1);
     convert::WaveWriter writer(files);
     writer.WaveSetFormat(8000);
     if (!writer.WaveCreate(path, samples.size()) || !writer.WaveWrite(std::as_bytes(std::span(samples))) ||
         !writer.WaveFinish())
         return {};
-    std::string bytes = test::ReadFile(scratch / "model.wav");
+    std::string bytes = testing::ReadFile(scratch / "model.wav");
     fs::remove(scratch / "model.wav");
     return bytes;
 }
@@ -59,8 +59,8 @@ std::string WaveFile(platform::FileSystem& files, const fs::path& scratch)
 void PutRecordings(const fs::path& folder, char letter, int count)
 {
     for (int number = 1; number <= count; ++number) {
-        test::WriteFile(folder / recorder::RecordingName(letter, number, ".QWF"),
-                        test::QwfFile(8000, number % 2 == 0 ? 2 : 0, 4000, number));
+        testing::WriteFile(folder / recorder::RecordingName(letter, number, ".QWF"),
+                           testing::QwfFile(8000, number % 2 == 0 ? 2 : 0, 4000, number));
     }
 }
 
@@ -70,10 +70,10 @@ void PutPcFiles(const fs::path& folder, int count, const std::string& wave)
         char name[32];
         if (index % 2 == 0) {
             std::snprintf(name, sizeof name, "memo %05d.wav", index);
-            test::WriteFile(folder / name, wave);
+            testing::WriteFile(folder / name, wave);
         } else {
             std::snprintf(name, sizeof name, "memo %05d.qwf", index);
-            test::WriteFile(folder / name, test::QwfFile(8000, 4, 4000, index));
+            testing::WriteFile(folder / name, testing::QwfFile(8000, 4, 4000, index));
         }
     }
 }
@@ -87,7 +87,7 @@ struct Refill {
 
 bool AllKindsShown(HWND list)
 {
-    const std::vector<std::string> kinds = test::ColumnTexts(list, kKindColumn);
+    const std::vector<std::string> kinds = testing::ColumnTexts(list, kKindColumn);
     return !kinds.empty() && std::ranges::none_of(kinds, [](const std::string& kind) { return kind.empty(); });
 }
 
@@ -122,7 +122,7 @@ Refill WaitForKinds(HWND list, Clock::time_point start, Refill refill)
 
 Refill TimeRefill(const std::function<void()>& refill, HWND list)
 {
-    test::Pump();
+    testing::Pump();
     const auto start = Clock::now();
     refill();
     ::UpdateWindow(list);
@@ -167,29 +167,29 @@ void Report(const Case& c, const std::vector<Refill>& runs)
 
 int Run(int runs)
 {
-    test::ScratchDrive drive;
+    testing::ScratchDrive drive;
     if (!drive.Mapped()) {
         std::fprintf(stderr, "list_refill_bench runs with a scratch drive mapped (QUILLET_TEST_DRIVE)\n");
         return 1;
     }
     drive.CreateFolders();
-    test::ScratchFolder pc("list-refill-pc");
+    platform::testing::TempFolder pc;
     const auto files = platform::MakeNativeFileSystem();
-    const std::string wave = WaveFile(*files, pc.Path());
+    const std::string wave = WaveFile(*files, testing::FolderPath(pc));
     if (wave.empty()) {
-        std::fprintf(stderr, "cannot write a WAVE file in %s\n", test::Utf8(pc.Path()).c_str());
+        std::fprintf(stderr, "cannot write a WAVE file in %s\n", testing::Utf8(testing::FolderPath(pc)).c_str());
         return 1;
     }
     PutRecordings(drive.Folder(0), 'A', 99);
     PutRecordings(drive.Folder(1), 'B', 2000);
-    PutPcFiles(pc.Path(), 5000, wave);
+    PutPcFiles(testing::FolderPath(pc), 5000, wave);
 
     ::RegDeleteTreeW(HKEY_CURRENT_USER, fw::Utf16(kSettingsKey).c_str());
     const fw::Profile settings(kSettingsKey);
     settings.WriteInt("USB", "drive", drive.DriveSetting());
-    settings.WriteString("UserSettings", "WorkingDirectory", pc.WithSeparator());
+    settings.WriteString("UserSettings", "WorkingDirectory", testing::WithSeparator(pc));
 
-    test::MessageBoxScript boxes;
+    testing::MessageBoxScript boxes;
     CDiskManager disks;
     const auto shell = MakeWindowsShell();
     auto app = std::make_unique<CFerrowApp>(disks, *files, *shell);
@@ -198,7 +198,7 @@ int Run(int runs)
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    test::Pump();
+    testing::Pump();
     CMainFrame& frame = *app->Frame();
     CFlashTree& tree = frame.FlashTree();
     const auto chooseFolder = [&tree](int index) {
@@ -228,7 +228,7 @@ int Run(int runs)
                 "stalled: the longest time the window answered no message; target: for the names\n");
 
     app->Frame()->Send(WM_CLOSE);
-    test::Pump();
+    testing::Pump();
     app->ExitInstance();
     app.reset();
     ::RegDeleteTreeW(HKEY_CURRENT_USER, fw::Utf16(kSettingsKey).c_str());

@@ -46,7 +46,7 @@ int CodePageForLanguage(LANGID language)
 
 CFerrowApp::~CFerrowApp()
 {
-    frame_.reset();
+    m_frame.reset();
     fw::Resources::SetLanguageModule(nullptr);
 }
 
@@ -111,8 +111,8 @@ bool CFerrowApp::InitInstance()
 
     // The title comes from the program itself: the language library is not loaded yet.
     const std::string title = fw::Resources::String(IDS_APP_TITLE);
-    if (settingsKey_)
-        SetProfileRoot(*settingsKey_);
+    if (m_settingsKey)
+        SetProfileRoot(*m_settingsKey);
     else
         SetRegistryKey(kCompany, title);
     fw::SetMessageBoxCaption(title);
@@ -122,17 +122,17 @@ bool CFerrowApp::InitInstance()
     LoadLanguageResources();
     LoadColumnTitles();
 
-    document_ = std::make_unique<CFerrowDoc>(GetProfile(), probe_, files_, shell_);
-    frame_ = std::make_unique<CMainFrame>(*document_, GetProfile(), probe_, m_columns);
+    m_document = std::make_unique<CFerrowDoc>(GetProfile(), m_probe, m_files, m_shell);
+    m_frame = std::make_unique<CMainFrame>(*m_document, GetProfile(), m_probe, m_columns);
     int showCommand = SW_SHOWNORMAL;
-    if (!frame_->Create(showCommand))
+    if (!m_frame->Create(showCommand))
         return false;
-    SetMainWindow(frame_->Handle());
+    SetMainWindow(m_frame->Handle());
     SetAccelerators(::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)));
 
-    ::ShowWindow(frame_->Handle(), showCommand);
-    ::UpdateWindow(frame_->Handle());
-    ::SetWindowTextW(frame_->Handle(), CMainFrame::kTitle);
+    ::ShowWindow(m_frame->Handle(), showCommand);
+    ::UpdateWindow(m_frame->Handle());
+    ::SetWindowTextW(m_frame->Handle(), CMainFrame::kTitle);
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include <dbt.h>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 class DeviceChangeTest : public FrameFixture {
@@ -199,4 +199,4 @@ TEST_F(DeviceChangeTest, RefreshRebuildsTheTreeOnceAndFollowsTheRecorder)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 class FocusTest : public RecorderFixture {
@@ -143,4 +143,4 @@ TEST_F(FocusTest, F6GoesBetweenTheTwoSidesBackToWhereTheUserWasOnEach)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

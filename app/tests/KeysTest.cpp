@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,7 +122,7 @@ TEST_F(KeysTest, TheRenameBoxGetsItsEditingKeys)
             EXPECT_EQ(ClipboardText(), c.clipboard) << c.what;
         }
         PressKey(VK_ESCAPE);
-        EXPECT_TRUE(fs::exists(pc_.Path() / "memo.wav")) << c.what << ": Escape renames nothing";
+        EXPECT_TRUE(fs::exists(FolderPath(pc_) / "memo.wav")) << c.what << ": Escape renames nothing";
     }
 }
 
@@ -134,15 +134,15 @@ TEST_F(KeysTest, F2AndAPastedNameRenameTheFileOnEnter)
     ASSERT_NE(StartRename("memo.wav"), nullptr);
     PressKey('V', {VK_CONTROL});
     PressKey(VK_RETURN);
-    EXPECT_FALSE(fs::exists(pc_.Path() / "memo.wav"));
-    EXPECT_TRUE(fs::exists(pc_.Path() / "minutes.wav"));
+    EXPECT_FALSE(fs::exists(FolderPath(pc_) / "memo.wav"));
+    EXPECT_TRUE(fs::exists(FolderPath(pc_) / "minutes.wav"));
     EXPECT_NE(FindRow(PcList(), "minutes.wav"), -1);
 }
 
 TEST_F(KeysTest, EnterOpensAFolderBackspaceAndAltUpGoUpAltLeftAndRightGoBackAndForward)
 {
-    fs::create_directories(pc_.Path() / "minutes" / "2026");
-    const std::string top = pc_.WithSeparator();
+    fs::create_directories(FolderPath(pc_) / "minutes" / "2026");
+    const std::string top = WithSeparator(pc_);
     const std::string minutes = top + "minutes\\";
     const std::string year = minutes + "2026\\";
     StartOn(0);
@@ -188,8 +188,8 @@ TEST_F(KeysTest, ShiftDeleteDeletesWithoutTheRecycleBinOnlyAfterAYes)
         ASSERT_EQ(boxes_.Texts().size(), 1u);
         EXPECT_EQ(boxes_.Texts()[0],
                   "2 item(s) will be deleted permanently, not moved to the Recycle Bin.\nDo you want to continue ?");
-        EXPECT_EQ(fs::exists(pc_.Path() / "old.wav"), answer == IDNO);
-        EXPECT_EQ(fs::exists(pc_.Path() / "older.wav"), answer == IDNO);
+        EXPECT_EQ(fs::exists(FolderPath(pc_) / "old.wav"), answer == IDNO);
+        EXPECT_EQ(fs::exists(FolderPath(pc_) / "older.wav"), answer == IDNO);
     }
     ASSERT_EQ(shell_.deleteCalls.size(), 1u);
     EXPECT_EQ(shell_.deleteCalls[0].size(), 2u);
@@ -197,4 +197,4 @@ TEST_F(KeysTest, ShiftDeleteDeletesWithoutTheRecycleBinOnlyAfterAYes)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 using LayoutTest = FrameFixture;
@@ -376,4 +376,4 @@ TEST_F(LayoutTest, AWindowClosedMinimisedOpensNormally)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 using StartupTest = FrameFixture;
@@ -114,4 +114,4 @@ TEST_F(StartupTest, TheLanguageLibraryOfTheUserInterfaceLanguageIsAskedFirstUnti
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -2,7 +2,7 @@
 
 #include "document/Messages.h"
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 using StatusTest = FrameFixture;
@@ -99,4 +99,4 @@ TEST_F(StatusTest, TheMemoryBarShowsUsedAndSelectedSpaceOnlyWhenTheTotalIsKnown)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 using WordsTest = RecorderFixture;
@@ -44,12 +44,12 @@ TEST_F(WordsTest, TheQualityDialogHasATitleAndSaysWhatEachChoiceWrites)
     // "LP" writes mode 0, which the list calls SLP; "SP" writes mode 2, which it calls LP.
     EXPECT_TRUE(Holds(watcher.Texts(), "listed as SLP\n4.0 kbit/s"));
     EXPECT_TRUE(Holds(watcher.Texts(), "listed as LP\n6.4 kbit/s"));
-    EXPECT_FALSE(std::filesystem::exists(pc_.Path() / "memo.QWF")) << "cancelled";
+    EXPECT_FALSE(std::filesystem::exists(FolderPath(pc_) / "memo.QWF")) << "cancelled";
 }
 
 TEST_F(WordsTest, TheStatusBarCountsASelectedFolderAndComparesNothingWithoutARecorder)
 {
-    std::filesystem::create_directories(pc_.Path() / "minutes");
+    std::filesystem::create_directories(FolderPath(pc_) / "minutes");
     PutPcFiles({"memo.wav"}, 40000);
     StartOn(0);
     ASSERT_TRUE(SelectNamed(PcList(), {"minutes"}));
@@ -72,15 +72,15 @@ TEST_F(WordsTest, ClosingDuringAConversionNamesTheConversion)
     StartOn(0);
     {
         HeldJob conversion(Doc().m_convertJob, JobKind::Conversion, Frame().Prompt(),
-                           {pc_.WithSeparator() + "memo.wav"});
+                           {WithSeparator(pc_) + "memo.wav"});
         Frame().Send(WM_CLOSE);
     }
     EXPECT_TRUE(::IsWindow(Frame().Handle()));
     ASSERT_EQ(boxes_.Texts().size(), 1u);
     EXPECT_EQ(boxes_.Texts()[0],
-              "Converting \"" + pc_.WithSeparator() +
+              "Converting \"" + WithSeparator(pc_) +
                   "memo.wav\" now.\nWait until the conversion has ended, or cancel it, before closing.");
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -8,24 +8,25 @@ namespace quillet {
 
 bool CHoverButton::LoadBitmap(int resourceId)
 {
-    bitmap_.reset(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0,
-                               LR_LOADMAP3DCOLORS));
+    m_bitmap.reset(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0,
+                                LR_LOADMAP3DCOLORS));
     BITMAP info{};
-    if (bitmap_)
-        ::GetObjectW(bitmap_.get(), sizeof info, &info);
-    pictureSize_ = {info.bmWidth / 4, info.bmHeight};
-    ::SetWindowPos(Handle(), HWND_TOP, 0, 0, pictureSize_.cx, pictureSize_.cy, SWP_NOMOVE | SWP_NOOWNERZORDER);
+    if (m_bitmap)
+        ::GetObjectW(m_bitmap.get(), sizeof info, &info);
+    m_pictureSize = {info.bmWidth / 4, info.bmHeight};
+    ::SetWindowPos(Handle(), HWND_TOP, 0, 0, m_pictureSize.cx, m_pictureSize.cy, SWP_NOMOVE | SWP_NOOWNERZORDER);
     return true;
 }
 
 void CHoverButton::EnsureToolTip()
 {
-    if (toolTip_)
+    if (m_hToolTip)
         return;
-    toolTip_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (toolTip_)
-        ::SendMessageW(toolTip_, TTM_ACTIVATE, FALSE, 0);
+    m_hToolTip =
+        ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (m_hToolTip)
+        ::SendMessageW(m_hToolTip, TTM_ACTIVATE, FALSE, 0);
 }
 
 void CHoverButton::SetToolTipText(const char* text, bool activate)
@@ -37,7 +38,7 @@ void CHoverButton::SetToolTipText(const char* text, bool activate)
 void CHoverButton::SetToolTipText(std::string_view text, bool activate)
 {
     EnsureToolTip();
-    if (!toolTip_)
+    if (!m_hToolTip)
         return;
     std::wstring tip = fw::Utf16(text);
     TOOLINFOW tool{};
@@ -45,13 +46,13 @@ void CHoverButton::SetToolTipText(std::string_view text, bool activate)
     tool.hwnd = Handle();
     tool.uId = 1;
     tool.lpszText = tip.data();
-    if (!hasTool_) {
+    if (!m_bHasTool) {
         tool.rect = ClientRect();
-        hasTool_ = ::SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+        m_bHasTool = ::SendMessageW(m_hToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
     } else {
-        ::SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(m_hToolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    ::SendMessageW(toolTip_, TTM_ACTIVATE, activate ? TRUE : FALSE, 0);
+    ::SendMessageW(m_hToolTip, TTM_ACTIVATE, activate ? TRUE : FALSE, 0);
 }
 
 CHoverButton::Picture CHoverButton::PictureFor(UINT itemState) const
@@ -65,12 +66,12 @@ CHoverButton::Picture CHoverButton::PictureFor(UINT itemState) const
 
 void CHoverButton::Draw(const DRAWITEMSTRUCT& item) const
 {
-    if (!bitmap_)
+    if (!m_bitmap)
         return;
     fw::UniqueMemoryDc source(::CreateCompatibleDC(item.hDC));
-    fw::SelectObjectScope select(source.get(), bitmap_.get());
-    const int x = PictureFor(item.itemState) * pictureSize_.cx;
-    ::BitBlt(item.hDC, 0, 0, pictureSize_.cx, pictureSize_.cy, source.get(), x, 0, SRCCOPY);
+    fw::SelectObjectScope select(source.get(), m_bitmap.get());
+    const int x = PictureFor(item.itemState) * m_pictureSize.cx;
+    ::BitBlt(item.hDC, 0, 0, m_pictureSize.cx, m_pictureSize.cy, source.get(), x, 0, SRCCOPY);
 }
 
 void CHoverButton::SetHover(bool hover)
@@ -91,14 +92,14 @@ bool CHoverButton::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& res
 LRESULT CHoverButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DESTROY || message == WM_NCDESTROY) {
-        toolTip_ = nullptr; // owned by the button: it goes with it
-        hasTool_ = false;
+        m_hToolTip = nullptr; // owned by the button: it goes with it
+        m_bHasTool = false;
         return Wnd::WindowProc(message, wParam, lParam);
     }
     EnsureToolTip();
-    if (toolTip_) {
+    if (m_hToolTip) {
         MSG msg{Handle(), message, wParam, lParam, 0, {}};
-        ::SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+        ::SendMessageW(m_hToolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     }
     switch (message) {
     case WM_MOUSEMOVE:

@@ -102,16 +102,16 @@ void CListBase::SetRowKey(int column, RowKey key)
 {
     if (column < 0)
         return;
-    if (static_cast<size_t>(column) >= rowKeys_.size())
-        rowKeys_.resize(static_cast<size_t>(column) + 1);
-    rowKeys_[static_cast<size_t>(column)] = std::move(key);
+    if (static_cast<size_t>(column) >= m_rowKeys.size())
+        m_rowKeys.resize(static_cast<size_t>(column) + 1);
+    m_rowKeys[static_cast<size_t>(column)] = std::move(key);
 }
 
 const RowKey& CListBase::RowKeyOf(int sortKey) const
 {
     static const RowKey kByText;
     const auto column = static_cast<size_t>(std::abs(sortKey) - 1);
-    return sortKey != 0 && column < rowKeys_.size() ? rowKeys_[column] : kByText;
+    return sortKey != 0 && column < m_rowKeys.size() ? m_rowKeys[column] : kByText;
 }
 
 void CListBase::AppendSortedRows(std::vector<ListRow> rows)
@@ -209,7 +209,7 @@ void CListBase::OnKillFocus()
 void CListBase::OnSysColorChange()
 {
     // The header keeps showing the old arrows until the new ones are installed.
-    const fw::UniqueImageList previous = std::move(arrows_);
+    const fw::UniqueImageList previous = std::move(m_arrows);
     BuildArrows();
     InstallArrows();
     UpdateHeaderItems();
@@ -284,20 +284,20 @@ void CListBase::RepaintLabelIcons(const NMLVCUSTOMDRAW& draw) const
 void CListBase::BuildArrows()
 {
     COLORMAP greyText{RGB(0, 0, 0), ::GetSysColor(COLOR_GRAYTEXT)};
-    arrows_.reset(::ImageList_Create(kArrowWidth, kArrowHeight, ILC_COLOR24 | ILC_MASK, 2, 0));
+    m_arrows.reset(::ImageList_Create(kArrowWidth, kArrowHeight, ILC_COLOR24 | ILC_MASK, 2, 0));
     HINSTANCE program = fw::Resources::ProgramModule();
     const fw::UniqueGdiObject up(::CreateMappedBitmap(program, kSortUpBitmap, 0, &greyText, 1));
     const fw::UniqueGdiObject down(::CreateMappedBitmap(program, kSortDownBitmap, 0, &greyText, 1));
     // Both or neither, so that the indices stay those of the arrows.
-    if (!arrows_ || !up || !down)
+    if (!m_arrows || !up || !down)
         return;
-    ::ImageList_AddMasked(arrows_.get(), static_cast<HBITMAP>(up.get()), RGB(255, 255, 255));
-    ::ImageList_AddMasked(arrows_.get(), static_cast<HBITMAP>(down.get()), RGB(255, 255, 255));
+    ::ImageList_AddMasked(m_arrows.get(), static_cast<HBITMAP>(up.get()), RGB(255, 255, 255));
+    ::ImageList_AddMasked(m_arrows.get(), static_cast<HBITMAP>(down.get()), RGB(255, 255, 255));
 }
 
 void CListBase::InstallArrows() const
 {
-    ::SendMessageW(m_pList->Header(), HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(arrows_.get()));
+    ::SendMessageW(m_pList->Header(), HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_arrows.get()));
 }
 
 void CListBase::UpdateHeaderItems() const

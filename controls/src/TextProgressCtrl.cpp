@@ -44,7 +44,7 @@ CTextProgressCtrl::CTextProgressCtrl()
       m_crBack(::GetSysColor(COLOR_BTNFACE)),
       m_crText(::GetSysColor(COLOR_HIGHLIGHT)),
       m_crTextOnBar(::GetSysColor(COLOR_WINDOW)),
-      font_(CopyOfDefaultGuiFont())
+      m_font(CopyOfDefaultGuiFont())
 {}
 
 bool CTextProgressCtrl::Create(HWND parent, const RECT& rect, UINT id, bool smooth, bool visible)
@@ -136,7 +136,7 @@ void CTextProgressCtrl::Draw(HDC dc) const
     Fill(dc, {second.right, inner.top, inner.right, inner.bottom}, m_crBack);
 
     if (m_bShowText) {
-        fw::SelectObjectScope select(dc, font_.get());
+        fw::SelectObjectScope select(dc, m_font.get());
         ::SetBkMode(dc, TRANSPARENT);
         DrawText(dc, client, bar, m_crTextOnBar);
         DrawText(dc, client, {second.right, inner.top, client.right, inner.bottom}, m_crText);

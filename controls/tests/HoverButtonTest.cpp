@@ -31,14 +31,14 @@ protected:
     // The colour the button paints for an owner-draw state, drawn through its parent as Windows does.
     COLORREF Painted(UINT state)
     {
-        const quillet::test::OffscreenCanvas canvas(40, 20);
+        const quillet::testing::OffscreenCanvas canvas(40, 20);
         DRAWITEMSTRUCT item{ODT_BUTTON,  kButtonId,      0, ODA_DRAWENTIRE, state, button_.Handle(),
                             canvas.Dc(), {0, 0, 40, 20}, 0};
         parent_.Send(WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item));
         return canvas.Pixel(20, 10);
     }
 
-    fw::test::TopWindow parent_;
+    fw::testing::TopWindow parent_;
     CHoverButton button_;
 };
 
@@ -95,7 +95,7 @@ TEST_F(HoverButtonTest, TheMouseOverTheButtonLightsItAndLeavingPutsItOut)
     button_.Send(WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
     for (int i = 0; i < 50 && !button_.IsHovering(); ++i) {
         ::Sleep(10);
-        fw::test::PumpMessages();
+        fw::testing::PumpMessages();
     }
     EXPECT_TRUE(button_.IsHovering());
     EXPECT_EQ(Painted(0), kHovered);
@@ -103,7 +103,7 @@ TEST_F(HoverButtonTest, TheMouseOverTheButtonLightsItAndLeavingPutsItOut)
     ::SetCursorPos(rc.right + 100, rc.bottom + 100);
     for (int i = 0; i < 50 && button_.IsHovering(); ++i) {
         ::Sleep(10);
-        fw::test::PumpMessages();
+        fw::testing::PumpMessages();
     }
     EXPECT_FALSE(button_.IsHovering());
     EXPECT_EQ(Painted(0), kNormal);

@@ -32,7 +32,7 @@ class ListFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        parent_ = std::make_unique<fw::test::TopWindow>(2 * kListWidth + 20, kListHeight);
+        parent_ = std::make_unique<fw::testing::TopWindow>(2 * kListWidth + 20, kListHeight);
         ::SetWindowPos(parent_->Handle(), HWND_TOPMOST, 20, 600, 0, 0, SWP_NOSIZE);
     }
     static void TearDownTestSuite() { parent_.reset(); }
@@ -72,7 +72,7 @@ protected:
         list_.ColorSortColumn(true);
     }
     // The rows as the list paints them.
-    void PaintRows(const quillet::test::OffscreenCanvas& canvas) const
+    void PaintRows(const quillet::testing::OffscreenCanvas& canvas) const
     {
         list_.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
     }
@@ -127,7 +127,7 @@ protected:
 
     static HWND Parent() { return parent_->Handle(); }
 
-    static inline std::unique_ptr<fw::test::TopWindow> parent_;
+    static inline std::unique_ptr<fw::testing::TopWindow> parent_;
     CListViewEx list_;
 };
 
@@ -151,7 +151,7 @@ TEST_F(TintTest, TheSortedColumnsStripIsPaintedInTheTintAndTheRestInTheBackgroun
         list_.ColorSortColumn(true);
         EXPECT_EQ(list_.SortColumnColor(), c.tint);
 
-        const quillet::test::OffscreenCanvas canvas(kListWidth, kListHeight);
+        const quillet::testing::OffscreenCanvas canvas(kListWidth, kListHeight);
         EXPECT_TRUE(list_.Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc())));
         const int sizeLeft = kColumnWidths[0];
         const int sizeRight = sizeLeft + kColumnWidths[1];
@@ -170,7 +170,7 @@ TEST_F(TintTest, RowCellsOfTheSortedColumnArePaintedInTheTint)
     const RECT row = list_.ItemRect(1, LVIR_BOUNDS);
     const int y = (row.top + row.bottom) / 2;
 
-    const quillet::test::OffscreenCanvas canvas(kListWidth, kListHeight);
+    const quillet::testing::OffscreenCanvas canvas(kListWidth, kListHeight);
     PaintRows(canvas);
     EXPECT_EQ(canvas.Pixel(kColumnWidths[0] + 10, y), RGB(247, 247, 247)) << "the empty size cell";
     EXPECT_EQ(canvas.Pixel(kColumnWidths[0] + kColumnWidths[1] + 10, y), RGB(255, 255, 255)) << "the type cell";
@@ -191,7 +191,7 @@ TEST_F(TintTest, TheIconsOfASortedFirstColumnSitOnTheTint)
     const RECT icon = list_.ItemRect(0, LVIR_ICON);
     const int y = (icon.top + icon.bottom) / 2;
 
-    const quillet::test::OffscreenCanvas canvas(kListWidth, kListHeight);
+    const quillet::testing::OffscreenCanvas canvas(kListWidth, kListHeight);
     PaintRows(canvas);
     EXPECT_EQ(canvas.Pixel(icon.left + 2, y), RGB(255, 0, 0));
     EXPECT_EQ(canvas.Pixel(icon.left + 12, y), RGB(247, 247, 247)) << "through the icon";
@@ -201,7 +201,7 @@ TEST_F(TintTest, TheIconsOfASortedFirstColumnSitOnTheTint)
 TEST_F(TintTest, ResizingAColumnRepaintsTheWholeList)
 {
     TintSortedColumn(2);
-    fw::test::PumpMessages();
+    fw::testing::PumpMessages();
     ::ValidateRect(list_.Handle(), nullptr);
     // The divider right of the "Type" column, dragged 20 pixels further.
     const int divider = kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2];
@@ -223,7 +223,7 @@ TEST_F(TintTest, TheStripFollowsItsColumnWhenTheListScrollsSideways)
     const int scrolled = ::GetScrollPos(list_.Handle(), SB_HORZ);
     ASSERT_GT(scrolled, 0);
 
-    const quillet::test::OffscreenCanvas canvas(300, kListHeight);
+    const quillet::testing::OffscreenCanvas canvas(300, kListHeight);
     list_.Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()));
     const int typeLeft = kColumnWidths[0] + kColumnWidths[1] - scrolled;
     EXPECT_EQ(canvas.Pixel(typeLeft - 1, 150), RGB(255, 255, 255));
@@ -234,7 +234,7 @@ TEST_F(TintTest, TheStripFollowsItsColumnWhenTheListScrollsSideways)
 TEST_F(TintTest, WithoutTheTintTheListErasesItsOwnWay)
 {
     list_.SetSortColumn(true, 2);
-    const quillet::test::OffscreenCanvas canvas(kListWidth, kListHeight);
+    const quillet::testing::OffscreenCanvas canvas(kListWidth, kListHeight);
     list_.Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()));
     EXPECT_EQ(canvas.Pixel(kColumnWidths[0] + 10, 150), RGB(255, 255, 255));
 }
@@ -473,7 +473,7 @@ TEST_F(ColumnSortTest, ARowWideListShowsTheFirstColumnsAlignmentInItsHeader)
 std::vector<std::string> ArrowPixels(HIMAGELIST images, int index, COLORREF ink)
 {
     constexpr COLORREF kPaper = RGB(255, 0, 255);
-    const quillet::test::OffscreenCanvas canvas(9, 5);
+    const quillet::testing::OffscreenCanvas canvas(9, 5);
     const RECT all{0, 0, 9, 5};
     fw::UniqueGdiObject paper(::CreateSolidBrush(kPaper));
     ::FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(paper.get()));
@@ -560,7 +560,7 @@ TEST_F(SelectionTest, TheAKeySelectsEveryRowAndFocusesTheFirst)
     list_.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
     const auto press = [&](UINT key, UINT scanCode) {
         list_.Post(WM_KEYDOWN, key, static_cast<LPARAM>(scanCode << 16 | 1));
-        fw::test::PumpMessages(); // translated into the key's character as a real key press is
+        fw::testing::PumpMessages(); // translated into the key's character as a real key press is
     };
 
     press('A', 0x1E);
@@ -603,7 +603,7 @@ protected:
         AddRows({{"IC_A0001.QWF", "", "", ""}, {"IC_A0002.QWF", "", "", ""}, {"IC_A0003.QWF", "", "", ""}});
         list_.SetDropSettings({target_.Handle(), kDropMessage, notify_.Handle(), ::LoadCursor(nullptr, IDC_ARROW),
                                ::LoadCursor(nullptr, IDC_NO)});
-        fw::test::PumpMessages();
+        fw::testing::PumpMessages();
         ASSERT_EQ(WindowAt(OnTarget()), target_.Handle())
             << "another window covers the target: " << ClassAt(OnTarget());
     }

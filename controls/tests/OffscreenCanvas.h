@@ -3,7 +3,7 @@
 // for tests to paint into and read the pixels back from.
 #include "fw/Handle.h"
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class OffscreenCanvas {
 public:
@@ -29,4 +29,4 @@ private:
     fw::SelectObjectScope selection_;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

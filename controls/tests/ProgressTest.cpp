@@ -33,18 +33,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(bar_.Create(parent_.Handle(), {0, 0, 200, 20}, 1, true));
-        fw::test::PumpMessages();
+        fw::testing::PumpMessages();
         bar_.paints = 0;
     }
 
     COLORREF PixelAt(int x, int y)
     {
-        const quillet::test::OffscreenCanvas canvas(200, 20);
+        const quillet::testing::OffscreenCanvas canvas(200, 20);
         bar_.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
         return canvas.Pixel(x, y);
     }
 
-    fw::test::TopWindow parent_;
+    fw::testing::TopWindow parent_;
     CountingProgress bar_;
 };
 
@@ -135,7 +135,7 @@ protected:
         return size.cx;
     }
 
-    fw::test::TopWindow frame_;
+    fw::testing::TopWindow frame_;
     fw::StatusBar status_;
 };
 

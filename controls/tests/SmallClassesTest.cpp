@@ -14,12 +14,12 @@ using namespace quillet;
 
 TEST(StSplitterWndTest, DraggingTheBarChangesNothingAndSizeChangesLayOutThePanes)
 {
-    fw::test::TopWindow parent;
+    fw::testing::TopWindow parent;
     CStSplitterWnd splitter;
-    ASSERT_TRUE(fw::test::CreateWithPanes(splitter, parent.Handle(), 2, 1));
+    ASSERT_TRUE(fw::testing::CreateWithPanes(splitter, parent.Handle(), 2, 1));
     splitter.SetRowInfo(0, 100, 10);
     ::MoveWindow(splitter.Handle(), 0, 0, 300, 400, TRUE);
-    fw::test::DragWithMouse(splitter, {50, 102}, {50, 160});
+    fw::testing::DragWithMouse(splitter, {50, 102}, {50, 160});
     int current = 0, minimum = 0;
     splitter.GetRowInfo(0, current, minimum);
     EXPECT_EQ(current, 100);
@@ -73,7 +73,7 @@ TEST(SystemImageListTest, AnIconIsAddedOncePerKeyAndSize)
 
 TEST(MemDCTest, DrawingReachesTheTargetInOneCopyAtTheEndInTheTargetsCoordinates)
 {
-    const quillet::test::OffscreenCanvas canvas(50, 50);
+    const quillet::testing::OffscreenCanvas canvas(50, 50);
     HDC target = canvas.Dc();
     const RECT all{0, 0, 50, 50};
     ::FillRect(target, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));

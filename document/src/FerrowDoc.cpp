@@ -7,7 +7,7 @@ namespace quillet {
 
 CFerrowDoc::CFerrowDoc(const fw::Profile& profile, recorder::DeviceProbe& probe, platform::FileSystem& files,
                        ShellServices& shell)
-    : files_(files), shell_(shell)
+    : m_files(files), m_shell(shell)
 {
     recorder::DiscoverySettings settings;
     settings.drive = profile.GetInt("USB", "drive", -1);
@@ -39,9 +39,9 @@ void CFerrowDoc::CancelJobs()
     m_convertJob.Cancel();
 }
 
-void CFerrowDoc::AddView(DocumentView& view) { views_.push_back(&view); }
+void CFerrowDoc::AddView(DocumentView& view) { m_views.push_back(&view); }
 
-void CFerrowDoc::RemoveView(DocumentView& view) { std::erase(views_, &view); }
+void CFerrowDoc::RemoveView(DocumentView& view) { std::erase(m_views, &view); }
 
 DocumentView::DocumentView(CFerrowDoc& document) : document_(document) { document_.AddView(*this); }
 
@@ -50,9 +50,9 @@ DocumentView::~DocumentView() { document_.RemoveView(*this); }
 void CFerrowDoc::UpdateAllViews(DocumentView* sender, UpdateHint hint, const HintData& data)
 {
     // A view may make other changes while it is told of this one: the list is read as it stands.
-    for (size_t i = 0; i < views_.size(); ++i)
-        if (views_[i] != sender)
-            views_[i]->OnUpdate(sender, hint, data);
+    for (size_t i = 0; i < m_views.size(); ++i)
+        if (m_views[i] != sender)
+            m_views[i]->OnUpdate(sender, hint, data);
 }
 
 } // namespace quillet

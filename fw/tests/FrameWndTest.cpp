@@ -5,7 +5,7 @@
 
 namespace {
 
-using fw::test::PumpMessages;
+using fw::testing::PumpMessages;
 
 // A frame with two edit boxes, as a stand-in for the program's panes.
 class TwoControlFrame : public fw::FrameWnd {
@@ -39,7 +39,7 @@ private:
 TEST(FrameWndTest, TheFocusedControlGetsTheFocusBackWhenTheFrameIsActiveAgain)
 {
     TwoControlFrame frame;
-    fw::test::TopWindow other;
+    fw::testing::TopWindow other;
     ::SetActiveWindow(frame.Handle());
     ::SetFocus(frame.second);
     PumpMessages();

@@ -6,9 +6,9 @@
 namespace {
 
 using fw::SplitterWnd;
-using fw::test::CreateWithPanes;
-using fw::test::DragWithMouse;
-using fw::test::TopWindow;
+using fw::testing::CreateWithPanes;
+using fw::testing::DragWithMouse;
+using fw::testing::TopWindow;
 
 RECT PaneRect(const SplitterWnd& splitter, int row, int column)
 {

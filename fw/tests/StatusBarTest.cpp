@@ -6,7 +6,7 @@
 
 namespace {
 
-using fw::test::TopWindow;
+using fw::testing::TopWindow;
 
 struct WidthCase {
     int clientWidth;

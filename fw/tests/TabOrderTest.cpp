@@ -14,7 +14,7 @@ struct Placed {
 
 TEST(TabOrderTest, StopsGoLineByLineFromTheTopAndLeftToRightOnALine)
 {
-    fw::test::TopWindow parent;
+    fw::testing::TopWindow parent;
     // Created in an order of their own; a control two pixels higher is on the same line, and
     // controls that are not tab stops, hidden or disabled are left out.
     constexpr DWORD kStop = WS_VISIBLE | WS_TABSTOP;

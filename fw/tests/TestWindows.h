@@ -4,7 +4,7 @@
 #include "fw/Splitter.h"
 #include "fw/Wnd.h"
 
-namespace fw::test {
+namespace fw::testing {
 
 class TopWindow : public Wnd {
 public:
@@ -50,4 +50,4 @@ inline void DragWithMouse(const Wnd& window, POINT from, POINT to)
     window.Send(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
 }
 
-} // namespace fw::test
+} // namespace fw::testing

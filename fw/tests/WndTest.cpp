@@ -8,7 +8,7 @@
 
 namespace {
 
-using fw::test::TopWindow;
+using fw::testing::TopWindow;
 
 struct Seen {
     std::vector<UINT> parentCommands;

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,4 +159,4 @@ TEST_F(ManualPictures, PlayerWindow)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -171,4 +171,4 @@ TEST_F(ListColumnsTest, AMovedRecordingStaysSelectedSoTheButtonMovesItAgain)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 using ::testing::ElementsAre;
@@ -89,7 +89,7 @@ TEST_F(ListMenuTest, TheRecorderMenusCommandsDoWhatTheButtonsDo)
         EXPECT_TRUE(WaitForIdle());
         Pump();
         EXPECT_EQ(FileNames(drive_.Folder(0)), c.onRecorder);
-        EXPECT_EQ(FileNames(pc_.Path()), c.onPc);
+        EXPECT_EQ(FileNames(FolderPath(pc_)), c.onPc);
         if (c.command == IDC_LIST_DOWN) {
             EXPECT_EQ(ReadFile(drive_.Folder(0) / "IC_A0001.QWF"), second) << "swapped on disk";
         }
@@ -173,16 +173,16 @@ TEST_F(ListMenuTest, ThePcMenuHasThePcSidesActionsAndUploads)
     Pump();
 
     Choose(PcList(), FindRow(PcList(), "IC_B0001.QWF"), IDC_NEW_FOLDER);
-    EXPECT_TRUE(std::filesystem::is_directory(pc_.Path() / "New Folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(FolderPath(pc_) / "New Folder"));
 }
 
 TEST_F(ListMenuTest, ThePcMenuConvertsAndShowsProperties)
 {
-    CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
-    StartIn(pc_.Path());
+    CopyVector("speech-a.m2.qwf", FolderPath(pc_) / "memo.qwf");
+    StartIn(FolderPath(pc_));
     Choose(PcList(), FindRow(PcList(), "memo.qwf"), IDC_TO_WAVE);
     WaitForTheConversion();
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.WAV", "memo.qwf"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("memo.WAV", "memo.qwf"));
 
     Choose(PcList(), FindRow(PcList(), "memo.qwf"), ID_PROPERTIES);
     ASSERT_EQ(boxes_.Shown().size(), 1u);
@@ -191,4 +191,4 @@ TEST_F(ListMenuTest, ThePcMenuConvertsAndShowsProperties)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

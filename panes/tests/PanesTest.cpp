@@ -4,7 +4,7 @@
 
 #include <commctrl.h>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 using PanesTest = FrameFixture;
@@ -53,4 +53,4 @@ TEST_F(PanesTest, TheFilterTextSelectsTheFirstEntryThatBeginsWithIt)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

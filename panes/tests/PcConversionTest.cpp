@@ -10,7 +10,7 @@
 
 #include <gmock/gmock.h>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,18 +23,18 @@ using PcConversionTest = PcSideFixture;
 
 TEST_F(PcConversionTest, ARecordingConvertsToAWaveFileDecodedLikeTheCodecVectors)
 {
-    CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
-    StartIn(pc_.Path());
+    CopyVector("speech-a.m2.qwf", FolderPath(pc_) / "memo.qwf");
+    StartIn(FolderPath(pc_));
     TextLog current(Button(IDC_CURRENT_BAR));
     SelectNamed(PcList(), {"memo.qwf"});
     ClickPc(IDC_TO_WAVE);
     WaitForTheConversion();
 
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.WAV", "memo.qwf"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("memo.WAV", "memo.qwf"));
     const std::vector<char> expected = Bytes(Vector("speech-a.m2.dec.raw"));
     ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(WaveSamples(pc_.Path() / "memo.WAV") == expected) << "decoded sample for sample";
+    EXPECT_TRUE(WaveSamples(FolderPath(pc_) / "memo.WAV") == expected) << "decoded sample for sample";
     EXPECT_THAT(Rows(), Contains("memo.WAV")) << "the list shows the new file";
     EXPECT_THAT(current.Texts(), Contains("50% Complete")) << "the progress reaches the bars";
     EXPECT_EQ(CurrentBarText(), "") << "and they are cleared at the end";
@@ -42,8 +42,8 @@ TEST_F(PcConversionTest, ARecordingConvertsToAWaveFileDecodedLikeTheCodecVectors
 
 TEST_F(PcConversionTest, CancelDuringTheDecodingLeavesNoWaveFile)
 {
-    CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
-    StartIn(pc_.Path());
+    CopyVector("speech-a.m2.qwf", FolderPath(pc_) / "memo.qwf");
+    StartIn(FolderPath(pc_));
     TextLog current(Button(IDC_CURRENT_BAR));
     current.When("10% Complete", [this] { Click(Button(IDC_CANCEL_JOB)); });
     SelectNamed(PcList(), {"memo.qwf"});
@@ -53,29 +53,29 @@ TEST_F(PcConversionTest, CancelDuringTheDecodingLeavesNoWaveFile)
     EXPECT_THAT(current.Texts(), Contains("10% Complete"));
     EXPECT_THAT(current.Texts(), ::testing::Not(Contains("90% Complete"))) << "it stopped";
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.qwf"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("memo.qwf"));
 }
 
 TEST_F(PcConversionTest, AnExistingTargetIsAskedAboutAndNoStartsNothing)
 {
-    CopyVector("speech-a.m2.qwf", pc_.Path() / "memo.qwf");
-    WriteFile(pc_.Path() / "memo.WAV", "kept");
-    StartIn(pc_.Path());
+    CopyVector("speech-a.m2.qwf", FolderPath(pc_) / "memo.qwf");
+    WriteFile(FolderPath(pc_) / "memo.WAV", "kept");
+    StartIn(FolderPath(pc_));
     boxes_.Answer({IDNO});
     SelectNamed(PcList(), {"memo.qwf"});
     ClickPc(IDC_TO_WAVE);
 
-    const std::string target = pc_.WithSeparator() + "memo.WAV";
+    const std::string target = WithSeparator(pc_) + "memo.WAV";
     EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(text::kOverwriteQuestion, {target})));
     EXPECT_FALSE(ConversionRuns());
-    EXPECT_EQ(ReadFile(pc_.Path() / "memo.WAV"), "kept");
+    EXPECT_EQ(ReadFile(FolderPath(pc_) / "memo.WAV"), "kept");
 }
 
 TEST_F(PcConversionTest, AFailedConversionKeepsTheTargetItWasToReplace)
 {
-    WriteFile(pc_.Path() / "memo.qwf", Content(40, 7));
-    WriteFile(pc_.Path() / "memo.WAV", "kept");
-    StartIn(pc_.Path());
+    WriteFile(FolderPath(pc_) / "memo.qwf", Content(40, 7));
+    WriteFile(FolderPath(pc_) / "memo.WAV", "kept");
+    StartIn(FolderPath(pc_));
     boxes_.Answer({IDYES});
     SelectNamed(PcList(), {"memo.qwf"});
     ClickPc(IDC_TO_WAVE);
@@ -83,14 +83,14 @@ TEST_F(PcConversionTest, AFailedConversionKeepsTheTargetItWasToReplace)
 
     ASSERT_EQ(boxes_.Texts().size(), 2u) << "the question, then the failure";
     EXPECT_EQ(boxes_.Texts()[1], jobs::MessageText(text::kCannotConvert));
-    EXPECT_EQ(ReadFile(pc_.Path() / "memo.WAV"), "kept");
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.WAV", "memo.qwf")) << "no partial file beside it";
+    EXPECT_EQ(ReadFile(FolderPath(pc_) / "memo.WAV"), "kept");
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("memo.WAV", "memo.qwf")) << "no partial file beside it";
 }
 
 TEST_F(PcConversionTest, TheStarterRefusesWhatItCannotConvert)
 {
     PutPcFiles({"a.qwf", "b.qwf", "notes.txt"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     const struct {
         std::vector<std::string> selected;
         int message;
@@ -108,13 +108,13 @@ TEST_F(PcConversionTest, TheStarterRefusesWhatItCannotConvert)
         EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(c.message))) << c.selected.size();
         EXPECT_FALSE(ConversionRuns());
     }
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("a.qwf", "b.qwf", "notes.txt"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("a.qwf", "b.qwf", "notes.txt"));
 }
 
 TEST_F(PcConversionTest, AWaveFileCodedInSpGivesTheFileTheEngineWrites)
 {
-    WriteSpeechWave(pc_.Path() / "memo.wav");
-    StartIn(pc_.Path());
+    WriteSpeechWave(FolderPath(pc_) / "memo.wav");
+    StartIn(FolderPath(pc_));
     SelectNamed(PcList(), {"memo.wav"});
     {
         const NextDialogClick quality(IDC_SP);
@@ -123,14 +123,14 @@ TEST_F(PcConversionTest, AWaveFileCodedInSpGivesTheFileTheEngineWrites)
     }
     WaitForTheConversion();
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
-    EXPECT_TRUE(Bytes(pc_.Path() / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
+    EXPECT_TRUE(Bytes(FolderPath(pc_) / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
     EXPECT_THAT(Rows(), Contains("memo.QWF"));
 }
 
 TEST_F(PcConversionTest, TheConvertToQwfButtonOnceShownAsksTheQualityOnce)
 {
-    WriteSpeechWave(pc_.Path() / "memo.wav");
-    StartIn(pc_.Path());
+    WriteSpeechWave(FolderPath(pc_) / "memo.wav");
+    StartIn(FolderPath(pc_));
     HWND button = Form().Item(IDC_TO_QWF);
     ::ShowWindow(button, SW_SHOW);
     ::EnableWindow(button, TRUE);
@@ -141,13 +141,13 @@ TEST_F(PcConversionTest, TheConvertToQwfButtonOnceShownAsksTheQualityOnce)
         WaitForTheConversion();
         EXPECT_EQ(quality.Answered(), 1);
     }
-    EXPECT_TRUE(Bytes(pc_.Path() / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
+    EXPECT_TRUE(Bytes(FolderPath(pc_) / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
 }
 
 TEST_F(PcConversionTest, CancelInTheQualityQuestionStartsNothing)
 {
-    WriteSpeechWave(pc_.Path() / "memo.wav");
-    StartIn(pc_.Path());
+    WriteSpeechWave(FolderPath(pc_) / "memo.wav");
+    StartIn(FolderPath(pc_));
     SelectNamed(PcList(), {"memo.wav"});
     {
         const NextDialogClick quality(IDCANCEL);
@@ -155,19 +155,19 @@ TEST_F(PcConversionTest, CancelInTheQualityQuestionStartsNothing)
         Pump();
     }
     EXPECT_FALSE(ConversionRuns());
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("memo.wav"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("memo.wav"));
 }
 
 TEST_F(PcConversionTest, ASourceThatIsNoRecordingIsToldAndLeavesNoFile)
 {
-    WriteFile(pc_.Path() / "broken.qwf", Content(40, 7));
-    StartIn(pc_.Path());
+    WriteFile(FolderPath(pc_) / "broken.qwf", Content(40, 7));
+    StartIn(FolderPath(pc_));
     SelectNamed(PcList(), {"broken.qwf"});
     ClickPc(IDC_TO_WAVE);
     WaitForTheConversion();
     EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(text::kCannotConvert)));
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("broken.qwf"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("broken.qwf"));
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,8 +43,8 @@ protected:
 
 TEST_F(PcDragTest, PcRowsDroppedOnTheRecorderListAreUploaded)
 {
-    CopyVector("speech-a.m2.qwf", pc_.Path() / "IC_B0007.QWF");
-    StartIn(pc_.Path());
+    CopyVector("speech-a.m2.qwf", FolderPath(pc_) / "IC_B0007.QWF");
+    StartIn(FolderPath(pc_));
     ChooseFolder(0);
     SelectNamed(PcList(), {"IC_B0007.QWF"});
     Drag(PcList(), RecorderList());
@@ -52,20 +52,20 @@ TEST_F(PcDragTest, PcRowsDroppedOnTheRecorderListAreUploaded)
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
     const std::vector<std::string> uploaded = FileNames(drive_.Folder(0));
     ASSERT_EQ(uploaded.size(), 1u);
-    EXPECT_TRUE(ReadFile(drive_.Folder(0) / uploaded[0]) == ReadFile(pc_.Path() / "IC_B0007.QWF"));
+    EXPECT_TRUE(ReadFile(drive_.Folder(0) / uploaded[0]) == ReadFile(FolderPath(pc_) / "IC_B0007.QWF"));
 }
 
 TEST_F(PcDragTest, RecorderRowsDroppedOnThePcListAreDownloaded)
 {
     PutFiles(0, {"IC_A0001.QWF", "IC_A0002.QWF"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     ChooseFolder(0);
     SelectNamed(RecorderList(), {"IC_A0001.QWF", "IC_A0002.QWF"});
     Drag(RecorderList(), PcList());
 
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF"));
-    EXPECT_TRUE(ReadFile(pc_.Path() / "IC_A0002.QWF") == ReadFile(drive_.Folder(0) / "IC_A0002.QWF"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("IC_A0001.QWF", "IC_A0002.QWF"));
+    EXPECT_TRUE(ReadFile(FolderPath(pc_) / "IC_A0002.QWF") == ReadFile(drive_.Folder(0) / "IC_A0002.QWF"));
     EXPECT_THAT(Rows(), UnorderedElementsAre("IC_A0001.QWF", "IC_A0002.QWF")) << "the PC list shows them";
 }
 
@@ -141,4 +141,4 @@ TEST_F(PcDragTest, TheDragImageShowsTheFilesIconAlsoOnASelectedFocusedRow)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

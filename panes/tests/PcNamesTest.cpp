@@ -9,7 +9,7 @@
 
 #include <iostream>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,7 +54,7 @@ TEST_F(PcNamesTest, EveryOperationWorksInFoldersAndOnFilesNamedOutsideAscii)
     };
     for (const NamesCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string folder = pc_.WithSeparator() + c.folder + "\\";
+        const std::string folder = WithSeparator(pc_) + c.folder + "\\";
         const fs::path disk = Utf8Path(folder);
         if (!HoldsName(disk))
             continue;
@@ -120,4 +120,4 @@ TEST_F(PcNamesTest, EveryOperationWorksInFoldersAndOnFilesNamedOutsideAscii)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

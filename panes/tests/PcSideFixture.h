@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 inline constexpr int kSizeColumn = 1;
 inline constexpr int kTypeColumn = 2;
@@ -91,8 +91,8 @@ protected:
     {
         drive_.Clear();
         drive_.CreateFolders();
-        std::filesystem::remove_all(pc_.Path());
-        std::filesystem::create_directories(pc_.Path());
+        std::filesystem::remove_all(FolderPath(pc_));
+        std::filesystem::create_directories(FolderPath(pc_));
     }
 
     CDirForm& Form() { return Frame().DirForm(); }
@@ -265,4 +265,4 @@ protected:
     }
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <functional>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,11 +28,11 @@ using PcListTest = PcSideFixture;
 
 TEST_F(PcListTest, ListsFoldersAndKnownKindsButNeverHiddenFilesOrShortcuts)
 {
-    CopyVector("speech-a.m2.qwf", pc_.Path() / "a.qwf");
+    CopyVector("speech-a.m2.qwf", FolderPath(pc_) / "a.qwf");
     PutPcFiles({"b.txt", "c.MP3", "e.wav", "f.lnk"});
-    fs::create_directory(pc_.Path() / "d");
-    ASSERT_TRUE(MakeHidden(pc_.Path() / "e.wav"));
-    StartIn(pc_.Path());
+    fs::create_directory(FolderPath(pc_) / "d");
+    ASSERT_TRUE(MakeHidden(FolderPath(pc_) / "e.wav"));
+    StartIn(FolderPath(pc_));
 
     // Without a stored filter every file is listed that is not hidden and no shortcut.
     EXPECT_THAT(Rows(), UnorderedElementsAre("a.qwf", "b.txt", "c.MP3", "d"));
@@ -62,7 +62,7 @@ TEST_F(PcListTest, TheStoredFilterIsUsedOnlyWhenItIsOneOfTheEntries)
     };
     for (const auto& c : cases) {
         Settings().WriteString("UserSettings", "CB_Filter", c.stored);
-        StartIn(pc_.Path());
+        StartIn(FolderPath(pc_));
         EXPECT_EQ(Doc().m_strFilter, c.used) << c.stored;
         EXPECT_THAT(Rows(), UnorderedElementsAreArray(c.rows)) << c.stored;
         Close();
@@ -71,10 +71,10 @@ TEST_F(PcListTest, TheStoredFilterIsUsedOnlyWhenItIsOneOfTheEntries)
 
 TEST_F(PcListTest, TheSelectedFilesAreSummedUpInTheStatusBar)
 {
-    WriteFile(pc_.Path() / "one.wav", Content(1, 1));
-    WriteFile(pc_.Path() / "two.wav", Content(32768, 2));
-    fs::create_directory(pc_.Path() / "d");
-    StartIn(pc_.Path());
+    WriteFile(FolderPath(pc_) / "one.wav", Content(1, 1));
+    WriteFile(FolderPath(pc_) / "two.wav", Content(32768, 2));
+    fs::create_directory(FolderPath(pc_) / "d");
+    StartIn(FolderPath(pc_));
     ASSERT_TRUE(SelectNamed(PcList(), {"one.wav", "two.wav", "d"}));
     Pump();
     EXPECT_THAT(Frame().StatusBar().Text(), ::testing::StartsWith("2 item(s) selected")) << "folders are not counted";
@@ -87,7 +87,7 @@ TEST_F(PcListTest, TheSelectedFilesAreSummedUpInTheStatusBar)
 TEST_F(PcListTest, AClickedSortColumnIsKeptForTheNextRun)
 {
     PutPcFiles({"a.wav", "b.wav"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     ClickHeader(0);
     EXPECT_THAT(Rows(), ElementsAre("a.wav", "b.wav"));
     ClickHeader(0);
@@ -102,27 +102,27 @@ TEST_F(PcListTest, AClickedSortColumnIsKeptForTheNextRun)
 
 TEST_F(PcListTest, OpeningASubFolderSelectsItInTheTreeAndUpFolderGoesBack)
 {
-    fs::create_directory(pc_.Path() / "Talks");
-    WriteFile(pc_.Path() / "Talks" / "inner.wav", Content(100, 1));
-    StartIn(pc_.Path());
+    fs::create_directory(FolderPath(pc_) / "Talks");
+    WriteFile(FolderPath(pc_) / "Talks" / "inner.wav", Content(100, 1));
+    StartIn(FolderPath(pc_));
 
     SelectNamed(PcList(), {"Talks"});
     Press(VK_RETURN);
-    EXPECT_EQ(Doc().m_strDirPath, pc_.WithSeparator() + "Talks\\");
+    EXPECT_EQ(Doc().m_strDirPath, WithSeparator(pc_) + "Talks\\");
     EXPECT_EQ(Tree().NodeText(Tree().SelectedNode()), "Talks");
     EXPECT_THAT(Rows(), ElementsAre("inner.wav"));
 
     ClickPc(IDC_UP_FOLDER);
-    EXPECT_EQ(Doc().m_strDirPath, pc_.WithSeparator());
+    EXPECT_EQ(Doc().m_strDirPath, WithSeparator(pc_));
     EXPECT_THAT(Rows(), Contains("Talks"));
 }
 
 TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemWhenReopened)
 {
     for (const char* name : {"zeta", "alpha", "secret"})
-        fs::create_directory(pc_.Path() / name);
-    ASSERT_TRUE(MakeHidden(pc_.Path() / "secret"));
-    StartIn(pc_.Path());
+        fs::create_directory(FolderPath(pc_) / name);
+    ASSERT_TRUE(MakeHidden(FolderPath(pc_) / "secret"));
+    StartIn(FolderPath(pc_));
     const auto childTexts = [this] {
         for (HTREEITEM child : Tree().Children(Tree().SelectedNode()))
             EXPECT_NE(TreeView_GetChild(Tree().Handle(), child), nullptr) << "expandable: " << Tree().NodeText(child);
@@ -130,7 +130,7 @@ TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemW
     };
     EXPECT_THAT(childTexts(), ElementsAre("alpha", "zeta"));
 
-    fs::create_directory(pc_.Path() / "beta");
+    fs::create_directory(FolderPath(pc_) / "beta");
     ::SendMessageW(Tree().Handle(), WM_KEYDOWN, VK_LEFT, 0); // collapses the folder
     ::SendMessageW(Tree().Handle(), WM_KEYDOWN, VK_RIGHT, 0);
     Pump();
@@ -139,8 +139,8 @@ TEST_F(PcListTest, TheTreeShowsSubFoldersInOrderWithoutHiddenOnesAndRereadsThemW
 
 TEST_F(PcListTest, TheTreeFollowsFoldersMadeRenamedAndDeletedHereAndThoseMadeElsewhereOnRefresh)
 {
-    fs::create_directory(pc_.Path() / "keep");
-    StartIn(pc_.Path());
+    fs::create_directory(FolderPath(pc_) / "keep");
+    StartIn(FolderPath(pc_));
     HTREEITEM shown = Tree().SelectedNode();
     ASSERT_THAT(SelectedNodeChildren(), ElementsAre("keep"));
 
@@ -156,16 +156,16 @@ TEST_F(PcListTest, TheTreeFollowsFoldersMadeRenamedAndDeletedHereAndThoseMadeEls
 
     SelectNamed(PcList(), {"Talks"});
     ClickPc(IDC_PC_DELETE);
-    ASSERT_FALSE(fs::exists(pc_.Path() / "Talks"));
+    ASSERT_FALSE(fs::exists(FolderPath(pc_) / "Talks"));
     EXPECT_THAT(SelectedNodeChildren(), ElementsAre("keep")) << "deleted here";
 
     // Made, renamed and removed by another program: seen when the folder is refreshed.
-    fs::create_directory(pc_.Path() / "alpha");
-    fs::rename(pc_.Path() / "keep", pc_.Path() / "kept");
+    fs::create_directory(FolderPath(pc_) / "alpha");
+    fs::rename(FolderPath(pc_) / "keep", FolderPath(pc_) / "kept");
     ClickPc(IDC_PC_REFRESH);
     EXPECT_THAT(SelectedNodeChildren(), ElementsAre("alpha", "kept")) << "the Refresh button";
-    fs::create_directory(pc_.Path() / "zeta");
-    fs::remove(pc_.Path() / "alpha");
+    fs::create_directory(FolderPath(pc_) / "zeta");
+    fs::remove(FolderPath(pc_) / "alpha");
     HACCEL accelerators = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     MSG key{Frame().Handle(), WM_KEYDOWN, VK_F5, 0, 0, {}};
     ASSERT_TRUE(::TranslateAcceleratorW(Frame().Handle(), accelerators, &key));
@@ -173,9 +173,9 @@ TEST_F(PcListTest, TheTreeFollowsFoldersMadeRenamedAndDeletedHereAndThoseMadeEls
     EXPECT_THAT(SelectedNodeChildren(), ElementsAre("kept", "zeta")) << "F5";
 
     EXPECT_EQ(Tree().SelectedNode(), shown) << "the shown folder stays selected";
-    EXPECT_EQ(Doc().m_strDirPath, pc_.WithSeparator());
-    ASSERT_NE(NodeOf(pc_.WithSeparator() + "kept\\"), nullptr);
-    EXPECT_NE(TreeView_GetChild(Tree().Handle(), NodeOf(pc_.WithSeparator() + "zeta\\")), nullptr)
+    EXPECT_EQ(Doc().m_strDirPath, WithSeparator(pc_));
+    ASSERT_NE(NodeOf(WithSeparator(pc_) + "kept\\"), nullptr);
+    EXPECT_NE(TreeView_GetChild(Tree().Handle(), NodeOf(WithSeparator(pc_) + "zeta\\")), nullptr)
         << "a new node opens like the others";
 }
 
@@ -183,11 +183,11 @@ TEST_F(PcListTest, ClickingAFolderItsParentAndTheFolderAgainSelectsEachOneClicke
 {
     const std::vector<std::string> siblings = {"a", "b", "c", "child", "d", "x", "y", "z"};
     for (const std::string& sibling : siblings)
-        fs::create_directories(pc_.Path() / "parent" / sibling / "deeper");
+        fs::create_directories(FolderPath(pc_) / "parent" / sibling / "deeper");
     for (int i = 0; i < 12; ++i)
-        fs::create_directories(pc_.Path() / "parent" / "child" / ("grandchild " + std::to_string(i)) / "deeper");
-    StartIn(pc_.Path() / "parent");
-    const std::string parent = pc_.WithSeparator() + "parent\\";
+        fs::create_directories(FolderPath(pc_) / "parent" / "child" / ("grandchild " + std::to_string(i)) / "deeper");
+    StartIn(FolderPath(pc_) / "parent");
+    const std::string parent = WithSeparator(pc_) + "parent\\";
     const std::string child = parent + "child\\";
     for (int round = 1; round <= 5; ++round) {
         for (const std::string& folder : {child, parent}) {
@@ -207,10 +207,10 @@ TEST_F(PcListTest, ClickingAFolderItsParentAndTheFolderAgainSelectsEachOneClicke
 
 TEST_F(PcListTest, CollapsingTheFolderAboveTheSelectionSelectsItAndOpensAgainWithItsFolders)
 {
-    fs::create_directories(pc_.Path() / "parent" / "child" / "grandchild");
-    fs::create_directories(pc_.Path() / "parent" / "other");
-    StartIn(pc_.Path() / "parent");
-    const std::string parent = pc_.WithSeparator() + "parent\\";
+    fs::create_directories(FolderPath(pc_) / "parent" / "child" / "grandchild");
+    fs::create_directories(FolderPath(pc_) / "parent" / "other");
+    StartIn(FolderPath(pc_) / "parent");
+    const std::string parent = WithSeparator(pc_) + "parent\\";
     const auto childTexts = [&] {
         std::vector<std::string> texts;
         for (HTREEITEM each : Tree().Children(NodeOf(parent)))
@@ -232,7 +232,7 @@ TEST_F(PcListTest, CollapsingTheFolderAboveTheSelectionSelectsItAndOpensAgainWit
 
 TEST_F(PcListTest, TheDriveListLeavesOutTheRecorderAndADriveRowOpensItsRoot)
 {
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     Tree().Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Tree().ComputerNode()));
     Pump();
     ASSERT_EQ(Doc().m_strDirPath, "");
@@ -250,17 +250,17 @@ TEST_F(PcListTest, TheDriveListLeavesOutTheRecorderAndADriveRowOpensItsRoot)
 
 TEST_F(PcListTest, AFolderThatIsGoneFallsBackToTheSystemDriveRootAndIsKeptForTheNextRun)
 {
-    const std::string gone = pc_.WithSeparator() + "gone\\";
-    StartIn(pc_.Path() / "gone");
+    const std::string gone = WithSeparator(pc_) + "gone\\";
+    StartIn(FolderPath(pc_) / "gone");
     EXPECT_EQ(Doc().m_strDirPath, SystemDriveRoot());
     EXPECT_EQ(Tree().NodePath(Tree().SelectedNode()), SystemDriveRoot());
     Close();
     EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), gone) << "the fallback is for this run";
 
     Start();
-    Tree().Navigate(pc_.WithSeparator());
+    Tree().Navigate(WithSeparator(pc_));
     Close();
-    EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), pc_.WithSeparator())
+    EXPECT_EQ(Settings().GetString("UserSettings", "WorkingDirectory", ""), WithSeparator(pc_))
         << "a folder chosen afterwards is kept";
 }
 
@@ -268,7 +268,7 @@ TEST_F(PcListTest, AFolderBeyondTheOldPathLengthIsShownListedAndOpened)
 {
     // Four folders of 90 characters below the scratch folder: a path of about 400 characters.
     std::vector<std::string> made;
-    std::string folder = pc_.WithSeparator();
+    std::string folder = WithSeparator(pc_);
     for (const char letter : {'a', 'b', 'c', 'd'}) {
         folder += std::string(90, letter);
         made.push_back(folder);
@@ -299,7 +299,7 @@ TEST_F(PcListTest, AFolderBeyondTheOldPathLengthIsShownListedAndOpened)
 
 TEST_F(PcListTest, NewFolderNumbersItsNamesAndStartsLabelEditing)
 {
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     for (int i = 0; i < 3; ++i) {
         ClickPc(IDC_NEW_FOLDER);
         HWND edit = reinterpret_cast<HWND>(List().Send(LVM_GETEDITCONTROL));
@@ -308,22 +308,22 @@ TEST_F(PcListTest, NewFolderNumbersItsNamesAndStartsLabelEditing)
         Pump();
     }
     for (const char* name : {"New Folder", "New Folder (1)", "New Folder (2)"})
-        EXPECT_TRUE(fs::is_directory(pc_.Path() / name)) << name;
+        EXPECT_TRUE(fs::is_directory(FolderPath(pc_) / name)) << name;
     EXPECT_THAT(Rows(), UnorderedElementsAre("New Folder", "New Folder (1)", "New Folder (2)"));
 }
 
 TEST_F(PcListTest, RenameRefusesReservedCharactersAndRenamesToValidNames)
 {
     PutPcFiles({"old.wav"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     for (const char* refused : {"x:y", "?x.wav", "a/b.wav"}) {
         Rename(FindRow(PcList(), "old.wav"), refused);
-        EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("old.wav")) << refused;
+        EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("old.wav")) << refused;
     }
     EXPECT_THAT(boxes_.Texts(), IsEmpty()) << "refused without a message";
 
     Rename(FindRow(PcList(), "old.wav"), "new.wav");
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("new.wav"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("new.wav"));
     EXPECT_THAT(Rows(), ElementsAre("new.wav"));
     const std::string renamedType = ItemText(PcList(), 0, kTypeColumn);
     ClickPc(IDC_PC_REFRESH);
@@ -333,7 +333,7 @@ TEST_F(PcListTest, RenameRefusesReservedCharactersAndRenamesToValidNames)
 TEST_F(PcListTest, DeleteMovesTheSelectedRowsToTheRecycleBin)
 {
     PutPcFiles({"one.wav", "two.wav", "keep.wav"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     ClickPc(IDC_PC_DELETE);
     EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(text::kChooseSome)));
 
@@ -341,8 +341,8 @@ TEST_F(PcListTest, DeleteMovesTheSelectedRowsToTheRecycleBin)
     ClickPc(IDC_PC_DELETE);
     ASSERT_EQ(shell_.recycleCalls.size(), 1u);
     EXPECT_THAT(shell_.recycleCalls[0],
-                UnorderedElementsAre(pc_.WithSeparator() + "one.wav", pc_.WithSeparator() + "two.wav"));
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("keep.wav"));
+                UnorderedElementsAre(WithSeparator(pc_) + "one.wav", WithSeparator(pc_) + "two.wav"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("keep.wav"));
     EXPECT_THAT(Rows(), ElementsAre("keep.wav"));
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(dataHome, nullptr) << "the tests keep their Recycle Bin apart";
@@ -354,24 +354,24 @@ TEST_F(PcListTest, DeleteMovesTheSelectedRowsToTheRecycleBin)
 TEST_F(PcListTest, DeleteHandsTheShellExactlyTheSelectedPath)
 {
     std::error_code error;
-    if (!fs::create_directory(Utf8Path(pc_.WithSeparator() + "日本語"), error))
+    if (!fs::create_directory(Utf8Path(WithSeparator(pc_) + "日本語"), error))
         GTEST_SKIP() << "under Wine the Unix locale's code page decides the names a folder can hold: no 日本語 here";
-    fs::create_directory(pc_.Path() / "abc");
+    fs::create_directory(FolderPath(pc_) / "abc");
     PutPcFiles({"abc\\inner.wav", "d.x"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     ASSERT_TRUE(SelectNamed(PcList(), {"日本語"}));
     ClickPc(IDC_PC_DELETE);
     ASSERT_EQ(shell_.recycleCalls.size(), 1u);
-    EXPECT_THAT(shell_.recycleCalls[0], ElementsAre(pc_.WithSeparator() + "日本語"));
+    EXPECT_THAT(shell_.recycleCalls[0], ElementsAre(WithSeparator(pc_) + "日本語"));
     EXPECT_THAT(Rows(), UnorderedElementsAre("abc", "d.x"));
-    EXPECT_TRUE(fs::exists(pc_.Path() / "abc" / "inner.wav"));
+    EXPECT_TRUE(fs::exists(FolderPath(pc_) / "abc" / "inner.wav"));
 }
 
 TEST_F(PcListTest, ANameThatWouldBeReadAsAPatternIsNeverDeleted)
 {
-    fs::create_directory(pc_.Path() / "abc");
+    fs::create_directory(FolderPath(pc_) / "abc");
     PutPcFiles({"abc\\inner.wav", "d.x"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     // A row shown otherwise than the disk holds its name, as the ANSI code page showed 日本語.
     const int row = FindRow(PcList(), "d.x");
     List().SetItemText(row, 0, "???");
@@ -379,14 +379,14 @@ TEST_F(PcListTest, ANameThatWouldBeReadAsAPatternIsNeverDeleted)
     ClickPc(IDC_PC_DELETE);
     EXPECT_THAT(boxes_.Texts(), ElementsAre(jobs::MessageText(text::kPatternNotDeleted, {"???"})));
     EXPECT_TRUE(shell_.recycleCalls.empty()) << "the shell was not asked";
-    EXPECT_TRUE(fs::exists(pc_.Path() / "abc" / "inner.wav"));
-    EXPECT_TRUE(fs::exists(pc_.Path() / "d.x"));
+    EXPECT_TRUE(fs::exists(FolderPath(pc_) / "abc" / "inner.wav"));
+    EXPECT_TRUE(fs::exists(FolderPath(pc_) / "d.x"));
 }
 
 TEST_F(PcListTest, WithTheDriveListShownFolderActionsAreRefused)
 {
     PutPcFiles({"memo.qwf"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     Tree().Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Tree().ComputerNode()));
     Pump();
     ASSERT_EQ(Doc().m_strDirPath, "");
@@ -426,18 +426,18 @@ TEST_F(PcListTest, WithTheDriveListShownFolderActionsAreRefused)
 TEST_F(PcListTest, FilesGoToThePlayerTheShellAndTheMailClient)
 {
     PutPcFiles({"talk.qwf", "song.wav"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     const std::string folder = ProgramFolder();
 
     SelectNamed(PcList(), {"talk.qwf"});
     ClickPc(IDC_PLAY);
     ASSERT_EQ(shell_.programs.size(), 1u);
     EXPECT_EQ(shell_.programs[0].program, folder + "play.exe");
-    EXPECT_EQ(shell_.programs[0].commandLine, "\"" + folder + "play.exe\" \"" + pc_.WithSeparator() + "talk.qwf\"");
+    EXPECT_EQ(shell_.programs[0].commandLine, "\"" + folder + "play.exe\" \"" + WithSeparator(pc_) + "talk.qwf\"");
 
     SelectNamed(PcList(), {"song.wav"});
     Press(VK_RETURN);
-    EXPECT_THAT(shell_.documents, ElementsAre(pc_.WithSeparator() + "song.wav"));
+    EXPECT_THAT(shell_.documents, ElementsAre(WithSeparator(pc_) + "song.wav"));
 
     ClickPc(IDC_HELP_BUTTON);
     EXPECT_THAT(shell_.manuals, ElementsAre(folder + "SoftwareManual.pdf"));
@@ -445,7 +445,7 @@ TEST_F(PcListTest, FilesGoToThePlayerTheShellAndTheMailClient)
     SelectNamed(PcList(), {"talk.qwf"});
     ClickPc(IDC_EMAIL);
     ASSERT_EQ(shell_.mails.size(), 1u);
-    EXPECT_EQ(shell_.mails[0].path, pc_.WithSeparator() + "talk.qwf");
+    EXPECT_EQ(shell_.mails[0].path, WithSeparator(pc_) + "talk.qwf");
     EXPECT_EQ(shell_.mails[0].name, "talk.qwf");
     EXPECT_THAT(boxes_.Texts(), IsEmpty());
 
@@ -461,7 +461,7 @@ TEST_F(PcListTest, FilesGoToThePlayerTheShellAndTheMailClient)
 TEST_F(PcListTest, AMissingPlayerIsToldHoweverARecordingIsOpened)
 {
     PutPcFiles({"talk.qwf", "song.wav"});
-    StartIn(pc_.Path());
+    StartIn(FolderPath(pc_));
     shell_.programStart = ProgramStart::Missing;
     const std::string missing = jobs::MessageText(text::kPlayerMissing, {ProgramFolder() + "play.exe"});
     const struct {
@@ -493,4 +493,4 @@ TEST_F(PcListTest, AMissingPlayerIsToldHoweverARecordingIsOpened)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

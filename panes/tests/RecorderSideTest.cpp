@@ -21,7 +21,7 @@
 #include <functional>
 #include <system_error>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,8 +96,8 @@ TEST_F(RecorderSideTest, TheFolderShowsItsFilesWithSizesAndKindsAndCopiesTwoToTh
     ASSERT_TRUE(WaitForIdle());
 
     for (const char* name : {"IC_B0001.QWF", "IC_B0002.QWF"})
-        EXPECT_EQ(ReadFile(pc_.Path() / name), ReadFile(drive_.Folder(1) / name)) << name;
-    EXPECT_EQ(FileNames(pc_.Path()), (std::vector<std::string>{"IC_B0001.QWF", "IC_B0002.QWF"}));
+        EXPECT_EQ(ReadFile(FolderPath(pc_) / name), ReadFile(drive_.Folder(1) / name)) << name;
+    EXPECT_EQ(FileNames(FolderPath(pc_)), (std::vector<std::string>{"IC_B0001.QWF", "IC_B0002.QWF"}));
     const auto& shown = total.Texts();
     const auto first = std::find(shown.begin(), shown.end(), "0% Complete (1/2)");
     EXPECT_NE(first, shown.end());
@@ -122,16 +122,16 @@ TEST_F(RecorderSideTest, AFolderMissingOnTheRecorderIsCreatedWithoutMovingTheCur
 TEST_F(RecorderSideTest, OverwriteQuestionsComeFirstAndCancelOnTheSecondLeavesBothPcFilesAsTheyWere)
 {
     PutRecordings(0, 2);
-    WriteFile(pc_.Path() / "IC_A0001.QWF", "old one");
-    WriteFile(pc_.Path() / "IC_A0002.QWF", "old two");
+    WriteFile(FolderPath(pc_) / "IC_A0001.QWF", "old one");
+    WriteFile(FolderPath(pc_) / "IC_A0002.QWF", "old two");
     StartOn(0);
     ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0001.QWF", "IC_A0002.QWF"}));
     boxes_.Answer({IDOK, IDCANCEL});
     Press(IDC_COPY_TO_PC);
     WaitForIdle();
     EXPECT_EQ(boxes_.Shown().size(), 2u);
-    EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0001.QWF"), "old one");
-    EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0002.QWF"), "old two");
+    EXPECT_EQ(ReadFile(FolderPath(pc_) / "IC_A0001.QWF"), "old one");
+    EXPECT_EQ(ReadFile(FolderPath(pc_) / "IC_A0002.QWF"), "old two");
 }
 
 TEST_F(RecorderSideTest, AFailedDownloadTellsTheSystemsReasonBesideTheText)
@@ -146,20 +146,20 @@ TEST_F(RecorderSideTest, AFailedDownloadTellsTheSystemsReasonBesideTheText)
     EXPECT_EQ(boxes_.Texts(),
               std::vector<std::string>{"File open failed.\n\n" + source + ": " +
                                        std::make_error_code(std::errc::no_such_file_or_directory).message()});
-    EXPECT_TRUE(FileNames(pc_.Path()).empty());
+    EXPECT_TRUE(FileNames(FolderPath(pc_)).empty());
 }
 
 TEST_F(RecorderSideTest, ADownloadBlockedByAFolderOfTheTargetsNameSaysSoAndStartsNothing)
 {
     PutRecordings(0, 1);
-    fs::create_directory(pc_.Path() / "IC_A0001.QWF");
+    fs::create_directory(FolderPath(pc_) / "IC_A0001.QWF");
     StartOn(0);
     SelectRows(RecorderList(), {0});
     Press(IDC_COPY_TO_PC);
     EXPECT_FALSE(JobRuns());
     EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"A folder named \"IC_A0001.QWF\" is in the way: no file of "
                                                         "that name can be copied there.\nNothing was copied."}));
-    EXPECT_TRUE(fs::is_directory(pc_.Path() / "IC_A0001.QWF"));
+    EXPECT_TRUE(fs::is_directory(FolderPath(pc_) / "IC_A0001.QWF"));
 }
 
 TEST_F(RecorderSideTest, ADownloadWithoutAPcFolderIsRefused)
@@ -178,19 +178,19 @@ TEST_F(RecorderSideTest, AWorkerCopiesWhatWasChosenWhenItStartedWhateverTheUserB
 {
     PutRecordings(1, 1, 3'000'000);
     PutRecordings(2, 1, 3'000'000);
-    ScratchFolder elsewhere("elsewhere");
+    platform::testing::TempFolder elsewhere;
     StartOn(1);
     SelectRows(RecorderList(), {0});
     TextLog current(Button(IDC_CURRENT_BAR));
     current.When("34% Complete", [&] {
         ChooseFolder(2);
-        Doc().m_strDirPath = elsewhere.WithSeparator();
+        Doc().m_strDirPath = WithSeparator(elsewhere);
     });
     Press(IDC_COPY_TO_PC);
     ASSERT_TRUE(WaitForIdle());
     EXPECT_EQ(Doc().m_nFlashFolder, 2);
-    EXPECT_EQ(ReadFile(pc_.Path() / "IC_B0001.QWF"), ReadFile(drive_.Folder(1) / "IC_B0001.QWF"));
-    EXPECT_TRUE(FileNames(elsewhere.Path()).empty());
+    EXPECT_EQ(ReadFile(FolderPath(pc_) / "IC_B0001.QWF"), ReadFile(drive_.Folder(1) / "IC_B0001.QWF"));
+    EXPECT_TRUE(FileNames(FolderPath(elsewhere)).empty());
 }
 
 TEST_F(RecorderSideTest, WhileADownloadRunsTheOtherRequestsAndClosingAreRefusedAndCancelLeavesNoPartialFile)
@@ -219,7 +219,7 @@ TEST_F(RecorderSideTest, WhileADownloadRunsTheOtherRequestsAndClosingAreRefusedA
     }
     EXPECT_TRUE(::IsWindow(Frame().Handle())) << "closing was refused";
     EXPECT_TRUE(shell_.formatCalls.empty());
-    EXPECT_TRUE(FileNames(pc_.Path()).empty()) << "no partial file";
+    EXPECT_TRUE(FileNames(FolderPath(pc_)).empty()) << "no partial file";
     EXPECT_FALSE(IsEnabled(Button(IDC_CANCEL_JOB)));
     EXPECT_TRUE(IsEnabled(Button(IDC_COPY_TO_PC)));
 }
@@ -262,8 +262,8 @@ TEST_F(RecorderSideTest, UploadedFilesTakeTheFoldersNextNumbers)
     Press(IDC_COPY_TO_RECORDER);
     ASSERT_TRUE(WaitForIdle());
     EXPECT_EQ(FileNames(drive_.Folder(1)).size(), 7u);
-    EXPECT_EQ(ReadFile(drive_.Folder(1) / "IC_B0006.QWF"), ReadFile(pc_.Path() / "IC_A0001.QWF"));
-    EXPECT_EQ(ReadFile(drive_.Folder(1) / "IC_B0007.QWF"), ReadFile(pc_.Path() / "IC_C0009.QWF"));
+    EXPECT_EQ(ReadFile(drive_.Folder(1) / "IC_B0006.QWF"), ReadFile(FolderPath(pc_) / "IC_A0001.QWF"));
+    EXPECT_EQ(ReadFile(drive_.Folder(1) / "IC_B0007.QWF"), ReadFile(FolderPath(pc_) / "IC_C0009.QWF"));
     EXPECT_EQ(ColumnTexts(RecorderList()).size(), 7u) << "the recorder list refilled";
 }
 
@@ -282,7 +282,7 @@ TEST_F(RecorderSideTest, AStrayFileTakesNoNumberAndTheLeftoverOfACutUploadIsNeit
     ASSERT_TRUE(SelectNamed(PcList(), {"IC_B0001.QWF"}));
     Press(IDC_COPY_TO_RECORDER);
     ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(ReadFile(drive_.Folder(0) / "IC_A0004.QWF"), ReadFile(pc_.Path() / "IC_B0001.QWF"));
+    EXPECT_EQ(ReadFile(drive_.Folder(0) / "IC_A0004.QWF"), ReadFile(FolderPath(pc_) / "IC_B0001.QWF"));
     EXPECT_EQ(FileNames(drive_.Folder(0)),
               (std::vector<std::string>{"IC_A0001.QWF", "IC_A0002.QWF", "IC_A0003.QWF", "IC_A0004.QWF", "MEMO.QWF"}));
     EXPECT_TRUE(boxes_.Shown().empty());
@@ -293,7 +293,7 @@ TEST_P(UploadRefusalTest, LeavesTheRecorderUnchanged)
     const UploadRefusal& c = GetParam();
     PutRecordings(0, c.filesInFolder);
     for (const std::string& name : c.pcFiles)
-        WriteFile(pc_.Path() / name, Content(c.size, 7));
+        WriteFile(FolderPath(pc_) / name, Content(c.size, 7));
     StartOn(0);
     if (c.freeBytes)
         Doc().m_nFlashFree = c.freeBytes;
@@ -538,12 +538,12 @@ TEST_F(RecorderSideTest, RowsDroppedOnThePcListAreDownloadedAndDroppedElsewhereN
     ASSERT_TRUE(SelectNamed(RecorderList(), {"IC_A0002.QWF"}));
     DragRowsOnto(RecorderList(), Frame().FlashTree().Handle());
     EXPECT_FALSE(JobRuns());
-    EXPECT_TRUE(FileNames(pc_.Path()).empty());
+    EXPECT_TRUE(FileNames(FolderPath(pc_)).empty());
 
     DragRowsOnto(RecorderList(), PcList());
     ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(FileNames(pc_.Path()), (std::vector<std::string>{"IC_A0002.QWF"}));
-    EXPECT_EQ(ReadFile(pc_.Path() / "IC_A0002.QWF"), ReadFile(drive_.Folder(0) / "IC_A0002.QWF"));
+    EXPECT_EQ(FileNames(FolderPath(pc_)), (std::vector<std::string>{"IC_A0002.QWF"}));
+    EXPECT_EQ(ReadFile(FolderPath(pc_) / "IC_A0002.QWF"), ReadFile(drive_.Folder(0) / "IC_A0002.QWF"));
 }
 
 TEST_F(RecorderSideTest, RealMessageBoxesAreAnsweredThroughTheirButtons)
@@ -668,4 +668,4 @@ TEST_F(RecorderSideTest, EnterAndDoubleClickPlayARecordingStraightFromTheRecorde
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 using ::testing::ElementsAre;
@@ -71,7 +71,7 @@ TEST_F(UploadAdviceTest, ARefusedFileIsToldWhatMendsItAndCancelChangesNothing)
         PutPcFiles({c.pcFile});
         if (c.taken)
             PutPcFiles({c.taken});
-        const auto pcBefore = FileNames(pc_.Path());
+        const auto pcBefore = FileNames(FolderPath(pc_));
         StartOn(c.folder);
         boxes_.Answer({IDCANCEL});
         Upload(c.pcFile);
@@ -80,7 +80,7 @@ TEST_F(UploadAdviceTest, ARefusedFileIsToldWhatMendsItAndCancelChangesNothing)
         const fw::MessageBoxRequest box = boxes_.Shown()[0];
         EXPECT_EQ(box.text, c.advice.empty() ? refusal : refusal + "\n\n" + c.advice);
         EXPECT_EQ(box.choice, c.choice);
-        EXPECT_EQ(FileNames(pc_.Path()), pcBefore) << "nothing renamed or converted";
+        EXPECT_EQ(FileNames(FolderPath(pc_)), pcBefore) << "nothing renamed or converted";
         EXPECT_EQ(FileNames(drive_.Folder(c.folder)).size(), static_cast<std::size_t>(c.recordings));
         EXPECT_FALSE(ConversionRuns());
         Close();
@@ -92,12 +92,12 @@ TEST_F(UploadAdviceTest, RenameRenamesTheFileOnThePcAndTheNextCopyTakesIt)
 {
     PutRecordings(1, 2);
     PutPcFiles({"memo.qwf"});
-    const std::string content = ReadFile(pc_.Path() / "memo.qwf");
+    const std::string content = ReadFile(FolderPath(pc_) / "memo.qwf");
     StartOn(1);
     boxes_.Answer({IDOK});
     Upload("memo.qwf");
 
-    EXPECT_THAT(FileNames(pc_.Path()), ElementsAre("IC_B0003.QWF"));
+    EXPECT_THAT(FileNames(FolderPath(pc_)), ElementsAre("IC_B0003.QWF"));
     EXPECT_THAT(SelectedNames(PcList()), ElementsAre("IC_B0003.QWF")) << "renamed in the list and selected alone";
     EXPECT_EQ(FileNames(drive_.Folder(1)).size(), 2u) << "nothing copied yet";
 
@@ -108,7 +108,7 @@ TEST_F(UploadAdviceTest, RenameRenamesTheFileOnThePcAndTheNextCopyTakesIt)
 
 TEST_F(UploadAdviceTest, ConvertToQwfStartsTheConversionOfTheWaveFile)
 {
-    WriteSpeechWave(pc_.Path() / "memo.wav");
+    WriteSpeechWave(FolderPath(pc_) / "memo.wav");
     StartOn(0);
     boxes_.Answer({IDOK});
     {
@@ -117,7 +117,7 @@ TEST_F(UploadAdviceTest, ConvertToQwfStartsTheConversionOfTheWaveFile)
         WaitForTheConversion();
         EXPECT_EQ(quality.Answered(), 1) << "the conversion asks for the quality as its button does";
     }
-    EXPECT_TRUE(Bytes(pc_.Path() / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
+    EXPECT_TRUE(Bytes(FolderPath(pc_) / "memo.QWF") == Bytes(Vector("speech-a.m2.qwf")));
     EXPECT_TRUE(FileNames(drive_.Folder(0)).empty()) << "converted, not copied";
 }
 
@@ -130,7 +130,7 @@ TEST_F(UploadAdviceTest, TheStatusBarAndTheRefusalGiveTheSameOverSpace)
     } cases[] = {{1'100'000, 1'000'000, "128KB"}, {40'000, 32'868, "32.0KB"}, {5'000'000, 65'536, "4.72MB"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.over);
-        WriteFile(pc_.Path() / "IC_A0001.QWF", Content(c.size, 3));
+        WriteFile(FolderPath(pc_) / "IC_A0001.QWF", Content(c.size, 3));
         StartOn(0);
         Doc().m_nFlashFree = c.freeBytes;
         Upload("IC_A0001.QWF");
@@ -143,4 +143,4 @@ TEST_F(UploadAdviceTest, TheStatusBarAndTheRefusalGiveTheSameOverSpace)
 }
 
 } // namespace
-} // namespace quillet::test
+} // namespace quillet::testing

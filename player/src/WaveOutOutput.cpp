@@ -70,7 +70,7 @@ std::error_code WaveOutOutput::open(const playback::AudioFormat& format, std::fu
     }
     channels_ = format.channels;
     paused_ = false;
-    applyVolume();
+    ApplyVolume();
     return {};
 }
 
@@ -78,7 +78,7 @@ std::error_code WaveOutOutput::queue(std::span<const std::int16_t> samples)
 {
     if (!device_)
         return ToErrorCode(MMSYSERR_INVALHANDLE);
-    reclaim();
+    Reclaim();
     auto buffer = std::make_unique<Buffer>();
     buffer->samples.assign(samples.begin(), samples.end());
     buffer->header.lpData = reinterpret_cast<LPSTR>(buffer->samples.data());
@@ -93,7 +93,7 @@ std::error_code WaveOutOutput::queue(std::span<const std::int16_t> samples)
     return {};
 }
 
-void WaveOutOutput::reclaim()
+void WaveOutOutput::Reclaim()
 {
     // The device marks a buffer done on its own thread; it gives them back in the order they came.
     while (!buffers_.empty() && (std::atomic_ref<DWORD>(buffers_.front()->header.dwFlags).load() & WHDR_DONE)) {
@@ -122,7 +122,7 @@ void WaveOutOutput::reset()
         return;
     // Every buffer comes back done, and the position starts again from 0.
     ::waveOutReset(device_);
-    reclaim();
+    Reclaim();
     if (paused_)
         ::waveOutPause(device_);
 }
@@ -142,17 +142,17 @@ std::uint64_t WaveOutOutput::played()
 
 std::size_t WaveOutOutput::pending()
 {
-    reclaim();
+    Reclaim();
     return buffers_.size();
 }
 
 void WaveOutOutput::setVolume(double level)
 {
     volume_ = std::clamp(level, 0.0, 1.0);
-    applyVolume();
+    ApplyVolume();
 }
 
-void WaveOutOutput::applyVolume()
+void WaveOutOutput::ApplyVolume()
 {
     if (!device_)
         return;
@@ -166,7 +166,7 @@ void WaveOutOutput::close()
     if (!device_)
         return;
     ::waveOutReset(device_);
-    reclaim();
+    Reclaim();
     ::waveOutClose(device_);
     device_ = nullptr;
     buffers_.clear();

@@ -30,11 +30,11 @@ using convert::testing::TempFolder;
 using convert::testing::TestSamples;
 using convert::testing::WriteAll;
 using playback::PlayerState;
-using test::Pump;
-using test::PumpUntil;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::Pump;
+using testing::PumpUntil;
 
 constexpr std::uint32_t kRate = 8000;
 constexpr std::uint64_t kLengthSeconds = 20;
@@ -289,7 +289,7 @@ TEST_F(PlayerWindowTest, ASystemWideKeyAnotherProgramHoldsIsToldOnceInTheWindow)
 {
     // Another program's F9, as a transcription program would hold it.
     ASSERT_TRUE(::RegisterHotKey(nullptr, 1, MOD_NOREPEAT, VK_F9));
-    test::MessageBoxScript boxes;
+    testing::MessageBoxScript boxes;
     Start().Open(speech_);
     EXPECT_THAT(boxes.Texts(), ::testing::IsEmpty()) << "no box at start";
     const std::string status = Text(kStatusLabel);

@@ -1,5 +1,7 @@
 #include "services/ShellFileOp.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 namespace {
 
 using quillet::CShellFileOp;
+using quillet::platform::testing::TempFolder;
 namespace fs = std::filesystem;
 
 std::wstring Characters(const std::vector<wchar_t>& list) { return std::wstring(list.begin(), list.end()); }
@@ -44,18 +47,13 @@ TEST(ShellFileOpTest, ALongPathIsKeptWhole)
 
 class ShellFileOpFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("quillet-shellop-" + std::to_string(::GetCurrentProcessId()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     fs::path Make(const char8_t* name)
     {
         std::ofstream(folder_ / name) << "data";
         return folder_ / name;
     }
-    fs::path folder_;
+    TempFolder temp_;
+    const fs::path folder_{temp_.root()};
 };
 
 TEST_F(ShellFileOpFiles, RenameMovesTheSourceToTheDestination)

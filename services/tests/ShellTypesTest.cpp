@@ -1,6 +1,7 @@
 #include "services/ShellTypes.h"
 
 #include "fw/Unicode.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@ class ShellTypesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() / "shell types test";
-        fs::remove_all(folder_);
         fs::create_directories(folder_ / "sub");
         fs::create_directories(folder_ / "other");
     }
@@ -28,7 +27,6 @@ protected:
     {
         for (const auto& entry : fs::directory_iterator(folder_))
             ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        fs::remove_all(folder_);
     }
     void Put(const std::string& name, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
     {
@@ -37,7 +35,8 @@ protected:
     }
     std::string Folder() const { return fw::Utf8(folder_.wstring()) + "\\"; }
 
-    fs::path folder_;
+    platform::testing::TempFolder temp_;
+    const fs::path folder_ = fs::path(temp_.root()) / "shell types test";
 };
 
 TEST_F(ShellTypesTest, EveryEntryIsDescribedAsTheShellDescribesItByItself)

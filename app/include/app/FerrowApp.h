@@ -22,12 +22,12 @@ public:
     static constexpr const wchar_t* kClientClassStem = L"AfxMDIFrame42";
 
     CFerrowApp(recorder::DeviceProbe& probe, platform::FileSystem& files, ShellServices& shell)
-        : probe_(probe), files_(files), shell_(shell)
+        : m_probe(probe), m_files(files), m_shell(shell)
     {}
     ~CFerrowApp() override;
 
     // Settings go below this key of HKEY_CURRENT_USER instead of Software\Torvane\<title> (tests).
-    void UseSettingsKey(std::string rootKey) { settingsKey_ = std::move(rootKey); }
+    void UseSettingsKey(std::string rootKey) { m_settingsKey = std::move(rootKey); }
 
     bool InitInstance();
     int ExitInstance();
@@ -37,20 +37,20 @@ public:
     int LoadLanguageResources();
     void LoadColumnTitles();
 
-    CFerrowDoc* Document() { return document_.get(); }
-    CMainFrame* Frame() { return frame_.get(); }
+    CFerrowDoc* Document() { return m_document.get(); }
+    CMainFrame* Frame() { return m_frame.get(); }
 
     fw::UniqueModule m_hLangResources;
     ColumnTitles m_columns; // m_strColName, m_strColSize, m_strColType, m_strColKind, m_strColDate
     std::string m_strNewFolder;
 
 private:
-    recorder::DeviceProbe& probe_;
-    platform::FileSystem& files_;
-    ShellServices& shell_;
-    std::optional<std::string> settingsKey_;
-    std::unique_ptr<CFerrowDoc> document_;
-    std::unique_ptr<CMainFrame> frame_;
+    recorder::DeviceProbe& m_probe;
+    platform::FileSystem& m_files;
+    ShellServices& m_shell;
+    std::optional<std::string> m_settingsKey;
+    std::unique_ptr<CFerrowDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
 };
 
 } // namespace quillet

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace quillet::test {
+namespace quillet::testing {
 BoxPresser::BoxPresser(DWORD uiThread, int buttonId)
     : watcher_([this, uiThread, buttonId] { Watch(uiThread, buttonId); })
 {}
@@ -44,4 +44,4 @@ void BoxPresser::Watch(DWORD uiThread, int buttonId)
     }
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

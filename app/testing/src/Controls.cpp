@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string_view>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 std::string ItemText(HWND list, int row, int column)
 {
@@ -152,4 +152,4 @@ void Click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }
 
 bool IsEnabled(HWND window) { return ::IsWindowEnabled(window) != FALSE; }
 
-} // namespace quillet::test
+} // namespace quillet::testing

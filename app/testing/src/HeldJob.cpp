@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 HeldJob::HeldJob(RunningJob& job, JobKind kind, jobs::Prompt& prompt, std::vector<std::string> names)
     : job_(job), release_(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
@@ -36,4 +36,4 @@ void HeldJob::Release()
     }
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 // Holds the modifiers down in the thread's keyboard state, and lets go at the end.
@@ -43,4 +43,4 @@ void PressKey(UINT key, std::initializer_list<UINT> modifiers)
     Pump();
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

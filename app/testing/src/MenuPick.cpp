@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 HWND ShownMenu()
@@ -61,4 +61,4 @@ void CALLBACK MenuPick::Tick(HWND, UINT, UINT_PTR, DWORD)
         ::EndMenu();
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

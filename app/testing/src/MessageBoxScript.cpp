@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 MessageBoxScript::MessageBoxScript(int unscripted) : unscripted_(unscripted)
 {
@@ -62,4 +62,4 @@ int MessageBoxScript::Respond(const fw::MessageBoxRequest& request)
     return answer;
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

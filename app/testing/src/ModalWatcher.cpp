@@ -3,7 +3,7 @@
 #include "app/testing/Controls.h"
 #include "fw/Wnd.h"
 
-namespace quillet::test {
+namespace quillet::testing {
 
 ModalWatcher::ModalWatcher(int buttonId) : buttonId_(buttonId)
 {
@@ -32,4 +32,4 @@ void CALLBACK ModalWatcher::Tick(HWND, UINT, UINT_PTR, DWORD)
     ::SendMessageW(::GetDlgItem(box, self->buttonId_), BM_CLICK, 0, 0);
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

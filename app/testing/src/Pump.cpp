@@ -2,7 +2,7 @@
 
 #include "fw/Application.h"
 
-namespace quillet::test {
+namespace quillet::testing {
 
 void Pump()
 {
@@ -33,4 +33,4 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     }
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

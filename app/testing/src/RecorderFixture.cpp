@@ -5,7 +5,7 @@
 #include "fw/Wnd.h"
 #include "panes/DirList.h"
 
-namespace quillet::test {
+namespace quillet::testing {
 
 void RecorderFixture::SetUp()
 {
@@ -13,14 +13,14 @@ void RecorderFixture::SetUp()
     ASSERT_TRUE(drive_.Mapped()) << "this test program runs with a scratch drive mapped (QUILLET_TEST_DRIVE)";
     drive_.CreateFolders();
     Settings().WriteInt("USB", "drive", drive_.DriveSetting());
-    Settings().WriteString("UserSettings", "WorkingDirectory", pc_.WithSeparator());
+    Settings().WriteString("UserSettings", "WorkingDirectory", WithSeparator(pc_));
 }
 
 void RecorderFixture::StartOn(int folderIndex)
 {
     Start();
-    if (Doc().m_strDirPath != pc_.WithSeparator()) {
-        Doc().m_strDirPath = pc_.WithSeparator();
+    if (Doc().m_strDirPath != WithSeparator(pc_)) {
+        Doc().m_strDirPath = WithSeparator(pc_);
         Frame().DirList().Send(UM_REFRESH_LIST);
     }
     ChooseFolder(folderIndex);
@@ -44,7 +44,7 @@ void RecorderFixture::PutPcFiles(std::initializer_list<std::string> names, std::
 {
     int seed = 100;
     for (const std::string& name : names)
-        WriteFile(pc_.Path() / Utf8Path(name), Content(size, ++seed));
+        WriteFile(FolderPath(pc_) / Utf8Path(name), Content(size, ++seed));
 }
 
 HWND RecorderFixture::RecorderList() { return Frame().FlashList().Handle(); }
@@ -65,4 +65,4 @@ void RecorderFixture::ClickAndWait(int id)
     EXPECT_TRUE(PumpUntil([this] { return !JobRuns(); })) << "the job did not end";
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 namespace fs = std::filesystem;
 
@@ -95,21 +95,9 @@ void ScratchDrive::Clear() const
         fs::remove_all(entry.path(), error);
 }
 
-ScratchFolder::ScratchFolder(const std::string& name)
-{
-    path_ = fs::temp_directory_path() / ("quillet-" + name + "-" + std::to_string(::GetCurrentProcessId()));
-    std::error_code error;
-    fs::remove_all(path_, error);
-    fs::create_directories(path_);
-}
+fs::path FolderPath(const platform::testing::TempFolder& folder) { return Utf8Path(folder.root()); }
 
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code error;
-    fs::remove_all(path_, error);
-}
-
-std::string ScratchFolder::WithSeparator() const { return Utf8(path_) + "\\"; }
+std::string WithSeparator(const platform::testing::TempFolder& folder) { return folder.root() + "\\"; }
 
 fs::path Utf8Path(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
@@ -119,4 +107,4 @@ std::string Utf8(const fs::path& path)
     return std::string(text.begin(), text.end());
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace quillet::test {
+namespace quillet::testing {
 namespace {
 
 // The hook has no context of its own: the logs of this thread, newest last.
@@ -50,4 +50,4 @@ LRESULT CALLBACK TextLog::Hook(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-} // namespace quillet::test
+} // namespace quillet::testing

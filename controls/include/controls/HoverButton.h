@@ -19,9 +19,9 @@ public:
 
     // The picture shown for an owner-draw item state.
     Picture PictureFor(UINT itemState) const;
-    SIZE PictureSize() const { return pictureSize_; }
+    SIZE PictureSize() const { return m_pictureSize; }
     bool IsHovering() const { return m_bHover; }
-    HWND ToolTip() const { return toolTip_; }
+    HWND ToolTip() const { return m_hToolTip; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -34,10 +34,10 @@ private:
 
     bool m_bHover = false;
     bool m_bTracking = false;
-    fw::UniqueGdiObject bitmap_;
-    SIZE pictureSize_{};
-    HWND toolTip_ = nullptr; // owned by the button, destroyed with it
-    bool hasTool_ = false;
+    fw::UniqueGdiObject m_bitmap;
+    SIZE m_pictureSize{};
+    HWND m_hToolTip = nullptr; // owned by the button, destroyed with it
+    bool m_bHasTool = false;
 };
 
 } // namespace quillet

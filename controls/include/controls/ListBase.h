@@ -57,7 +57,7 @@ public:
 
     int SortKey() const { return m_nSortKey; }
     COLORREF SortColumnColor() const { return m_crSortColumn; }
-    HIMAGELIST ArrowImages() const { return arrows_.get(); }
+    HIMAGELIST ArrowImages() const { return m_arrows.get(); }
 
     // Indices of the arrows in ArrowImages().
     static constexpr int kArrowUp = 0;
@@ -98,8 +98,8 @@ private:
     void InvalidateRows() const;
     void RepaintLabelIcons(const NMLVCUSTOMDRAW& draw) const;
 
-    fw::UniqueImageList arrows_;
-    std::vector<RowKey> rowKeys_; // by column
+    fw::UniqueImageList m_arrows;
+    std::vector<RowKey> m_rowKeys; // by column
 };
 
 } // namespace quillet

@@ -46,7 +46,7 @@ protected:
     COLORREF m_crBack;
     COLORREF m_crText;
     COLORREF m_crTextOnBar;
-    fw::UniqueGdiObject font_;
+    fw::UniqueGdiObject m_font;
 
 private:
     void DrawText(HDC dc, const RECT& client, const RECT& clip, COLORREF colour) const;

@@ -28,9 +28,9 @@ public:
                ShellServices& shell);
 
     // The file services the views and the jobs work through, on both sides.
-    platform::FileSystem& Files() { return files_; }
+    platform::FileSystem& Files() { return m_files; }
     // The shell services that Wine only imitates (format dialog, ...).
-    ShellServices& Shell() { return shell_; }
+    ShellServices& Shell() { return m_shell; }
 
     bool HasRecorder() const { return m_cDrive.load() >= 'A'; }
 
@@ -66,9 +66,9 @@ public:
     RunningJob m_convertJob{*this};
 
 private:
-    platform::FileSystem& files_;
-    ShellServices& shell_;
-    std::vector<DocumentView*> views_;
+    platform::FileSystem& m_files;
+    ShellServices& m_shell;
+    std::vector<DocumentView*> m_views;
 };
 
 // A window that shows part of the document: it joins the document when made, leaves it when it

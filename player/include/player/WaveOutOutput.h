@@ -43,8 +43,8 @@ private:
 
     static void CALLBACK Notify(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR);
     // Takes back the buffers at the front of the queue that the device is done with.
-    void reclaim();
-    void applyVolume();
+    void Reclaim();
+    void ApplyVolume();
 
     HWAVEOUT device_ = nullptr;
     std::deque<std::unique_ptr<Buffer>> buffers_; // the device holds their addresses

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class BoxPresser {
 public:
@@ -32,4 +32,4 @@ private:
     std::thread watcher_;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 std::string ItemText(HWND list, int row, int column);
 // One column's texts, top to bottom.
@@ -38,4 +38,4 @@ std::vector<std::string> StaticTexts(HWND dialog);
 void Click(HWND button);
 bool IsEnabled(HWND window);
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 // A recorder at F: with the vendor's product 7680 listed by the USB mass-storage service.
 inline constexpr const char* kRecorderRegistry = R"(REGEDIT4
@@ -95,4 +95,4 @@ protected:
     std::unique_ptr<CFerrowApp> app_;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class HeldJob {
 public:
@@ -27,4 +27,4 @@ private:
     bool started_ = false;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -6,9 +6,9 @@
 
 #include <initializer_list>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 // Presses and releases `key` with the modifiers (VK_CONTROL, VK_SHIFT, VK_MENU) held.
 void PressKey(UINT key, std::initializer_list<UINT> modifiers = {});
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class MenuPick {
 public:
@@ -38,4 +38,4 @@ private:
     UINT_PTR timer_ = 0;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class MessageBoxScript {
 public:
@@ -39,4 +39,4 @@ private:
     fw::MessageBoxAnswerer previous_;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class ModalWatcher {
 public:
@@ -35,4 +35,4 @@ private:
     std::vector<std::string> texts_;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

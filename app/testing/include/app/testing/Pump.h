@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 // Dispatches every message waiting for this thread, as the program's message loop does.
 void Pump();
@@ -14,4 +14,4 @@ void Pump();
 // Dispatches messages until `done` holds; false when it still does not hold after `limit`.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
-} // namespace quillet::test
+} // namespace quillet::testing

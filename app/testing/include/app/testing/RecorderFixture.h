@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class RecorderFixture : public FrameFixture {
 protected:
@@ -33,7 +33,7 @@ protected:
     bool JobRuns();
 
     ScratchDrive drive_;
-    ScratchFolder pc_{"pc"};
+    platform::testing::TempFolder pc_;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing

@@ -1,15 +1,17 @@
 #pragma once
 // The recorder of a GUI test: a scratch folder mapped as a drive letter in the Wine prefix (a
 // dosdevices link made before the test program runs: DRIVE of quillet_add_gui_test), which
-// the fixture names as the recorder through the "drive" setting. Also a scratch PC folder, and
-// plain file helpers for what the tests check on disk.
+// the fixture names as the recorder through the "drive" setting. Also the paths of a scratch PC
+// folder, and plain file helpers for what the tests check on disk.
+#include "platform/testing/TempFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 // The program's paths are UTF-8; a std::filesystem path of std::string reads the ANSI code page.
 std::filesystem::path Utf8Path(std::string_view utf8);
@@ -46,20 +48,9 @@ private:
     char letter_ = 0;
 };
 
-// A fresh folder under the system's temporary folder, removed with its contents at the end.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+// A scratch PC folder's path, and its Windows path with a trailing backslash as the document
+// keeps its PC folder.
+std::filesystem::path FolderPath(const platform::testing::TempFolder& folder);
+std::string WithSeparator(const platform::testing::TempFolder& folder);
 
-    const std::filesystem::path& Path() const { return path_; }
-    // The Windows path with a trailing backslash, as the document keeps its PC folder.
-    std::string WithSeparator() const;
-
-private:
-    std::filesystem::path path_;
-};
-
-} // namespace quillet::test
+} // namespace quillet::testing

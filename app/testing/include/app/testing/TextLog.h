@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::test {
+namespace quillet::testing {
 
 class TextLog {
 public:
@@ -32,4 +32,4 @@ private:
     std::function<void()> action_;
 };
 
-} // namespace quillet::test
+} // namespace quillet::testing
