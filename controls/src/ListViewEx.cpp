@@ -132,6 +132,12 @@ bool CListViewEx::SelectAll(UINT key)
     return true;
 }
 
+void CListViewEx::FocusFirstRowIfNoneSelected()
+{
+    if (ItemCount() > 0 && SelectedCount() == 0)
+        SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
 POINT CListViewEx::ToScreen(POINT client) const
 {
     ::ClientToScreen(Handle(), &client);

@@ -31,6 +31,8 @@ public:
     fw::UniqueImageList CreateDragImageEx(POINT& topLeft) const;
     // Selects every row when `key` is the A key; tells whether it did.
     bool SelectAll(UINT key);
+    // Focuses the first row when the list has rows and none is selected.
+    void FocusFirstRowIfNoneSelected();
     bool IsDragging() const { return drag_ != nullptr; }
 
 protected:

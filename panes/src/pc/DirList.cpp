@@ -474,8 +474,8 @@ LRESULT CDirList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFOCUS: {
         const LRESULT result = CListViewEx::WindowProc(message, wParam, lParam);
-        if (!document_.m_recorderJob.Runs() && ItemCount() > 0 && SelectedCount() == 0)
-            SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+        if (!document_.m_recorderJob.Runs())
+            FocusFirstRowIfNoneSelected();
         return result;
     }
     default:

@@ -208,8 +208,8 @@ void CFlashList::OnContextMenu(LPARAM position)
 
 void CFlashList::FocusFirstRow()
 {
-    if (!document_.m_recorderJob.Runs() && ItemCount() > 0 && SelectedCount() == 0)
-        SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (!document_.m_recorderJob.Runs())
+        FocusFirstRowIfNoneSelected();
 }
 
 void CFlashList::OnUpdate(DocumentView*, UpdateHint hint, const HintData& data)
